@@ -1,0 +1,37 @@
+#include "search/ladder.h"
+#include "search/pair_search.h"
+
+namespace ohmpair {
+
+// Two resistors in parallel that hit T exactly have the smaller between T and
+// 2T and the larger at or above 2T, so after the pairs around 2T the walk
+// takes R1 from just below 2T down to the first value not above T.
+void SearchParallel(ProgramState& s, PreferredTable table) {
+  const double target = s.TargetValue;
+  ladder::Position first{table, s.FirstIndex, s.FirstDecade};
+  ladder::Position second{table, s.SecondIndex, s.SecondDecade};
+
+  first.RaiseTo(2.0 * target);
+  const ladder::Position v0 = first;
+  first.StepDown();
+  const ladder::Position v1 = first;
+  ladder::RecordPair(s, v0, v0);
+  ladder::RecordPair(s, v0, v1);
+  ladder::RecordPair(s, v1, v1);
+
+  while (!(first.Value() < target)) {
+    first.StepDown();
+    // At or below T no partner exists; the last R1 is paired with where the
+    // second cursor already stands.
+    if (first.Value() > target) {
+      s.IdealPartner = 1.0 / (1.0 / target - 1.0 / first.Value());
+      second.RaiseTo(s.IdealPartner);
+    }
+    ladder::RecordPair(s, first, second);
+    second.StepDown();
+    ladder::RecordPair(s, first, second);
+  }
+  ladder::StoreCursors(s, first, second);
+}
+
+}  // namespace ohmpair
