@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "display/result_line.h"
+#include "support/engine_fixture.h"
+
+namespace ohmpair {
+namespace {
+
+struct LineCase {
+  Connection mode;
+  double target;
+  int16_t m1, d1, m2, d2;
+  const char* line;
+};
+
+// Each expected line is worked out by hand from the masks: three ten-column
+// fields, a seven-column error and a seven-column percentage.
+TEST(MatchLineText, RendersFirstSecondTotalErrorAndPercent) {
+  const LineCase cases[] = {
+      {Connection::Series, 500, 390, 0, 120, 0,
+       "       390        120        510     -10   -2.000"},
+      {Connection::Parallel, 350, 680, 0, 680, 0,
+       "       680        680        340      10    2.857"},
+      // Single-value row: second value 0 through the tenth-ohm mask.
+      {Connection::Series, 4700, 470, 1, 0, 0,
+       "     4,700        0.0      4,700       0    0.000"},
+      {Connection::Parallel, 2000000, 402, 4, 402, 4,
+       " 4,020,000  4,020,000  2,010,000  -10000   -0.500"},
+      {Connection::Series, 1000, 953, 0, 464, -1,
+       "       953       46.4        999       1    0.060"},
+      // -0.5 ohm rounds away from zero.
+      {Connection::Series, 100.5, 100, 0, 100, -2,
+       "       100        1.0        101      -1   -0.498"},
+      // 97.6 is below 100: tenth-ohm mask; exactly 100 is not.
+      {Connection::Series, 1100, 100, 1, 976, -1,
+       "     1,000       97.6      1,098       2    0.218"},
+      {Connection::Series, 1100, 100, 1, 100, 0,
+       "     1,000        100      1,100       0    0.000"},
+  };
+  for (const LineCase& c : cases) {
+    ProgramState s = testing::LoadedState();
+    s.ConnectionMode = c.mode;
+    s.TargetValue = c.target;
+    s.FirstMantissa = c.m1;
+    s.FirstDecade = c.d1;
+    s.SecondMantissa = c.m2;
+    s.SecondDecade = c.d2;
+    ResetSortIndex(s.SortIndex);
+    RecordMatch(s);
+    EXPECT_EQ(MatchLineText(s, 1), c.line);
+  }
+}
+
+TEST(MatchLineText, FollowsTheSortIndex) {
+  ProgramState s = testing::Searched(99, 3, Connection::Series);
+  s.SortIndex[1] = 11;  // (39, 56) shown first
+  EXPECT_EQ(MatchLineText(s, 1), "        39       56.0         95       4    4.040");
+}
+
+}  // namespace
+}  // namespace ohmpair
