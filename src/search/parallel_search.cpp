@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "search/ladder.h"
 #include "search/pair_search.h"
 
@@ -22,10 +24,13 @@ void SearchParallel(ProgramState& s, PreferredTable table) {
   while (!(first.Value() < target)) {
     first.StepDown();
     // At or below T no partner exists; the last R1 is paired with where the
-    // second cursor already stands.
+    // second cursor already stands. An R1 a hair above T (999.9999999999999
+    // against 1000) makes 1/T - 1/R1 round to 0 and the partner infinite:
+    // climbing towards it would walk the cursor off the top of the doubles,
+    // so such an R1 is treated like one not above T.
     if (first.Value() > target) {
       s.IdealPartner = 1.0 / (1.0 / target - 1.0 / first.Value());
-      second.RaiseTo(s.IdealPartner);
+      if (std::isfinite(s.IdealPartner)) second.RaiseTo(s.IdealPartner);
     }
     ladder::RecordPair(s, first, second);
     second.StepDown();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/engine_fixture.h"
@@ -141,6 +142,20 @@ TEST(ParallelSearch, ComputedPartnerAtTheExactValueStillStopsThere) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+TEST(ParallelSearch, TargetsAHairBelowAPreferredValueGiveOnlyFiniteValues) {
+  // 1/T - 1/R1 rounds to 0 for R1 = 1000 here, which made the partner infinite.
+  for (const double target : {999.9999999999999, 99999.99999999999}) {
+    for (const int16_t cls : {int16_t{1}, int16_t{2}, int16_t{3}}) {
+      const ProgramState s = Searched(target, cls, Connection::Parallel);
+      EXPECT_GT(s.MatchCount, 0);
+      for (const auto& [first, second] : ListedPairs(s)) {
+        ASSERT_TRUE(std::isfinite(first) && std::isfinite(second) && second < 1e9)
+            << target << ": " << first << " || " << second;
+      }
+    }
+  }
 }
 
 TEST(SearchDriver, StartingDecadeIsExactAtPowersOfTen) {

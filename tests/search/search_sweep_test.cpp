@@ -17,7 +17,7 @@ std::vector<double> SweepTargets() {
   for (int t = 99; t <= 20000; ++t) targets.push_back(t);
   for (double t = 20000; t <= 2000000; t *= 1.0005) targets.push_back(std::floor(t));
   for (double t : {99.0001, 100.05, 100.5, 150.5, 999.95, 1000.5, 4699.99, 999995.0, 1999999.9,
-                   2000000.0}) {
+                   999.9999999999999, 99999.99999999999, 2000000.0}) {
     targets.push_back(t);
   }
   return targets;
@@ -47,7 +47,7 @@ TEST_P(SearchSweep, RowCountsStayInRangeAndEveryPairBracketsItsIdealPartner) {
       if (++failures > 5) return;
     }
     for (int r = 1; r <= s.MatchCount; ++r) {
-      const MatchRow& row = s.Matches[static_cast<std::size_t>(r)];
+      const MatchRow &row = s.Matches[static_cast<std::size_t>(r)];
       const bool single = v.mode == Connection::Series && row.SecondMantissa == 0;
       ASSERT_TRUE(mantissas.count(row.FirstMantissa)) << target << " row " << r;
       ASSERT_TRUE(single || mantissas.count(row.SecondMantissa)) << target << " row " << r;
@@ -62,8 +62,8 @@ TEST_P(SearchSweep, RowCountsStayInRangeAndEveryPairBracketsItsIdealPartner) {
     if (v.mode == Connection::Series) {
       const int first = s.Matches[1].SecondMantissa == 0 ? 2 : 1;
       for (int r = first; r + 1 <= s.MatchCount; r += 2) {
-        const MatchRow& up = s.Matches[static_cast<std::size_t>(r)];
-        const MatchRow& down = s.Matches[static_cast<std::size_t>(r + 1)];
+        const MatchRow &up = s.Matches[static_cast<std::size_t>(r)];
+        const MatchRow &down = s.Matches[static_cast<std::size_t>(r + 1)];
         const double r1 = PreferredOhms(up.FirstMantissa, up.FirstDecade);
         const double partner = target - r1;
         const double upper = PreferredOhms(up.SecondMantissa, up.SecondDecade);
