@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace ohmpair {
+
+// Code page 437 box-drawing characters.
+namespace box {
+inline constexpr uint8_t DoubleTopLeft = 201;
+inline constexpr uint8_t DoubleHorizontal = 205;
+inline constexpr uint8_t DoubleTopRight = 187;
+inline constexpr uint8_t DoubleVertical = 186;
+inline constexpr uint8_t DoubleBottomLeft = 200;
+inline constexpr uint8_t DoubleBottomRight = 188;
+inline constexpr uint8_t TopLeft = 218;
+inline constexpr uint8_t Horizontal = 196;
+inline constexpr uint8_t TopJoint = 194;
+inline constexpr uint8_t TopRight = 191;
+inline constexpr uint8_t Vertical = 179;
+inline constexpr uint8_t BottomLeft = 192;
+inline constexpr uint8_t BottomJoint = 193;
+inline constexpr uint8_t BottomRight = 217;
+}  // namespace box
+
+inline std::string BoxChars(uint8_t code, int count = 1) {
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
+
+// A border row: left corner, the run of lines, right corner.
+inline std::string BoxEdge(uint8_t left, uint8_t line, int lineCount, uint8_t right) {
+  return BoxChars(left) + BoxChars(line, lineCount) + BoxChars(right);
+}
+
+// One inner row of a double-line box: border, text, blanks that wipe
+// whatever stood there before, border.
+inline void DoubleBoxRow(Console& console, int row, int left, std::string_view text,
+                         int rightBorder) {
+  console.MoveTo(row, left);
+  console.Write(BoxChars(box::DoubleVertical));
+  console.Write(text);
+  console.BlanksUpTo(rightBorder - 1);
+  console.Write(BoxChars(box::DoubleVertical));
+}
+
+// A double-line box around one empty row. The row ends in a line end, as
+// the boxes over the result area always have.
+inline void OneRowDoubleBox(Console& console, int top, int left, int lineCount) {
+  console.MoveTo(top, left);
+  console.Write(BoxEdge(box::DoubleTopLeft, box::DoubleHorizontal, lineCount, box::DoubleTopRight));
+  DoubleBoxRow(console, top + 1, left, "", left + lineCount + 1);
+  console.EndLine();
+  console.MoveTo(top + 2, left);
+  console.Write(
+      BoxEdge(box::DoubleBottomLeft, box::DoubleHorizontal, lineCount, box::DoubleBottomRight));
+}
+
+// Side panel and label texts go out with the cursor hidden.
+inline void WriteAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveTo(row, column);
+  console.ShowCursor(false);
+  console.Write(text);
+}
+
+}  // namespace ohmpair

@@ -1,0 +1,100 @@
+#include "shell/frame_dialogs.h"
+
+#include <array>
+
+#include "console/console.h"
+#include "display/number_text.h"
+#include "display/read_number.h"
+#include "shell/draw_helpers.h"
+#include "shell/program_state.h"
+
+namespace ohmpair {
+
+namespace {
+
+constexpr double kLowestTarget = 99.0;
+constexpr double kHighestTarget = 2'000'000.0;
+
+void RejectBeep(Console& console) { console.Tone(500, 3); }
+
+}  // namespace
+
+void DrawFrame(Console& console, ProgramState& state) {
+  console.Clear();
+  console.SetColor(FrameColor(state));
+  console.MoveTo(1, 1);
+  console.Write(BoxEdge(box::DoubleTopLeft, box::DoubleHorizontal, 77, box::DoubleTopRight));
+  console.MoveTo(2, 1);
+  console.Write(BoxChars(box::DoubleVertical));
+  console.BlanksUpTo(78);
+  console.Write(BoxChars(box::DoubleVertical));
+  console.MoveTo(3, 1);
+  console.Write(BoxEdge(box::DoubleBottomLeft, box::DoubleHorizontal, 77, box::DoubleBottomRight));
+  console.MoveTo(2, 3);
+  console.Write(kBannerText);
+
+  console.MoveTo(4, 1);
+  console.Write(BoxEdge(box::TopLeft, box::Horizontal, 60, box::TopJoint));
+  console.Write(BoxChars(box::Horizontal, 16) + BoxChars(box::TopRight));
+  console.EndLine();
+  for (int row = 5; row <= 23; ++row) {
+    console.Write(BoxChars(box::Vertical));
+    console.BlanksUpTo(61);
+    console.Write(BoxChars(box::Vertical));
+    console.BlanksUpTo(78);
+    console.Write(BoxChars(box::Vertical));
+    console.EndLine();
+  }
+  // No line end after the bottom border, or the screen would move up.
+  console.Write(BoxEdge(box::BottomLeft, box::Horizontal, 60, box::BottomJoint));
+  console.Write(BoxChars(box::Horizontal, 16) + BoxChars(box::BottomRight));
+}
+
+Step AskTolerance(Console& console, ProgramState& state) {
+  console.SetColor(PanelColor(state));
+  console.MoveTo(16, 10);
+  console.Write(BoxEdge(box::DoubleTopLeft, box::DoubleHorizontal, 22, box::DoubleTopRight));
+  DoubleBoxRow(console, 17, 10, "Resistor Tolerance:", 33);
+  DoubleBoxRow(console, 18, 10, " 1 - .1% ", 33);
+  DoubleBoxRow(console, 19, 10, " 2 -  1%", 33);
+  DoubleBoxRow(console, 20, 10, " 3 -  5%   ", 33);
+  console.MoveTo(21, 10);
+  console.Write(BoxEdge(box::DoubleBottomLeft, box::DoubleHorizontal, 22, box::DoubleBottomRight));
+
+  console.MoveTo(17, 31);
+  console.ShowCursor(true);
+  const auto choice = RoundToChoice(ReadNumber(console, "", false, true));
+  if (!choice || *choice < 1 || *choice > 3) {
+    RejectBeep(console);
+    return Step::AskTolerance;
+  }
+  state.ToleranceChoice = *choice;
+
+  static constexpr std::array<std::string_view, 3> kClassText = {"0.1%", " 1% ", " 5% "};
+  WriteAt(console, 10, 64, "Resistor");
+  WriteAt(console, 11, 64, "tolerance: ");
+  console.Write(kClassText[static_cast<std::size_t>(state.ToleranceChoice - 1)]);
+  return Step::AskTarget;
+}
+
+Step AskTarget(Console& console, ProgramState& state) {
+  // Its blanks wipe an earlier entry.
+  OneRowDoubleBox(console, 6, 10, 25);
+
+  console.MoveTo(7, 11);
+  console.ShowCursor(true);
+  state.TargetValue = ReadNumber(console, "Target value", true, false);
+  console.ShowCursor(false);
+  // Both limits are valid targets.
+  if (!(state.TargetValue >= kLowestTarget && state.TargetValue <= kHighestTarget)) {
+    RejectBeep(console);
+    return Step::AskTarget;
+  }
+
+  WriteAt(console, 5, 64, "Target:");
+  WriteAt(console, 6, 64, FormatWithMask("########,.", {state.TargetValue}));
+  console.Tone(5000, 1);
+  return Step::RunCalculation;
+}
+
+}  // namespace ohmpair

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace ohmpair {
+
+class Console;
+struct ProgramState;
+
+// The sort step as the user sees it: the match count in the side panel, the
+// "Sorting..." box, the ordering of the sort index, and a short beep. Writes
+// in whatever colour is current.
+void SortMatches(Console& console, ProgramState& state);
+
+}  // namespace ohmpair

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ohmpair {
+
+// The driver's four steps; each names the one that follows it.
+enum class Step { AskTolerance, AskTarget, RunCalculation, KeyLoop, Quit };
+
+}  // namespace ohmpair
