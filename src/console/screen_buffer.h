@@ -59,6 +59,9 @@ class ScreenBuffer {
 
 // UTF-8 for one code page 437 code point.
 std::string_view Cp437ToUtf8(uint8_t code);
+// The printable code point (32-126, 128-255) that shows as this Unicode
+// character, for keys typed on a Unicode keyboard; -1 when there is none.
+int Cp437FromUnicode(char32_t character);
 // Plain ASCII stand-in for terminals without UTF-8 (box lines become -|+).
 char Cp437ToAscii(uint8_t code);
 

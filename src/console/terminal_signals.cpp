@@ -1,0 +1,148 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "console/terminal_internal.h"
+
+namespace ohmpair::terminal {
+
+namespace {
+
+// Signals whose default action ends the process; each must leave the
+// terminal usable.
+constexpr std::array kEndingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
+                                       SIGFPE,  SIGILL,  SIGABRT, SIGALRM, SIGUSR1, SIGUSR2,
+                                       SIGPIPE, SIGXCPU, SIGXFSZ, SIGSYS};
+// Signals the main loop acts on, outside the handler, where curses may be
+// called.
+constexpr std::array kNotedSignals = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// Everything a handler touches is set up before the handlers go in and
+// stays unchanged while they are in.
+termios g_original{};
+char g_restore[512];
+std::size_t g_restore_size = 0;
+int g_wake[2] = {-1, -1};
+std::atomic<bool> g_resized{false};
+std::atomic<bool> g_suspend{false};
+std::atomic<bool> g_resumed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+struct sigaction g_previous_ending[kEndingSignals.size()];
+struct sigaction g_previous_noted[kNotedSignals.size()];
+bool g_installed_ending[kEndingSignals.size()] = {};
+bool g_installed_noted[kNotedSignals.size()] = {};
+
+// A crash from stack overflow needs a stack of its own to restore on.
+alignas(16) char g_alternate_stack[64 * 1024];
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = write(fd, data, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+}
+
+void OnEndingSignal(int signal_number) {
+  RestoreTerminal();
+  // SA_RESETHAND has put the default action back; it takes effect as soon as
+  // this handler returns and the signal is unblocked, so the exit status is
+  // the usual one for the signal.
+  raise(signal_number);
+}
+
+void OnNotedSignal(int signal_number) {
+  const int saved_errno = errno;
+  if (signal_number == SIGWINCH) g_resized = true;
+  if (signal_number == SIGTSTP) g_suspend = true;
+  if (signal_number == SIGCONT) g_resumed = true;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t ignored = write(g_wake[1], &byte, 1);
+  errno = saved_errno;
+}
+
+// Installs handler for sig unless the signal was ignored at start (nohup,
+// or a shell without job control): that choice belongs to whoever started
+// the program.
+bool Install(int sig, void (*handler)(int), int flags, struct sigaction& previous) {
+  if (sigaction(sig, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return false;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags | SA_ONSTACK;
+  sigfillset(&action.sa_mask);
+  return sigaction(sig, &action, nullptr) == 0;
+}
+
+}  // namespace
+
+bool InstallSignalHandlers(const termios& original, const std::string& restore) {
+  if (pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  g_original = original;
+  g_restore_size = std::min(restore.size(), sizeof g_restore);
+  std::memcpy(g_restore, restore.data(), g_restore_size);
+
+  stack_t stack{};
+  stack.ss_sp = g_alternate_stack;
+  stack.ss_size = sizeof g_alternate_stack;
+  sigaltstack(&stack, nullptr);
+
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    g_installed_ending[i] =
+        Install(kEndingSignals[i], OnEndingSignal, SA_RESETHAND, g_previous_ending[i]);
+  }
+  for (std::size_t i = 0; i < kNotedSignals.size(); ++i) {
+    g_installed_noted[i] = Install(kNotedSignals[i], OnNotedSignal, SA_RESTART, g_previous_noted[i]);
+  }
+  return true;
+}
+
+void RemoveSignalHandlers() {
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (g_installed_ending[i]) sigaction(kEndingSignals[i], &g_previous_ending[i], nullptr);
+    g_installed_ending[i] = false;
+  }
+  for (std::size_t i = 0; i < kNotedSignals.size(); ++i) {
+    if (g_installed_noted[i]) sigaction(kNotedSignals[i], &g_previous_noted[i], nullptr);
+    g_installed_noted[i] = false;
+  }
+  for (int& fd : g_wake) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+int WakeFd() { return g_wake[0]; }
+
+NotedSignals TakeNotedSignals() {
+  char drain[64];
+  while (read(g_wake[0], drain, sizeof drain) > 0) {
+  }
+  return {g_resized.exchange(false), g_suspend.exchange(false), g_resumed.exchange(false)};
+}
+
+void StopUntilContinued() {
+  struct sigaction stop_now {};
+  stop_now.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop_now, &ours);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void RestoreTerminal() {
+  WriteAll(STDOUT_FILENO, g_restore, g_restore_size);
+  RestoreModes();
+}
+
+void RestoreModes() { tcsetattr(STDOUT_FILENO, TCSANOW, &g_original); }
+
+}  // namespace ohmpair::terminal
