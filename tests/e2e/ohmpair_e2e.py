@@ -40,7 +40,7 @@ class Pane:
     status and `stty -a` before and after, then keeps the pane open so the
     restored terminal can still be inspected."""
 
-    def __init__(self, binary, args=(), stdin_file=None):
+    def __init__(self, binary, args=(), stdin_file=None, size=(80, 25)):
         self.dir = tempfile.mkdtemp(prefix="ohmpair-e2e-")
         self.socket = f"ohmpair-e2e-{os.getpid()}-{os.path.basename(self.dir)}"
         redirect = f" < {stdin_file}" if stdin_file else ""
@@ -55,7 +55,8 @@ class Pane:
                 "exec sleep 3600\n")
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         env.pop("TMUX", None)
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e",
+        self.size = size
+        self.tmux("new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "-s", "e2e",
                   "sh", os.path.join(self.dir, "run.sh"), env=env)
 
     def tmux(self, *args, env=None):
@@ -67,8 +68,9 @@ class Pane:
 
     def rows(self, escapes=False):
         text = self.tmux("capture-pane", "-p", *(["-e"] if escapes else []), "-t", "e2e")
-        rows = [row.rstrip() for row in text.split("\n")][:25]
-        return rows + [""] * (25 - len(rows))
+        height = self.size[1]
+        rows = [row.rstrip() for row in text.split("\n")][:height]
+        return rows + [""] * (height - len(rows))
 
     def type(self, text):
         self.tmux("send-keys", "-t", "e2e", "-l", text)
@@ -90,12 +92,13 @@ class Pane:
         return self.wait_for(repr(text), lambda rows: any(text in row for row in rows))
 
     def wait_for_screen(self, name):
-        want = expected_screen(name)
+        # A larger pane shows the screen at its top left and nothing else.
+        want = expected_screen(name) + [""] * (self.size[1] - 25)
         try:
             self.wait_for(f"the screen {name}", lambda rows: rows == want)
         except Failure as failure:
             got = self.rows()
-            diff = next(i for i in range(25) if got[i] != want[i])
+            diff = next(i for i in range(len(want)) if got[i] != want[i])
             raise Failure(f"{failure}\nfirst differing row {diff + 1}:\n"
                           f"  expected |{want[diff]}|\n  actual   |{got[diff]}|") from None
 
@@ -133,8 +136,8 @@ def check(condition, message):
         raise Failure(message)
 
 
-def start(binary, args=()):
-    pane = Pane(binary, args)
+def start(binary, args=(), size=(80, 25)):
+    pane = Pane(binary, args, size=size)
     pane.wait_for_text("Resistor Tolerance:")
     return pane
 
@@ -156,6 +159,16 @@ def quit_with_status_zero(pane, key="q"):
 
 def scenario_first_page(binary):
     pane = start(binary)
+    try:
+        enter_tolerance_and_target(pane, "3", "4700")
+        pane.wait_for_screen("series_e12_4700.txt")
+        quit_with_status_zero(pane)
+    finally:
+        pane.close()
+
+
+def scenario_larger_terminal(binary):
+    pane = start(binary, size=(100, 30))
     try:
         enter_tolerance_and_target(pane, "3", "4700")
         pane.wait_for_screen("series_e12_4700.txt")
@@ -233,6 +246,7 @@ def scenario_stdin_redirected(binary):
 
 SCENARIOS = {
     "first_page": scenario_first_page,
+    "larger_terminal": scenario_larger_terminal,
     "paging": scenario_paging,
     "new_target_and_swap": scenario_new_target_and_swap,
     "not_a_terminal": scenario_not_a_terminal,
