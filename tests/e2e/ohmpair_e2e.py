@@ -157,24 +157,22 @@ def quit_with_status_zero(pane, key="q"):
     pane.check_terminal_restored()
 
 
-def scenario_first_page(binary):
-    pane = start(binary)
+def first_page_then_quit(binary, size):
+    pane = start(binary, size=size)
     try:
         enter_tolerance_and_target(pane, "3", "4700")
         pane.wait_for_screen("series_e12_4700.txt")
         quit_with_status_zero(pane)
     finally:
         pane.close()
+
+
+def scenario_first_page(binary):
+    first_page_then_quit(binary, (80, 25))
 
 
 def scenario_larger_terminal(binary):
-    pane = start(binary, size=(100, 30))
-    try:
-        enter_tolerance_and_target(pane, "3", "4700")
-        pane.wait_for_screen("series_e12_4700.txt")
-        quit_with_status_zero(pane)
-    finally:
-        pane.close()
+    first_page_then_quit(binary, (100, 30))
 
 
 def scenario_paging(binary):
