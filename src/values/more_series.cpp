@@ -1,0 +1,70 @@
+#include "values/more_series.h"
+
+namespace ohmpair {
+
+std::string_view SeriesText(SeriesName series) {
+  switch (series) {
+    case SeriesName::E12:
+      return "E12";
+    case SeriesName::E24:
+      return "E24";
+    case SeriesName::E48:
+      return "E48";
+    case SeriesName::E96:
+      return "E96";
+    case SeriesName::E192:
+      return "E192";
+  }
+  return "E48";
+}
+
+std::optional<SeriesName> SeriesFromText(std::string_view text) {
+  if (text.empty() || (text[0] != 'E' && text[0] != 'e')) return std::nullopt;
+  const std::string_view number = text.substr(1);
+  for (const SeriesName series : AllSeries) {
+    if (SeriesText(series).substr(1) == number) return series;
+  }
+  return std::nullopt;
+}
+
+std::optional<int16_t> ClassOfSeries(SeriesName series) {
+  switch (series) {
+    case SeriesName::E96:
+      return 1;
+    case SeriesName::E48:
+      return 2;
+    case SeriesName::E12:
+      return 3;
+    default:
+      return std::nullopt;
+  }
+}
+
+SeriesName SeriesOfClass(int16_t toleranceClass) {
+  switch (toleranceClass) {
+    case 1:
+      return SeriesName::E96;
+    case 3:
+      return SeriesName::E12;
+    default:
+      return SeriesName::E48;
+  }
+}
+
+PreferredTable SeriesTable(const PreferredTables& tables, SeriesName series) {
+  switch (series) {
+    case SeriesName::E12:
+      return tables.E12;
+    case SeriesName::E24:
+      return E24Table;
+    case SeriesName::E48:
+      return tables.E48;
+    case SeriesName::E96:
+      return tables.E96;
+    case SeriesName::E192:
+      return E192Table;
+  }
+  return tables.E48;
+}
+
+}  // namespace ohmpair

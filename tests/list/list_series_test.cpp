@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <span>
+
+#include "search/pair_search.h"
+#include "support/engine_fixture.h"
+#include "values/more_series.h"
+
+namespace ohmpair {
+namespace {
+
+void ExpectPreferredLayout(std::span<const int16_t> table, std::size_t n, int16_t top) {
+  ASSERT_EQ(table.size(), n + 1);
+  EXPECT_EQ(table[0], 0);
+  EXPECT_EQ(table[1], 100);
+  EXPECT_EQ(table[n], top);
+  for (std::size_t i = 2; i <= n; ++i) EXPECT_LT(table[i - 1], table[i]) << i;
+}
+
+TEST(MoreSeries, E24HoldsE12AtEverySecondPlace) {
+  ExpectPreferredLayout(E24Table, 24, 910);
+  const ProgramState s = testing::LoadedState();
+  for (std::size_t k = 1; k <= 12; ++k) EXPECT_EQ(E24Table[2 * k - 1], s.Tables.E12[k]) << k;
+}
+
+TEST(MoreSeries, E192HoldsE96AtEverySecondPlaceAndFollowsTheRoundedRoots) {
+  ExpectPreferredLayout(E192Table, 192, 988);
+  const ProgramState s = testing::LoadedState();
+  for (std::size_t k = 1; k <= 96; ++k) EXPECT_EQ(E192Table[2 * k - 1], s.Tables.E96[k]) << k;
+  // Each value is 100 x 10^((k-1)/192) to three figures, with the one
+  // deviation the standard makes (920 where the root gives 919).
+  for (std::size_t k = 1; k <= 192; ++k) {
+    const double root = 100.0 * std::pow(10.0, static_cast<double>(k - 1) / 192.0);
+    const int expected = k == 186 ? 920 : static_cast<int>(std::lround(root));
+    EXPECT_EQ(E192Table[k], expected) << k;
+  }
+}
+
+TEST(MoreSeries, NamesClassesAndTables) {
+  const ProgramState s = testing::LoadedState();
+  for (const SeriesName series : AllSeries) {
+    EXPECT_EQ(SeriesFromText(SeriesText(series)), series);
+    const std::size_t n = SeriesTable(s.Tables, series).size() - 1;
+    EXPECT_EQ(SeriesText(series), "E" + std::to_string(n));
+  }
+  EXPECT_EQ(SeriesFromText("e192"), SeriesName::E192);
+  for (const char* bad : {"", "E", "E6", "E120", "12", "E12 ", "F12"}) {
+    EXPECT_FALSE(SeriesFromText(bad).has_value()) << bad;
+  }
+  for (const int16_t c : {1, 2, 3}) EXPECT_EQ(ClassOfSeries(SeriesOfClass(c)), c);
+  EXPECT_FALSE(ClassOfSeries(SeriesName::E24).has_value());
+  EXPECT_FALSE(ClassOfSeries(SeriesName::E192).has_value());
+  // The calculator's class tables are the very ones the searches get.
+  EXPECT_EQ(SeriesTable(s.Tables, SeriesName::E96).data(), s.Tables.E96.data());
+}
+
+// Both searches over the two new series, on targets of every decade and
+// around every preferred value: the rows fit the match table, every value
+// recorded is a value of the series, and the pairs bracket the target.
+TEST(MoreSeries, SearchesStayWithinTheMatchTableAndTheSeries) {
+  ProgramState s = testing::LoadedState();
+  for (const SeriesName series : {SeriesName::E24, SeriesName::E192}) {
+    const PreferredTable table = SeriesTable(s.Tables, series);
+    const std::set<int16_t> mantissas(table.begin() + 1, table.end());
+    std::vector<double> targets;
+    for (double t = 99.0; t <= 2000000.0; t *= 1.0137) targets.push_back(t);
+    for (int decade = 0; decade <= 4; ++decade) {
+      for (std::size_t i = 1; i < table.size(); ++i) {
+        const double value = PreferredOhms(table[i], static_cast<int16_t>(decade));
+        for (const double offset : {-0.3, 0.0, 0.3, 9.99}) targets.push_back(value + offset);
+      }
+    }
+    for (const Connection mode : {Connection::Series, Connection::Parallel}) {
+      int most = 0;
+      for (const double target : targets) {
+        if (target < 99.0 || target > 2000000.0) continue;
+        s.TargetValue = target;
+        s.ConnectionMode = mode;
+        ASSERT_NO_THROW(RunSearch(s, table)) << target;
+        most = std::max<int>(most, s.MatchCount);
+        bool below = false;
+        bool above = false;
+        for (int r = 1; r <= s.MatchCount; ++r) {
+          const MatchRow& row = s.Matches[static_cast<std::size_t>(r)];
+          EXPECT_TRUE(mantissas.contains(row.FirstMantissa)) << target;
+          if (row.SecondMantissa != 0 || mode == Connection::Parallel) {
+            EXPECT_TRUE(mantissas.contains(row.SecondMantissa)) << target;
+          }
+          below = below || row.SortKey <= 0;
+          above = above || row.SortKey >= 0;
+        }
+        EXPECT_TRUE(below && above) << target;
+      }
+      EXPECT_LE(most, kMatchCapacity);
+      ::testing::Test::RecordProperty(std::string(SeriesText(series)) +
+                                          (mode == Connection::Series ? "_series" : "_parallel"),
+                                      most);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ohmpair
