@@ -1,29 +1,149 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "list/list_input.h"
 #include "list/list_options.h"
+#include "list/list_output.h"
+
+#ifndef OHMPAIR_VERSION
+#define OHMPAIR_VERSION "unknown"
+#endif
+
+namespace {
+
+using namespace ohmpair;
+
+// Output goes out in large blocks; a full listing of millions of targets
+// never sits in memory at once.
+constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+
+class Output {
+ public:
+  Output() { buffer_.reserve(kFlushSize + (std::size_t{1} << 16)); }
+  std::string& Buffer() { return buffer_; }
+  // False once a write has failed; the error is reported once.
+  bool Flush() {
+    if (failed_) return false;
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
+      Fail();
+    }
+    buffer_.clear();
+    if (!failed_ && std::fflush(stdout) != 0) Fail();
+    return !failed_;
+  }
+  bool FlushIfFull() { return buffer_.size() < kFlushSize || Flush(); }
+
+ private:
+  void Fail() {
+    failed_ = true;
+    std::fprintf(stderr, "ohmpair-list: cannot write the output: %s\n", std::strerror(errno));
+  }
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+int ListArguments(const ListOptions& options, const ListSettings& settings, ProgramState& state) {
+  Output out;
+  ListWriter writer(settings, state.Tables);
+  writer.Begin(out.Buffer());
+  for (const double target : options.Targets) {
+    writer.Add(out.Buffer(), state, target);
+    if (!out.FlushIfFull()) return 1;
+  }
+  writer.End(out.Buffer());
+  return out.Flush() ? 0 : 1;
+}
+
+int ListStandardInput(const ListSettings& settings, ProgramState& state) {
+  Output out;
+  ListWriter writer(settings, state.Tables);
+  LineReader reader(STDIN_FILENO);
+  bool begun = false;
+  bool refused = false;
+  std::string_view line;
+  while (reader.Next(line)) {
+    const std::string_view text = TargetText(line);
+    if (text.empty()) continue;
+    if (!begun) {
+      writer.Begin(out.Buffer());
+      begun = true;
+    }
+    const TargetReading target = ReadTarget(text);
+    if (target.Problem != TargetProblem::None) {
+      // What came before the bad line goes out first, so a terminal shows
+      // the message where it belongs.
+      if (!out.Flush()) return 1;
+      std::fprintf(stderr, "ohmpair-list: line %zu: %s\n", reader.LineNumber(),
+                   TargetProblemText(text, target.Problem).c_str());
+      refused = true;
+      continue;
+    }
+    writer.Add(out.Buffer(), state, target.Value);
+    if (!out.FlushIfFull()) return 1;
+  }
+  if (reader.Failed()) {
+    out.Flush();
+    std::fprintf(stderr, "ohmpair-list: cannot read standard input: %s\n",
+                 std::strerror(reader.Error()));
+    return 1;
+  }
+  if (!begun) {
+    std::fprintf(stderr, "ohmpair-list: no TARGET given and none on standard input (try --help)\n");
+    return 2;
+  }
+  writer.End(out.Buffer());
+  if (!out.Flush()) return 1;
+  return refused ? 1 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace ohmpair;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const ListParse parse = ParseListArguments(args);
   if (!parse.error.empty()) {
     std::fprintf(stderr, "ohmpair-list: %s\n", parse.error.c_str());
     return 2;
   }
-  if (parse.options.Help) {
+  const ListOptions& options = parse.options;
+  if (options.Help) {
     std::fwrite(ListUsage().data(), 1, ListUsage().size(), stdout);
-    return 0;
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  ProgramState state;
-  LoadPreferredTables(state.Tables);
-  std::string out;
-  for (const double target : parse.options.Targets) {
-    AppendListing(out, state, target, parse.options.ToleranceClass, parse.options.Mode,
-                  parse.options.Sorted);
+  if (options.Version) {
+    std::printf("ohmpair-list %s\n", OHMPAIR_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  const bool fromStdin = options.Targets.empty();
+  // Someone typing at a terminal most likely forgot the target; waiting
+  // silently for input would look like a hang.
+  if (fromStdin && isatty(STDIN_FILENO)) {
+    std::fprintf(stderr,
+                 "ohmpair-list: missing TARGET (give it as an argument or pipe targets in, "
+                 "one per line; try --help)\n");
+    return 2;
+  }
+  ListSettings settings;
+  settings.Series = options.Series;
+  settings.Mode = options.Mode;
+  settings.Sorted = options.Sorted;
+  settings.Format = options.Format;
+  settings.Headers = options.Format == ListFormat::Text && (fromStdin || options.Targets.size() > 1);
+
+  try {
+    ProgramState state;
+    LoadPreferredTables(state.Tables);
+    return fromStdin ? ListStandardInput(settings, state) : ListArguments(options, settings, state);
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "ohmpair-list: %s\n", error.what());
+    return 1;
+  }
 }

@@ -1,22 +1,28 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/program_state.h"
+#include "values/more_series.h"
 
 namespace ohmpair {
 
 inline constexpr double kLowestTarget = 99.0;
 inline constexpr double kHighestTarget = 2000000.0;
 
+enum class ListFormat : int16_t { Text, Csv, Json };
+
 struct ListOptions {
-  int16_t ToleranceClass = 2;  // 1 = E96, 2 = E48, 3 = E12
+  SeriesName Series = SeriesName::E48;  // --class 2, the calculator's default
   Connection Mode = Connection::Series;
   bool Sorted = true;
+  ListFormat Format = ListFormat::Text;
   bool Help = false;
+  bool Version = false;
+  // The targets given as arguments; none means one per line on stdin.
   std::vector<double> Targets;
 };
 
@@ -25,16 +31,27 @@ struct ListParse {
   std::string error;  // empty when the arguments were good
 };
 
-// Reads ohmpair-list's arguments (without the program name).
+// Reads ohmpair-list's arguments (without the program name). Options and
+// targets may come in any order; the later of --class and --series wins.
 ListParse ParseListArguments(const std::vector<std::string_view>& args);
 
-// A plain decimal number: optional sign, digits, optional point and digits.
-// Anything else (exponents, letters, separators, blanks) is refused.
-std::optional<double> ParsePlainDecimal(std::string_view text);
+enum class TargetProblem : int16_t { None, Malformed, Milli, OutOfRange };
 
-// Appends every match line for one target, in list order, one per line.
-void AppendListing(std::string& out, ProgramState& state, double target, int16_t toleranceClass,
-                   Connection mode, bool sorted);
+struct TargetReading {
+  double Value = 0.0;
+  TargetProblem Problem = TargetProblem::None;
+};
+
+// A resistance as people write it: plain (4700, 4700.5), RKM (4R7, 4k7,
+// 2M2), with a multiplier suffix (4.7k, 2.2M, 470R), each optionally
+// followed by "ohm", "ohms" or the ohm sign. k/K is kilo, M mega, R/r
+// ohms; m, which would be milli, is refused. The value is the double
+// nearest to the decimal value written, so "4.7k" and "4700" are the same
+// target. Problem is OutOfRange outside 99 to 2,000,000 ohms.
+TargetReading ReadTarget(std::string_view text);
+
+// The one-line message for a refused target, quoting it as written.
+std::string TargetProblemText(std::string_view text, TargetProblem problem);
 
 std::string_view ListUsage();
 

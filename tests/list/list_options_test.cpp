@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "list/list_options.h"
-#include "support/engine_fixture.h"
 
 namespace ohmpair {
 namespace {
@@ -13,22 +12,48 @@ namespace {
 ListParse Parse(std::vector<std::string_view> args) { return ParseListArguments(args); }
 
 TEST(ListArguments, ReadsOptionsInAnyOrder) {
-  const ListParse p = Parse({"--parallel", "4700", "--class", "3", "--unsorted"});
+  const ListParse p = Parse({"--parallel", "4700", "--class", "3", "--unsorted", "--format", "csv"});
   ASSERT_EQ(p.error, "");
-  EXPECT_EQ(p.options.ToleranceClass, 3);
+  EXPECT_EQ(p.options.Series, SeriesName::E12);
   EXPECT_EQ(p.options.Mode, Connection::Parallel);
   EXPECT_FALSE(p.options.Sorted);
+  EXPECT_EQ(p.options.Format, ListFormat::Csv);
   ASSERT_EQ(p.options.Targets.size(), 1U);
   EXPECT_EQ(p.options.Targets[0], 4700.0);
 
   const ListParse defaults = Parse({"150.5"});
   ASSERT_EQ(defaults.error, "");
-  EXPECT_EQ(defaults.options.ToleranceClass, 2);
+  EXPECT_EQ(defaults.options.Series, SeriesName::E48);
   EXPECT_EQ(defaults.options.Mode, Connection::Series);
   EXPECT_TRUE(defaults.options.Sorted);
-  EXPECT_EQ(defaults.options.Targets[0], 150.5);
+  EXPECT_EQ(defaults.options.Format, ListFormat::Text);
+  EXPECT_EQ(defaults.options.Targets, std::vector<double>{150.5});
   EXPECT_TRUE(Parse({"--help"}).options.Help);
-  EXPECT_EQ(Parse({"--class=1", "99"}).options.ToleranceClass, 1);
+  EXPECT_TRUE(Parse({"--version"}).options.Version);
+  EXPECT_EQ(Parse({"--class=1", "99"}).options.Series, SeriesName::E96);
+}
+
+TEST(ListArguments, ShortOptionsBundleAndTakeAttachedOrFollowingValues) {
+  const ListParse p = Parse({"-pu", "-c1", "-f", "json", "100", "-sE192"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.Mode, Connection::Parallel);
+  EXPECT_FALSE(p.options.Sorted);
+  EXPECT_EQ(p.options.Format, ListFormat::Json);
+  // The later of class and series wins.
+  EXPECT_EQ(p.options.Series, SeriesName::E192);
+  EXPECT_EQ(Parse({"-s", "e24", "-c", "2", "100"}).options.Series, SeriesName::E48);
+  EXPECT_EQ(Parse({"--series=E24", "100"}).options.Series, SeriesName::E24);
+  EXPECT_TRUE(Parse({"-h"}).options.Help);
+  EXPECT_TRUE(Parse({"-V"}).options.Version);
+}
+
+TEST(ListArguments, TakesEveryTargetInOrderAndNoneMeansStandardInput) {
+  const ListParse p = Parse({"4k7", "-p", "100", "--", "2M"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.Targets, (std::vector<double>{4700.0, 100.0, 2000000.0}));
+  const ListParse none = Parse({"--class", "3"});
+  EXPECT_EQ(none.error, "");
+  EXPECT_TRUE(none.options.Targets.empty());
 }
 
 TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
@@ -37,53 +62,80 @@ TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{}, "missing TARGET (try --help)"},
-      {{"abc"}, "target 'abc' is not a plain decimal number"},
-      {{"1e3"}, "target '1e3' is not a plain decimal number"},
-      {{"4k7"}, "target '4k7' is not a plain decimal number"},
-      {{"2,000"}, "target '2,000' is not a plain decimal number"},
-      {{"."}, "target '.' is not a plain decimal number"},
-      {{""}, "target '' is not a plain decimal number"},
+      {{"abc"}, "target 'abc' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"100", "1e3"}, "target '1e3' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"4m7"}, "target '4m7': a lower-case m would mean milli (write M for mega, k for kilo)"},
       {{"98.99"}, "target '98.99' is out of range (99 to 2000000 ohms)"},
-      {{"2000000.5"}, "target '2000000.5' is out of range (99 to 2000000 ohms)"},
+      {{"2M1"}, "target '2M1' is out of range (99 to 2000000 ohms)"},
       {{"-500"}, "target '-500' is out of range (99 to 2000000 ohms)"},
       {{"--class", "4", "100"}, "--class must be 1, 2 or 3, not '4'"},
+      {{"-c0", "100"}, "-c must be 1, 2 or 3, not '0'"},
       {{"100", "--class"}, "--class needs a value: 1, 2 or 3"},
+      {{"100", "-s"}, "-s needs a value: E12, E24, E48, E96 or E192"},
+      {{"--series", "E6", "100"}, "--series must be E12, E24, E48, E96 or E192, not 'E6'"},
+      {{"--format=xml", "100"}, "--format must be text, csv or json, not 'xml'"},
+      {{"--parallel=yes", "100"}, "--parallel takes no value"},
       {{"--bogus", "100"}, "unknown option '--bogus'"},
-      {{"100", "200"}, "give exactly one TARGET"},
+      {{"--", "--bogus"}, "target '--bogus' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"-px", "100"}, "unknown option '-x'"},
+      {{"--=3"}, "unknown option '--'"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.message);
 }
 
-TEST(PlainDecimal, AcceptsOnlyDigitsWithAnOptionalPointAndSign) {
-  EXPECT_EQ(ParsePlainDecimal("99"), 99.0);
-  EXPECT_EQ(ParsePlainDecimal("2000000"), 2000000.0);
-  EXPECT_EQ(ParsePlainDecimal("150.5"), 150.5);
-  EXPECT_EQ(ParsePlainDecimal(".5"), 0.5);
-  EXPECT_EQ(ParsePlainDecimal("5."), 5.0);
-  EXPECT_EQ(ParsePlainDecimal("+1000"), 1000.0);
-  EXPECT_EQ(ParsePlainDecimal("0.1"), 0.1);
-  for (const char* bad : {"", "+", "-", " 100", "100 ", "1e3", "0x10", "1.2.3", "nan", "inf"}) {
-    EXPECT_FALSE(ParsePlainDecimal(bad).has_value()) << bad;
+TEST(TargetNotation, ReadsPlainRkmAndSuffixFormsAsTheSameNearestDouble) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  // Each form must land bit for bit on the double of the decimal literal,
+  // so "1.23456k" and "1234.56" are one target.
+  const std::vector<Case> cases = {
+      {"4700", 4700.0},          {"4700.5", 4700.5},         {"+1000", 1000.0},
+      {"99", 99.0},              {"2000000", 2000000.0},     {"0000150.50", 150.5},
+      {"4k7", 4700.0},           {"4K7", 4700.0},            {"4.7k", 4700.0},
+      {"4.7K", 4700.0},          {"2M", 2000000.0},          {"1M5", 1500000.0},
+      {"1.5M", 1500000.0},       {"470R", 470.0},            {"470r", 470.0},
+      {"100R5", 100.5},          {"k1", 100.0},              {"4.k", 4000.0},
+      {"1k23456", 1234.56},      {"1.23456k", 1234.56},      {"0.1234567k", 123.4567},
+      {"4k7ohm", 4700.0},        {"4k7 ohms", 4700.0},       {"4700OHM", 4700.0},
+      {"4.7k\xCE\xA9", 4700.0}, {"470\xE2\x84\xA6", 470.0}, {"10k \xCE\xA9", 10000.0},
+  };
+  for (const Case& c : cases) {
+    const TargetReading r = ReadTarget(c.text);
+    EXPECT_EQ(r.Problem, TargetProblem::None) << c.text;
+    EXPECT_EQ(r.Value, c.value) << c.text;
   }
+  // A long digit string is read exactly, not cut short.
+  const std::string longFraction = "1234." + std::string(80, '5');
+  EXPECT_EQ(ReadTarget(longFraction).Value, std::strtod(longFraction.c_str(), nullptr));
+  EXPECT_EQ(ReadTarget(std::string(70, '0') + "4k7").Value, 4700.0);
 }
 
-TEST(Listing, PrintsEveryMatchInListOrderSortedOrNot) {
-  ProgramState s = testing::LoadedState();
-  std::string sorted;
-  AppendListing(sorted, s, 99, 3, Connection::Series, true);
-  // Stored errors for E12 at 99, in recording order: +1 +1 -2 +2 -4 +4 -4
-  // +4 -5 +8 -4. Ascending, (47, 47) at -5 comes first, (39, 68) at +8 last.
-  const std::string first = "        47       47.0         94       5    5.051\n";
-  const std::string last = "        39       68.0        107      -8   -8.081\n";
-  EXPECT_EQ(sorted.substr(0, first.size()), first);
-  EXPECT_EQ(sorted.substr(sorted.size() - last.size()), last);
-  EXPECT_EQ(std::count(sorted.begin(), sorted.end(), '\n'), 11);
-
-  std::string unsorted;
-  AppendListing(unsorted, s, 99, 3, Connection::Series, false);
-  const std::string single = "       100        0.0        100      -1   -1.010\n";
-  EXPECT_EQ(unsorted.substr(0, single.size()), single);
+TEST(TargetNotation, RefusesWhatIsNoResistanceAndTellsMilliApart) {
+  struct Case {
+    std::string text;
+    TargetProblem problem;
+  };
+  const std::vector<Case> cases = {
+      {"", TargetProblem::Malformed},        {"abc", TargetProblem::Malformed},
+      {"1e3", TargetProblem::Malformed},     {"2,000", TargetProblem::Malformed},
+      {".", TargetProblem::Malformed},       {"+", TargetProblem::Malformed},
+      {"k", TargetProblem::Malformed},       {"4k7k", TargetProblem::Malformed},
+      {"4.7k7", TargetProblem::Malformed},   {"4k7.5", TargetProblem::Malformed},
+      {"1.2.3", TargetProblem::Malformed},   {" 100", TargetProblem::Malformed},
+      {"100 ", TargetProblem::Malformed},    {"4G7", TargetProblem::Malformed},
+      {"0x100", TargetProblem::Malformed},   {"nan", TargetProblem::Malformed},
+      {"inf", TargetProblem::Malformed},     {"ohm", TargetProblem::Malformed},
+      {"100ohmz", TargetProblem::Malformed}, {"100 Ohm s", TargetProblem::Malformed},
+      {"4m7", TargetProblem::Milli},         {"4.7m", TargetProblem::Milli},
+      {"470mohm", TargetProblem::Milli},     {"98.99", TargetProblem::OutOfRange},
+      {"2000000.5", TargetProblem::OutOfRange}, {"2M0001", TargetProblem::OutOfRange},
+      {"4R7", TargetProblem::OutOfRange},    {"-4k7", TargetProblem::OutOfRange},
+      {"0", TargetProblem::OutOfRange},      {"99999999999999999999999", TargetProblem::OutOfRange},
+      {"2M2", TargetProblem::OutOfRange},    {"1" + std::string(400, '0'), TargetProblem::OutOfRange},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadTarget(c.text).Problem, c.problem) << c.text;
 }
 
 }  // namespace

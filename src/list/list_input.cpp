@@ -1,0 +1,75 @@
+#include "list/list_input.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace ohmpair {
+
+namespace {
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+}  // namespace
+
+LineReader::LineReader(int fd) : fd_(fd), buffer_(kBlockSize) {}
+
+// Moves the unread rest to the front and reads behind it, growing the
+// buffer for a line longer than a block. False when nothing more came.
+bool LineReader::Fill() {
+  if (atEnd_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (got > 0) {
+      end_ += static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failed_ = true;
+      error_ = errno;
+    }
+    atEnd_ = true;
+    return false;
+  }
+}
+
+bool LineReader::Next(std::string_view& line) {
+  std::size_t searched = begin_;
+  for (;;) {
+    const char* base = buffer_.data();
+    const void* feed = std::memchr(base + searched, '\n', end_ - searched);
+    if (feed != nullptr) {
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(feed) - base);
+      line = std::string_view(base + begin_, at - begin_);
+      begin_ = at + 1;
+      ++lineNumber_;
+      return true;
+    }
+    const std::size_t scanned = end_ - begin_;
+    if (!Fill()) {
+      if (failed_ || begin_ == end_) return false;
+      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      ++lineNumber_;
+      return true;
+    }
+    searched = begin_ + scanned;
+  }
+}
+
+std::string_view TargetText(std::string_view line) {
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  if (!line.empty() && line.front() == '#') return {};
+  return line;
+}
+
+}  // namespace ohmpair

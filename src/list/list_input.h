@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace ohmpair {
+
+// Reads a file descriptor line by line in large blocks, the lines handed
+// out as views into its own buffer (valid until the next call), so millions
+// of targets cost no allocation each.
+class LineReader {
+ public:
+  explicit LineReader(int fd);
+
+  // The next line without its line feed; false at the end of the input or
+  // after a read error. A last line without a line feed still counts.
+  bool Next(std::string_view& line);
+  bool Failed() const { return failed_; }
+  int Error() const { return error_; }
+  // Lines handed out so far; the number of the line just read.
+  std::size_t LineNumber() const { return lineNumber_; }
+
+ private:
+  bool Fill();
+
+  int fd_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
+  int error_ = 0;
+  std::size_t lineNumber_ = 0;
+};
+
+// A line of target input with surrounding blanks (spaces, tabs, the CR of
+// CRLF files) removed; empty for a blank line or a comment starting with #.
+std::string_view TargetText(std::string_view line);
+
+}  // namespace ohmpair

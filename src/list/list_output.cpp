@@ -1,0 +1,164 @@
+#include "list/list_output.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "display/result_line.h"
+#include "list/shortest_number.h"
+#include "order/match_sort.h"
+#include "search/pair_search.h"
+
+namespace ohmpair {
+
+namespace {
+
+std::string_view ModeName(Connection mode) {
+  return mode == Connection::Series ? "series" : "parallel";
+}
+
+// Grows out by room bytes and returns where they start; the caller writes
+// at most that much and hands the end to Trim. One resize per block keeps
+// the per-number cost to the digits themselves.
+char* Reserve(std::string& out, std::size_t room) {
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  return out.data() + start;
+}
+void Trim(std::string& out, const char* end) {
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* Copy(char* p, std::string_view text) {
+  for (const char c : text) *p++ = c;
+  return p;
+}
+
+// JSON has no infinity or NaN; a pair whose ideal partner overflowed
+// gives them, and they show as null.
+char* WriteJsonNumber(char* p, double value) {
+  if (!std::isfinite(value)) return Copy(p, "null");
+  return WriteShortest(p, value);
+}
+
+}  // namespace
+
+ListWriter::ListWriter(const ListSettings& settings, const PreferredTables& tables)
+    : settings_(settings), table_(SeriesTable(tables, settings.Series)) {}
+
+void ListWriter::Begin(std::string& out) {
+  if (settings_.Format == ListFormat::Csv) out.append(kCsvHeader);
+  if (settings_.Format == ListFormat::Json) out.append("[");
+}
+
+void ListWriter::End(std::string& out) {
+  if (settings_.Format == ListFormat::Json) out.append(first_ ? "]\n" : "\n]\n");
+}
+
+void ListWriter::Add(std::string& out, ProgramState& state, double target) {
+  state.TargetValue = target;
+  state.ToleranceChoice = ClassOfSeries(settings_.Series).value_or(0);
+  state.ConnectionMode = settings_.Mode;
+  state.SortEnabled = settings_.Sorted;
+  RunSearch(state, table_);
+  if (settings_.Sorted) OrderSortIndex(state);
+  switch (settings_.Format) {
+    case ListFormat::Text:
+      AppendText(out, state);
+      break;
+    case ListFormat::Csv:
+      AppendCsv(out, state);
+      break;
+    case ListFormat::Json:
+      AppendJson(out, state);
+      break;
+  }
+  first_ = false;
+}
+
+void AppendTargetHeader(std::string& out, double target, SeriesName series, Connection mode) {
+  // Plain digits for people, never the exponent form: 2000000, 4700.5.
+  char text[kLongestShortest * 2];
+  out.append("target ");
+  out.append(text, std::to_chars(text, text + sizeof text, target, std::chars_format::fixed).ptr);
+  out.append(" ohms, ");
+  if (const auto toleranceClass = ClassOfSeries(series)) {
+    out.append("class ");
+    out.push_back(static_cast<char>('0' + *toleranceClass));
+    out.append(" (");
+    out.append(SeriesText(series));
+    out.append(")");
+  } else {
+    out.append(SeriesText(series));
+  }
+  out.append(", in ");
+  out.append(ModeName(mode));
+  out.push_back('\n');
+}
+
+void ListWriter::AppendText(std::string& out, const ProgramState& state) {
+  if (settings_.Headers) {
+    if (!first_) out.push_back('\n');
+    AppendTargetHeader(out, state.TargetValue, settings_.Series, settings_.Mode);
+  }
+  for (int16_t p = 1; p <= state.MatchCount; ++p) {
+    AppendMatchLine(out, state, p);
+    out.push_back('\n');
+  }
+}
+
+void ListWriter::AppendCsv(std::string& out, const ProgramState& state) {
+  // The target is the same on every row: its text is made once.
+  char targetText[kLongestShortest];
+  const std::string_view target(targetText,
+                                static_cast<std::size_t>(WriteShortest(targetText, state.TargetValue) -
+                                                         targetText));
+  const auto rows = static_cast<std::size_t>(state.MatchCount);
+  char* p = Reserve(out, rows * (target.size() + 5 * (kLongestShortest + 1) + 1));
+  for (int16_t r = 1; r <= state.MatchCount; ++r) {
+    const MatchFigures f = FiguresAt(state, r);
+    p = Copy(p, target);
+    for (const double value : {f.First, f.Second, f.Total, f.Error, f.ErrorPercent}) {
+      *p++ = ',';
+      p = WriteShortest(p, value);
+    }
+    *p++ = '\n';
+  }
+  Trim(out, p);
+}
+
+void ListWriter::AppendJson(std::string& out, const ProgramState& state) {
+  out.append(first_ ? "\n" : ",\n");
+  out.append("  {\"target\": ");
+  AppendShortest(out, state.TargetValue);
+  out.append(", \"class\": ");
+  if (const auto toleranceClass = ClassOfSeries(settings_.Series)) {
+    out.push_back(static_cast<char>('0' + *toleranceClass));
+  } else {
+    out.append("null");
+  }
+  out.append(", \"series\": \"");
+  out.append(SeriesText(settings_.Series));
+  out.append("\", \"mode\": \"");
+  out.append(ModeName(settings_.Mode));
+  out.append(settings_.Sorted ? "\", \"sorted\": true, \"matches\": [" : "\", \"sorted\": false, \"matches\": [");
+  constexpr std::string_view kKeys[] = {", \"first_ohms\": ", ", \"second_ohms\": ",
+                                        ", \"total_ohms\": ", ", \"error_ohms\": ",
+                                        ", \"error_percent\": "};
+  constexpr std::size_t kRowRoom = 200 + 6 * kLongestShortest;
+  char* p = Reserve(out, static_cast<std::size_t>(state.MatchCount) * kRowRoom);
+  for (int16_t r = 1; r <= state.MatchCount; ++r) {
+    const MatchFigures f = FiguresAt(state, r);
+    p = Copy(p, r == 1 ? "\n    {\"target\": " : ",\n    {\"target\": ");
+    p = WriteJsonNumber(p, state.TargetValue);
+    const double values[] = {f.First, f.Second, f.Total, f.Error, f.ErrorPercent};
+    for (std::size_t k = 0; k < 5; ++k) {
+      p = Copy(p, kKeys[k]);
+      p = WriteJsonNumber(p, values[k]);
+    }
+    *p++ = '}';
+  }
+  Trim(out, p);
+  out.append(state.MatchCount > 0 ? "\n  ]}" : "]}");
+}
+
+}  // namespace ohmpair

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "list/list_options.h"
+#include "shell/program_state.h"
+#include "values/more_series.h"
+
+namespace ohmpair {
+
+struct ListSettings {
+  SeriesName Series = SeriesName::E48;
+  Connection Mode = Connection::Series;
+  bool Sorted = true;
+  ListFormat Format = ListFormat::Text;
+  // Text only: a line naming target, series and connection before each
+  // target's matches. Off for a single target given as an argument, whose
+  // output is exactly the result page's lines.
+  bool Headers = false;
+};
+
+inline constexpr std::string_view kCsvHeader =
+    "target,first_ohms,second_ohms,total_ohms,error_ohms,error_percent\n";
+
+// Writes one listing, target by target, into a buffer the caller flushes
+// whenever it likes: Begin once, Add per target, End once. Every number
+// comes from the search and ordering the calculator runs, and the values
+// of CSV and JSON are the result page's own (FiguresAt), in shortest
+// round-trip form.
+class ListWriter {
+ public:
+  ListWriter(const ListSettings& settings, const PreferredTables& tables);
+
+  void Begin(std::string& out);
+  // Searches for the target (reusing state's tables and match storage) and
+  // appends its block.
+  void Add(std::string& out, ProgramState& state, double target);
+  void End(std::string& out);
+
+ private:
+  void AppendText(std::string& out, const ProgramState& state);
+  void AppendCsv(std::string& out, const ProgramState& state);
+  void AppendJson(std::string& out, const ProgramState& state);
+
+  ListSettings settings_;
+  PreferredTable table_;
+  bool first_ = true;
+};
+
+// The text header of one target: "target 4700 ohms, class 3 (E12), in series".
+void AppendTargetHeader(std::string& out, double target, SeriesName series, Connection mode);
+
+}  // namespace ohmpair

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/result_line.h"
+#include "list/list_output.h"
+#include "list/shortest_number.h"
+#include "order/match_sort.h"
+#include "search/pair_search.h"
+#include "support/engine_fixture.h"
+
+namespace ohmpair {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
+    fields.push_back(line.substr(start, comma - start));
+  }
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+double Number(const std::string& text) {
+  double value = 0.0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(result.ec == std::errc() && result.ptr == text.data() + text.size()) << text;
+  return value;
+}
+
+struct Listed {
+  std::string out;
+  ProgramState state = testing::LoadedState();
+};
+
+Listed List(const ListSettings& settings, const std::vector<double>& targets) {
+  Listed listed;
+  ListWriter writer(settings, listed.state.Tables);
+  writer.Begin(listed.out);
+  for (const double target : targets) writer.Add(listed.out, listed.state, target);
+  writer.End(listed.out);
+  return listed;
+}
+
+// The calculator's own search for comparison, independent of the writer.
+ProgramState Searched(double target, SeriesName series, Connection mode, bool sorted) {
+  ProgramState s = testing::LoadedState();
+  s.TargetValue = target;
+  s.ConnectionMode = mode;
+  RunSearch(s, SeriesTable(s.Tables, series));
+  if (sorted) OrderSortIndex(s);
+  return s;
+}
+
+TEST(TextListing, OneTargetIsExactlyTheResultPageLines) {
+  for (const bool sorted : {true, false}) {
+    ListSettings settings;
+    settings.Series = SeriesName::E12;
+    settings.Sorted = sorted;
+    const Listed listed = List(settings, {99});
+    const ProgramState s = Searched(99, SeriesName::E12, Connection::Series, sorted);
+    std::string expected;
+    for (int16_t p = 1; p <= s.MatchCount; ++p) expected += MatchLineText(s, p) + "\n";
+    EXPECT_EQ(listed.out, expected);
+  }
+  // Stored errors for E12 at 99, in recording order: +1 +1 -2 +2 -4 +4 -4
+  // +4 -5 +8 -4. Ascending, (47, 47) at -5 comes first, (39, 68) at +8 last.
+  ListSettings settings;
+  settings.Series = SeriesName::E12;
+  const std::vector<std::string> lines = Lines(List(settings, {99}).out);
+  ASSERT_EQ(lines.size(), 11U);
+  EXPECT_EQ(lines.front(), "        47       47.0         94       5    5.051");
+  EXPECT_EQ(lines.back(), "        39       68.0        107      -8   -8.081");
+  settings.Sorted = false;
+  EXPECT_EQ(Lines(List(settings, {99}).out).front(),
+            "       100        0.0        100      -1   -1.010");
+}
+
+TEST(TextListing, HeadersNameTargetSeriesAndConnectionBeforeEachBlock) {
+  ListSettings settings;
+  settings.Series = SeriesName::E192;
+  settings.Mode = Connection::Parallel;
+  settings.Headers = true;
+  const std::vector<std::string> lines = Lines(List(settings, {4700.5, 1000}).out);
+  const ProgramState first = Searched(4700.5, SeriesName::E192, Connection::Parallel, true);
+  const ProgramState second = Searched(1000, SeriesName::E192, Connection::Parallel, true);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(first.MatchCount + second.MatchCount + 3));
+  EXPECT_EQ(lines[0], "target 4700.5 ohms, E192, in parallel");
+  EXPECT_EQ(lines[1], MatchLineText(first, 1));
+  const auto gap = static_cast<std::size_t>(first.MatchCount) + 1;
+  EXPECT_EQ(lines[gap], "");
+  EXPECT_EQ(lines[gap + 1], "target 1000 ohms, E192, in parallel");
+  EXPECT_EQ(lines[gap + 2], MatchLineText(second, 1));
+
+  std::string header;
+  AppendTargetHeader(header, 2000000, SeriesName::E96, Connection::Series);
+  EXPECT_EQ(header, "target 2000000 ohms, class 1 (E96), in series\n");
+}
+
+// Every CSV number reads back as exactly the double the result page
+// computes, for every series and both connections, sorted and not.
+TEST(CsvListing, EveryRowHoldsTheResultPageFiguresExactly) {
+  const std::vector<double> targets = {99, 100, 150.5, 999.9, 1000, 1005, 4700, 33333.3, 2000000};
+  for (const SeriesName series : AllSeries) {
+    for (const Connection mode : {Connection::Series, Connection::Parallel}) {
+      for (const bool sorted : {true, false}) {
+        ListSettings settings{series, mode, sorted, ListFormat::Csv, false};
+        const std::vector<std::string> lines = Lines(List(settings, targets).out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0] + "\n", kCsvHeader);
+        std::size_t row = 1;
+        for (const double target : targets) {
+          const ProgramState s = Searched(target, series, mode, sorted);
+          for (int16_t p = 1; p <= s.MatchCount; ++p, ++row) {
+            ASSERT_LT(row, lines.size());
+            const std::vector<std::string> fields = Split(lines[row]);
+            ASSERT_EQ(fields.size(), 6U) << lines[row];
+            const MatchFigures f = FiguresAt(s, p);
+            EXPECT_EQ(Number(fields[0]), target);
+            EXPECT_EQ(Number(fields[1]), f.First) << lines[row];
+            EXPECT_EQ(Number(fields[2]), f.Second) << lines[row];
+            EXPECT_EQ(Number(fields[3]), f.Total) << lines[row];
+            EXPECT_EQ(Number(fields[4]), f.Error) << lines[row];
+            EXPECT_EQ(Number(fields[5]), f.ErrorPercent) << lines[row];
+          }
+        }
+        EXPECT_EQ(row, lines.size());
+      }
+    }
+  }
+}
+
+TEST(CsvListing, ErrorIsTargetMinusTotalAsThePageComputesIt) {
+  ListSettings settings;
+  settings.Series = SeriesName::E12;
+  settings.Format = ListFormat::Csv;
+  settings.Sorted = false;
+  // Recording order at 4700: the single value 4700 first, then 3900 + 680.
+  const std::vector<std::string> lines = Lines(List(settings, {4700}).out);
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[1], "4700,4700,0,4700,0,0");
+  settings.Mode = Connection::Parallel;
+  settings.Sorted = true;
+  const std::vector<std::string> parallel = Lines(List(settings, {4700}).out);
+  ASSERT_GE(parallel.size(), 2U);
+  EXPECT_EQ(parallel.back(), "4700,10000,10000,5000,-300,-6.382978723404255");
+}
+
+TEST(JsonListing, OneArrayOfTargetObjectsWithNullClassOutsideTheThreeClasses) {
+  ListSettings settings;
+  settings.Format = ListFormat::Json;
+  EXPECT_EQ(List(settings, {}).out, "[]\n");
+  settings.Series = SeriesName::E24;
+  settings.Sorted = false;
+  const std::string out = List(settings, {4700}).out;
+  EXPECT_TRUE(out.starts_with(
+            "[\n  {\"target\": 4700, \"class\": null, \"series\": \"E24\", \"mode\": \"series\", "
+            "\"sorted\": false, \"matches\": [\n"))
+      << out;
+  EXPECT_NE(out.find("\n    {\"target\": 4700, \"first_ohms\": 4700, \"second_ohms\": 0, "
+                     "\"total_ohms\": 4700, \"error_ohms\": 0, \"error_percent\": 0},\n"),
+            std::string::npos);
+  EXPECT_TRUE(out.ends_with("}\n  ]}\n]\n")) << out;
+}
+
+TEST(ShortestNumber, WritesExactlyWhatToCharsWrites) {
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 46.4, 95.3, 1e-7, 123.456,
+                                -0.425531914893617, 9999.999999999998, 1e15, 1e15 - 1, 1e16,
+                                9007199254740993.0, 1e22, 1e300, -1e-300,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  for (int n = 0; n <= 120000; ++n) values.push_back(n);
+  // Whole numbers where the exponent form wins or ties: d x 10^k and
+  // two or three significant digits followed by zeros, both signs.
+  for (double scale = 1; scale < 1e16; scale *= 10) {
+    for (const double digits : {1.0, 2.0, 9.0, 12.0, 99.0, 105.0, 999.0, 1234.0}) {
+      values.push_back(digits * scale);
+      values.push_back(-digits * scale);
+    }
+  }
+  for (const double value : values) {
+    char expected[64] = {};
+    const char* expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    char actual[kLongestShortest] = {};
+    const char* actualEnd = WriteShortest(actual, value);
+    EXPECT_EQ(std::string_view(actual, static_cast<std::size_t>(actualEnd - actual)),
+              std::string_view(expected, static_cast<std::size_t>(expectedEnd - expected)))
+        << value;
+  }
+}
+
+}  // namespace
+}  // namespace ohmpair
