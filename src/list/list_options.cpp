@@ -330,7 +330,7 @@ std::string_view ListUsage() {
          "Examples:\n"
          "  ohmpair-list 4k7                     best E48 series pairs for 4.7 kohm\n"
          "  ohmpair-list -c1 -p 1234.5           E96 pairs in parallel\n"
-         "  ohmpair-list -s E192 -f csv 2M2 390R two targets as CSV\n"
+         "  ohmpair-list -s E192 -f csv 1M2 390R two targets as CSV\n"
          "  printf '4k7\\n10k\\n' | ohmpair-list -f json\n"
          "\n"
          "Exit status: 0 when every target was listed, 1 when a target line on\n"

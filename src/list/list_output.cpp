@@ -33,8 +33,8 @@ char* Copy(char* p, std::string_view text) {
   return p;
 }
 
-// JSON has no infinity or NaN; a pair whose ideal partner overflowed
-// gives them, and they show as null.
+// JSON has no infinity or NaN: should a value ever not be finite, it
+// shows as null and the document stays valid.
 char* WriteJsonNumber(char* p, double value) {
   if (!std::isfinite(value)) return Copy(p, "null");
   return WriteShortest(p, value);
