@@ -1,5 +1,6 @@
 #include "list/shortest_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,45 +14,42 @@ namespace {
 // lies closer to it than to them).
 constexpr double kWholeLimit = 1e15;
 
+// value is whole and below kWholeLimit in magnitude.
 char* WriteWhole(char* out, double value) {
-  const bool negative = std::signbit(value);
-  if (negative) *out++ = '-';
-  auto n = static_cast<uint64_t>(negative ? -value : value);
-  if (n == 0) {
-    *out++ = '0';
-    return out;
-  }
-  char digits[20];
-  int length = 0;
-  for (uint64_t rest = n; rest != 0; rest /= 10) digits[length++] = static_cast<char>('0' + rest % 10);
-  // digits[] holds the number backwards; trailing zeros come first.
-  int zeros = 0;
-  while (digits[zeros] == '0') ++zeros;
-  const int significant = length - zeros;
+  if (std::signbit(value)) *out++ = '-';
+  const auto n = static_cast<uint64_t>(std::fabs(value));
   // to_chars takes the exponent form only when it is strictly shorter:
-  // "1e+06" (5) beats "1000000" (7), "10000" ties with "1e+04" and stays.
+  // "1e+06" (5 characters) beats "1000000" (7), "10000" ties with "1e+04"
+  // and stays. That needs five trailing zeros at least, so every other
+  // number is its plain digits.
+  if (n % 100000 != 0 || n == 0) return std::to_chars(out, out + kLongestShortest, n).ptr;
+  char digits[20];
+  const int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+  int significant = length;
+  while (digits[significant - 1] == '0') --significant;
   const int exponentLength = significant + (significant > 1 ? 1 : 0) + 4;
-  if (exponentLength < length) {
-    *out++ = digits[length - 1];
-    if (significant > 1) {
-      *out++ = '.';
-      for (int i = length - 2; i >= zeros; --i) *out++ = digits[i];
-    }
-    const int exponent = length - 1;  // 4..14 here
-    *out++ = 'e';
-    *out++ = '+';
-    *out++ = static_cast<char>('0' + exponent / 10);
-    *out++ = static_cast<char>('0' + exponent % 10);
-    return out;
+  if (exponentLength >= length) return std::copy(digits, digits + length, out);
+  *out++ = digits[0];
+  if (significant > 1) {
+    *out++ = '.';
+    out = std::copy(digits + 1, digits + significant, out);
   }
-  for (int i = length - 1; i >= 0; --i) *out++ = digits[i];
+  const int exponent = length - 1;  // 5..14 here
+  *out++ = 'e';
+  *out++ = '+';
+  *out++ = static_cast<char>('0' + exponent / 10);
+  *out++ = static_cast<char>('0' + exponent % 10);
   return out;
 }
 
 }  // namespace
 
 char* WriteShortest(char* out, double value) {
-  if (std::fabs(value) < kWholeLimit && value == std::trunc(value)) return WriteWhole(out, value);
+  // The round trip through an integer is the cheap wholeness test.
+  if (std::fabs(value) < kWholeLimit &&
+      static_cast<double>(static_cast<int64_t>(value)) == value) {
+    return WriteWhole(out, value);
+  }
   return std::to_chars(out, out + kLongestShortest, value).ptr;
 }
 

@@ -1,0 +1,89 @@
+// One calculation as ohmpair-list runs it: search, ordering, and the text of
+// every match line, for each tolerance class in both connection modes; and
+// the same with the CSV and JSON writers. The targets cycle through a fixed
+// spread over every decade, so no single lucky target sets the figure.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "list/list_output.h"
+#include "order/match_sort.h"
+#include "search/pair_search.h"
+#include "values/more_series.h"
+
+namespace {
+
+using namespace ohmpair;
+
+constexpr std::array<double, 16> kTargets = {99.0,   150.5,   333.3,   470.0,   1000.0,   1234.5,
+                                             4700.0, 8250.0,  10000.0, 22222.0, 56789.0,  100000.0,
+                                             333333, 470000,  999999.5, 2000000.0};
+
+void RunCalculations(benchmark::State& run, SeriesName series, Connection mode, ListFormat format) {
+  ProgramState state;
+  LoadPreferredTables(state.Tables);
+  ListSettings settings;
+  settings.Series = series;
+  settings.Mode = mode;
+  settings.Format = format;
+  ListWriter writer(settings, state.Tables);
+  std::string out;
+  out.reserve(1 << 16);
+  std::size_t next = 0;
+  std::size_t lines = 0;
+  for (auto _ : run) {
+    out.clear();
+    writer.Add(out, state, kTargets[next]);
+    next = (next + 1) % kTargets.size();
+    lines += static_cast<std::size_t>(state.MatchCount);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  run.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Calculation(benchmark::State& run) {
+  const auto toleranceClass = static_cast<int16_t>(run.range(0));
+  const auto mode = static_cast<Connection>(run.range(1));
+  RunCalculations(run, SeriesOfClass(toleranceClass), mode, static_cast<ListFormat>(run.range(2)));
+}
+
+// class (1 = E96, 2 = E48, 3 = E12), mode (0 series, 1 parallel), format
+// (0 text, 1 csv, 2 json).
+BENCHMARK(BM_Calculation)
+    ->ArgNames({"class", "parallel", "format"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}, {0}})
+    ->ArgsProduct({{1, 3}, {0}, {1, 2}});
+
+void BM_CalculationE192(benchmark::State& run) {
+  RunCalculations(run, SeriesName::E192, static_cast<Connection>(run.range(0)), ListFormat::Text);
+}
+BENCHMARK(BM_CalculationE192)->ArgName("parallel")->DenseRange(0, 1);
+
+}  // namespace
+
+namespace {
+
+// The search and the ordering alone, without any text: what formatting
+// adds is the difference to BM_Calculation.
+void BM_SearchAndSort(benchmark::State& run) {
+  ohmpair::ProgramState state;
+  ohmpair::LoadPreferredTables(state.Tables);
+  const auto series = ohmpair::SeriesOfClass(static_cast<int16_t>(run.range(0)));
+  const ohmpair::PreferredTable table = ohmpair::SeriesTable(state.Tables, series);
+  state.ConnectionMode = static_cast<ohmpair::Connection>(run.range(1));
+  std::size_t next = 0;
+  for (auto _ : run) {
+    state.TargetValue = kTargets[next];
+    next = (next + 1) % kTargets.size();
+    ohmpair::RunSearch(state, table);
+    ohmpair::OrderSortIndex(state);
+    benchmark::DoNotOptimize(state.SortIndex.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SearchAndSort)->ArgNames({"class", "parallel"})->ArgsProduct({{1, 2, 3}, {0, 1}});
+
+}  // namespace
