@@ -26,9 +26,14 @@ if [[ ! -f fuzz/fuzz_$target.cpp ]]; then
   exit 2
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DOHMPAIR_FUZZ=ON \
-  -DOHMPAIR_BUILD_TESTS=OFF -DOHMPAIR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target "fuzz_$target"
+# Several targets may be started side by side; they share one build.
+mkdir -p "$build"
+(
+  flock 9
+  cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DOHMPAIR_FUZZ=ON \
+    -DOHMPAIR_BUILD_TESTS=OFF -DOHMPAIR_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" --target "fuzz_$target"
+) 9>"$build/.build-lock"
 
 mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1

@@ -43,21 +43,24 @@ class Pane:
     def __init__(self, binary, args=(), stdin_file=None, size=(80, 25)):
         self.dir = tempfile.mkdtemp(prefix="ohmpair-e2e-")
         self.socket = f"ohmpair-e2e-{os.getpid()}-{os.path.basename(self.dir)}"
-        redirect = f" < {stdin_file}" if stdin_file else ""
-        quoted = " ".join(shell_quote(a) for a in (binary, *args))
         with open(os.path.join(self.dir, "run.sh"), "w") as f:
-            f.write(
-                "cd \"$(dirname \"$0\")\"\n"
-                "stty -a > stty-before\n"
-                f"{quoted}{redirect}\n"
-                "echo $? > status\n"
-                "stty -a > stty-after\n"
-                "exec sleep 3600\n")
+            f.write(self.wrapper(binary, args, stdin_file))
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         env.pop("TMUX", None)
         self.size = size
         self.tmux("new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "-s", "e2e",
                   "sh", os.path.join(self.dir, "run.sh"), env=env)
+
+    def wrapper(self, binary, args, stdin_file):
+        """The shell script the pane runs, from its own folder."""
+        redirect = f" < {stdin_file}" if stdin_file else ""
+        quoted = " ".join(shell_quote(a) for a in (binary, *args))
+        return ("cd \"$(dirname \"$0\")\"\n"
+                "stty -a > stty-before\n"
+                f"{quoted}{redirect}\n"
+                "echo $? > status\n"
+                "stty -a > stty-after\n"
+                "exec sleep 3600\n")
 
     def tmux(self, *args, env=None):
         result = subprocess.run(["tmux", "-u", "-L", self.socket, "-f", "/dev/null", *args],
@@ -252,16 +255,16 @@ SCENARIOS = {
 }
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
-        print(f"usage: {sys.argv[0]} BINARY {{{'|'.join(SCENARIOS)}}}", file=sys.stderr)
+def main(scenarios=SCENARIOS, without_tmux=("not_a_terminal",)):
+    if len(sys.argv) != 3 or sys.argv[2] not in scenarios:
+        print(f"usage: {sys.argv[0]} BINARY {{{'|'.join(scenarios)}}}", file=sys.stderr)
         return 2
     binary, name = os.path.abspath(sys.argv[1]), sys.argv[2]
-    if name != "not_a_terminal" and shutil.which("tmux") is None:
+    if name not in without_tmux and shutil.which("tmux") is None:
         print("tmux is not installed; skipping", file=sys.stderr)
         return 77
     try:
-        SCENARIOS[name](binary)
+        scenarios[name](binary)
     except Failure as failure:
         print(f"{name}: FAILED\n{failure}", file=sys.stderr)
         return 1

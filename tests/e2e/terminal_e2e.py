@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""Terminal faults, end to end: every way out of ohmpair gives the terminal
+back exactly as it was, Ctrl-Z and fg, resizing, a broken TERM, and keys
+pasted faster than the program draws.
+
+Usage: terminal_e2e.py BINARY SCENARIO
+
+Each run has its own tmux server (tmux -L), never the user's. Every wait
+polls with a generous timeout, so a loaded machine only slows it down.
+Exit status 0 on success, 1 on failure, 77 when tmux is missing."""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ohmpair_e2e import (LATER_HELP, POLL, TIMEOUT, Failure, Pane, check,  # noqa: E402
+                         enter_tolerance_and_target, expected_screen, main,
+                         quit_with_status_zero, shell_quote)
+
+NOTICE = "ohmpair needs at least 80x25; this terminal is "
+
+
+class FaultPane(Pane):
+    """A run under a plain sh wrapper that keeps what the checks need: the
+    program's pid, its stderr, the exit status, and `stty -a` before and
+    after. The wrapper sets no terminal modes of its own, so any change
+    between the two is the program's. env_args go to env(1) in front of the
+    program (such as -u TERM)."""
+
+    def __init__(self, binary, args=(), env_args=(), size=(80, 25)):
+        self.env_args = list(env_args)
+        super().__init__(binary, args, size=size)
+
+    def wrapper(self, binary, args, stdin_file):
+        command = " ".join(shell_quote(a) for a in (*self.env_args, binary, *args))
+        return ("cd \"$(dirname \"$0\")\"\n"
+                "ulimit -c 0\n"  # the crash signals would leave core files
+                # Ctrl-C and Ctrl-\ reach the whole process group; the
+                # wrapper outlives them (a handler, not an ignore, so the
+                # program still gets the default).
+                "trap : INT QUIT\n"
+                "stty -a > stty-before\n"
+                f"sh -c 'echo $$ > pid; exec env \"$@\"' ohmpair {command} 2> stderr\n"
+                "echo $? > status\n"
+                "stty -a > stty-after\n"
+                "echo wrapper-done\n"
+                "exec sleep 3600\n")
+
+    def pid(self):
+        path = os.path.join(self.dir, "pid")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(path) or not open(path).read().strip():
+            if time.monotonic() > deadline:
+                raise Failure("the program never started")
+            time.sleep(POLL)
+        with open(path) as f:
+            return int(f.read())
+
+    def stderr(self):
+        with open(os.path.join(self.dir, "stderr")) as f:
+            return f.read()
+
+    def check_terminal_restored(self):
+        super().check_terminal_restored()
+        check_modes_off(self, "left")
+        # Text written after the program has the terminal's own colours.
+        self.wait_for_text("wrapper-done")
+        row = next(r for r in self.rows(escapes=True) if "wrapper-done" in r)
+        check("\x1b[" not in row, f"colours or attributes left on: {row!r}")
+
+
+def check_modes_off(pane, when):
+    """tmux's view of the modes a full-screen program turns on: all off, and
+    the cursor shown."""
+    names = ("alternate_on", "cursor_flag", "keypad_cursor_flag", "keypad_flag")
+    values = pane.tmux("display-message", "-p", "-t", "e2e",
+                       " ".join("#{%s}" % n for n in names)).split()
+    flags = dict(zip(names, values))
+    check(flags == {"alternate_on": "0", "cursor_flag": "1", "keypad_cursor_flag": "0",
+                    "keypad_flag": "0"}, f"terminal modes {when} on: {flags}")
+
+
+def start(binary, args=(), size=(80, 25)):
+    pane = FaultPane(binary, args, size=size)
+    pane.wait_for_text("Resistor Tolerance:")
+    return pane
+
+
+def first_page_4700(pane):
+    enter_tolerance_and_target(pane, "3", "4700")
+    pane.wait_for_screen("series_e12_4700.txt")
+
+
+# --- every way out -------------------------------------------------------
+
+def by_key(keys):
+    return lambda pane: pane.press(*keys)
+
+
+def by_signal(number):
+    return lambda pane: os.kill(pane.pid(), number)
+
+
+def scenario_exit_paths(binary):
+    # Each way out from the key loop and from inside an entry, in colour so
+    # that colours are on when the program goes.
+    ways = [
+        ("Q", by_key(["q"]), 0, True),
+        ("Ctrl-C", by_key(["C-c"]), 128 + signal.SIGINT, False),
+        ("Ctrl-\\", by_key(["C-\\"]), 128 + signal.SIGQUIT, True),
+        ("SIGTERM", by_signal(signal.SIGTERM), 128 + signal.SIGTERM, True),
+        ("SIGHUP", by_signal(signal.SIGHUP), 128 + signal.SIGHUP, False),
+        ("SIGQUIT", by_signal(signal.SIGQUIT), 128 + signal.SIGQUIT, False),
+        ("SIGSEGV", by_signal(signal.SIGSEGV), 128 + signal.SIGSEGV, True),
+        ("SIGABRT", by_signal(signal.SIGABRT), 128 + signal.SIGABRT, False),
+    ]
+    for name, end, want_status, in_key_loop in ways:
+        pane = start(binary, ["c"])
+        try:
+            if in_key_loop:
+                first_page_4700(pane)
+            else:
+                pane.type("3")
+                pane.press("Enter")
+                pane.wait_for_text("Target value? ")
+                pane.type("47")
+                pane.wait_for_text("Target value? 47")
+            print(f"  {name}", flush=True)
+            end(pane)
+            status = pane.exit_status()
+            check(status == want_status, f"{name}: exit status {status}, not {want_status}")
+            try:
+                pane.check_terminal_restored()
+            except Failure as failure:
+                raise Failure(f"{name}: {failure}") from None
+        finally:
+            pane.close()
+
+
+# --- Ctrl-Z and fg --------------------------------------------------------
+
+class ShellPane(Pane):
+    """An interactive sh (dash: job control, and no terminal modes of its
+    own) for Ctrl-Z and fg."""
+
+    def __init__(self, size=(80, 25)):
+        super().__init__("sh", size=size)
+
+    def wrapper(self, binary, args, stdin_file):
+        return "cd \"$(dirname \"$0\")\"\nPS1='$ ' exec sh -i\n"
+
+    def tty_modes(self):
+        """`stty -a` of the pane's terminal, read from outside at this moment."""
+        tty = self.tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True,
+                              check=True, timeout=30).stdout
+
+    def command(self, text):
+        self.type(text)
+        self.press("Enter")
+
+
+def suspend_and_resume(pane, before_modes):
+    shown = pane.rows()
+    pane.press("C-z")
+    pane.wait_for_text("Stopped")
+    pane.wait_for("the shell prompt", lambda rows: any(r == "$" for r in rows))
+    check_modes_off(pane, "while suspended")
+    modes = pane.tty_modes()
+    check(modes == before_modes, f"stty -a while suspended:\n{before_modes}\n---\n{modes}")
+    pane.command("fg")
+    pane.wait_for("the same screen after fg", lambda rows: rows == shown)
+
+
+def scenario_suspend(binary):
+    pane = ShellPane()
+    try:
+        pane.wait_for("the shell prompt", lambda rows: rows[0] == "$")
+        before = pane.tty_modes()
+        pane.command(shell_quote(binary))
+        pane.wait_for_text("Resistor Tolerance:")
+        pane.type("3")
+        pane.press("Enter")
+        pane.type("47")
+        pane.wait_for_text("Target value? 47")
+        # Suspended in the middle of an entry, the entry goes on after fg;
+        # Left arrow still erases, so the keypad came back too.
+        suspend_and_resume(pane, before)
+        pane.press("Left")
+        pane.wait_for_text("Target value? 4 ")
+        pane.type("700")
+        pane.press("Enter")
+        pane.wait_for_screen("series_e12_4700.txt")
+        suspend_and_resume(pane, before)
+        pane.press("q")
+        pane.wait_for("the shell prompt", lambda rows: any(r == "$" for r in rows))
+        # fg hands on the status of the job it brought back.
+        pane.command("echo \"status $?\"")
+        pane.wait_for_text("status 0")
+        check(pane.tty_modes() == before, "stty -a changed after q")
+    finally:
+        pane.close()
+
+
+# --- resizing -------------------------------------------------------------
+
+def resize(pane, columns, rows):
+    pane.tmux("resize-window", "-t", "e2e", "-x", str(columns), "-y", str(rows))
+    pane.size = (columns, rows)
+
+
+def wait_for_notice(pane, columns, rows):
+    # A pane too narrow for the notice shows as much of it as fits.
+    size = f"{columns}x{rows}" if columns >= 40 else "ohmpair"
+    pane.wait_for(f"the notice at {columns}x{rows}",
+                  lambda shown: any(size in row for row in shown)
+                  and all("Resistor" not in row and "│" not in row for row in shown))
+
+
+def wait_for_4700_later_label(pane):
+    """The first page for 4700 with the later-page label that Page Up
+    gives it, alone at the top left of the pane."""
+    want = expected_screen("series_e12_4700.txt")[:24] + ["Page 1 of 1   " + LATER_HELP]
+    want += [""] * (pane.size[1] - 25)
+    pane.wait_for(f"the first page under the later-page label at {pane.size}",
+                  lambda rows: rows == want)
+
+
+def scenario_resize(binary):
+    pane = start(binary)
+    try:
+        pane.type("3")
+        pane.press("Enter")
+        pane.wait_for_text("Target value? ")
+        # Too small in either direction, and far too small for the notice.
+        for columns, rows in ((79, 25), (80, 24), (12, 3), (60, 20)):
+            resize(pane, columns, rows)
+            wait_for_notice(pane, columns, rows)
+        check(any(NOTICE + "60x20" in row for row in pane.rows()),
+              "the notice is not one line:\n" + "\n".join(pane.rows()))
+        # Keys typed while it is too small are kept, in order: the target,
+        # then Page Up, whose later-page label shows that it came last.
+        pane.type("4700")
+        pane.press("Enter")
+        pane.press("PPage")
+        time.sleep(0.5)
+        wait_for_notice(pane, 60, 20)
+        resize(pane, 80, 25)
+        wait_for_4700_later_label(pane)
+        # Larger: the same screen at the top left, nothing else.
+        resize(pane, 100, 30)
+        wait_for_4700_later_label(pane)
+        resize(pane, 80, 25)
+        wait_for_4700_later_label(pane)
+        quit_with_status_zero(pane)
+    finally:
+        pane.close()
+
+
+# --- TERM -----------------------------------------------------------------
+
+def scenario_bad_term(binary):
+    for env_args in (["-u", "TERM"], ["TERM="], ["TERM=dumb"], ["TERM=no-such-terminal-type"]):
+        pane = FaultPane(binary, env_args=env_args)
+        try:
+            status = pane.exit_status()
+            check(status == 1, f"{env_args}: exit status {status}, not 1")
+            lines = pane.stderr().split("\n")
+            check(len(lines) == 2 and lines[0].startswith("ohmpair: ") and lines[1] == "",
+                  f"{env_args}: stderr is not one line: {pane.stderr()!r}")
+            # Nothing reached the terminal: only the wrapper's own line shows.
+            pane.check_terminal_restored()
+            shown = [row for row in pane.rows() if row]
+            check(shown == ["wrapper-done"], f"{env_args}: the pane shows {shown}")
+        finally:
+            pane.close()
+
+
+# --- pasted keys ----------------------------------------------------------
+
+def scenario_paste(binary):
+    pane = start(binary)
+    try:
+        # One send-keys: rejected entries, an Esc over a typed entry, a new
+        # target, a swap and back, new tolerance and target, and paging.
+        pane.press("9", "Enter", "12345", "Escape", "3", "Enter", "50", "Enter", "4700", "Enter",
+                   "n", "350", "Enter", "s", "s", "t", "2", "Enter", "1000", "Enter",
+                   "NPage", "PPage", "Space", "Enter", "PPage", "NPage")
+        pane.wait_for_screen("series_e48_1000_page2.txt")
+        quit_with_status_zero(pane)
+    finally:
+        pane.close()
+
+
+SCENARIOS = {
+    "exit_paths": scenario_exit_paths,
+    "suspend": scenario_suspend,
+    "resize": scenario_resize,
+    "bad_term": scenario_bad_term,
+    "paste": scenario_paste,
+}
+
+
+if __name__ == "__main__":
+    sys.exit(main(SCENARIOS, without_tmux=()))
