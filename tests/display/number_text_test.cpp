@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,12 @@ struct FreeCase {
   double value;
   const char* text;
 };
+
+void ExpectFreeTexts(std::span<const FreeCase> cases) {
+  for (const FreeCase& c : cases) {
+    EXPECT_EQ(FreeNumberText(c.value), c.text) << "value " << c.value;
+  }
+}
 
 TEST(FreeNumberText, WritesSignDigitsAndTrailingBlank) {
   const FreeCase cases[] = {
@@ -60,9 +67,7 @@ TEST(FreeNumberText, WritesSignDigitsAndTrailingBlank) {
       {kInf, " Inf "},
       {-kInf, "-Inf "},
   };
-  for (const FreeCase& c : cases) {
-    EXPECT_EQ(FreeNumberText(c.value), c.text) << "value " << c.value;
-  }
+  ExpectFreeTexts(cases);
 }
 
 TEST(FreeNumberText, RoundsExactHalvesToEven) {
@@ -74,9 +79,7 @@ TEST(FreeNumberText, RoundsExactHalvesToEven) {
       {3 * std::ldexp(1, -23), " 3.576278686523438E-007 "},  // ...4375
       {std::ldexp(1, -24), " 5.960464477539062E-008 "},      // ...0625
   };
-  for (const FreeCase& c : cases) {
-    EXPECT_EQ(FreeNumberText(c.value), c.text);
-  }
+  ExpectFreeTexts(cases);
 }
 
 // Significant digits without trailing zeros, and the point position p in
@@ -155,6 +158,12 @@ struct MaskCase {
   const char* text;
 };
 
+void ExpectMaskTexts(std::span<const MaskCase> cases) {
+  for (const MaskCase& c : cases) {
+    EXPECT_EQ(FormatWithMask(c.mask, {c.value}), c.text) << c.mask << " with " << c.value;
+  }
+}
+
 TEST(FormatWithMask, RendersTheFieldKindsOfTheProgram) {
   const MaskCase cases[] = {
       {"########,.", 0, "         0"},
@@ -185,9 +194,7 @@ TEST(FormatWithMask, RendersTheFieldKindsOfTheProgram) {
       {"#", 0, "0"},
       {"#", 10, "%10 "},
   };
-  for (const MaskCase& c : cases) {
-    EXPECT_EQ(FormatWithMask(c.mask, {c.value}), c.text) << c.mask << " with " << c.value;
-  }
+  ExpectMaskTexts(cases);
 }
 
 TEST(FormatWithMask, RoundsTheSixteenDigitTextHalvesAwayFromZero) {
@@ -213,9 +220,7 @@ TEST(FormatWithMask, RoundsTheSixteenDigitTextHalvesAwayFromZero) {
       {"#######################,.", 123456789012345678.0, "  123,456,789,012,345,700"},
       {"#.#####", 0.0123, "0.01230"},
   };
-  for (const MaskCase& c : cases) {
-    EXPECT_EQ(FormatWithMask(c.mask, {c.value}), c.text) << c.mask << " with " << c.value;
-  }
+  ExpectMaskTexts(cases);
 }
 
 TEST(FormatWithMask, GroupsOnlyWhenTheCommasFit) {
@@ -227,9 +232,7 @@ TEST(FormatWithMask, GroupsOnlyWhenTheCommasFit) {
       {"#,###", 1234, "1,234"},         // any comma before the point groups
       {"#######", 1234567, "1234567"},  // no comma in the field: no grouping
   };
-  for (const MaskCase& c : cases) {
-    EXPECT_EQ(FormatWithMask(c.mask, {c.value}), c.text) << c.mask << " with " << c.value;
-  }
+  ExpectMaskTexts(cases);
 }
 
 TEST(FormatWithMask, FillsTheFieldsOfALineLeftToRight) {
@@ -332,6 +335,12 @@ struct ReadCase {
   double value;
 };
 
+void ExpectReadValues(std::span<const ReadCase> cases) {
+  for (const ReadCase& c : cases) {
+    EXPECT_EQ(NumberFromText(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
 TEST(NumberFromText, ReadsTheDecimalPrefix) {
   const ReadCase cases[] = {
       {"1e3", 1000},
@@ -359,9 +368,7 @@ TEST(NumberFromText, ReadsTheDecimalPrefix) {
       {"9007199254740993", 9007199254740992.0},  // a tie goes to the even double
       {"123456789012345678", 123456789012345678.0},
   };
-  for (const ReadCase& c : cases) {
-    EXPECT_EQ(NumberFromText(c.text), c.value) << '"' << c.text << '"';
-  }
+  ExpectReadValues(cases);
 }
 
 TEST(NumberFromText, ReadsRadixFormsAsSigned16Bit) {
@@ -372,9 +379,7 @@ TEST(NumberFromText, ReadsRadixFormsAsSigned16Bit) {
       {"&O200000", 0},    {"&B101", 5},    {"&b2", 0},     {"&", 0},          {"&X1", 0},
       {"  &H10", 16},     {"-&H10", 0},    {"&H1G", 1},
   };
-  for (const ReadCase& c : cases) {
-    EXPECT_EQ(NumberFromText(c.text), c.value) << '"' << c.text << '"';
-  }
+  ExpectReadValues(cases);
 }
 
 TEST(NumberFromText, GivesZeroForWhatIsNoNumberOrOutOfRange) {
