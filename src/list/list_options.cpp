@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace ohmpair {
 
@@ -143,9 +144,15 @@ std::string TargetProblemText(std::string_view text, TargetProblem problem) {
 namespace {
 
 std::optional<ListFormat> FormatFromText(std::string_view text) {
-  if (text == "text") return ListFormat::Text;
-  if (text == "csv") return ListFormat::Csv;
-  if (text == "json") return ListFormat::Json;
+  constexpr std::array<std::pair<std::string_view, ListFormat>, 3> kNames = {{
+      {"text", ListFormat::Text}, {"csv", ListFormat::Csv}, {"json", ListFormat::Json}}};
+  for (const auto& [name, format] : kNames) {
+    if (name.size() == text.size() &&
+        std::equal(name.begin(), name.end(), text.begin(),
+                   [](char a, char b) { return a == Lower(b); })) {
+      return format;
+    }
+  }
   return std::nullopt;
 }
 

@@ -43,6 +43,7 @@ TEST(ListArguments, ShortOptionsBundleAndTakeAttachedOrFollowingValues) {
   EXPECT_EQ(p.options.Series, SeriesName::E192);
   EXPECT_EQ(Parse({"-s", "e24", "-c", "2", "100"}).options.Series, SeriesName::E48);
   EXPECT_EQ(Parse({"--series=E24", "100"}).options.Series, SeriesName::E24);
+  EXPECT_EQ(Parse({"-fCSV", "100"}).options.Format, ListFormat::Csv);
   EXPECT_TRUE(Parse({"-h"}).options.Help);
   EXPECT_TRUE(Parse({"-V"}).options.Version);
 }
