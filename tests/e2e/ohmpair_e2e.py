@@ -6,7 +6,10 @@ Usage: ohmpair_e2e.py BINARY SCENARIO
 
 Every wait polls the pane until the expected text shows or a generous
 timeout passes, so a loaded machine slows the run down without failing it.
-Exit status 0 on success, 1 on failure, 77 when tmux is missing."""
+Exit status 0 on success, 1 on failure, 77 when tmux is missing.
+
+OHMPAIR_E2E_WRAPPER runs the binary under another command, such as
+valgrind."""
 
 import os
 import shutil
@@ -24,6 +27,11 @@ LATER_HELP = "Pg-dn - next   Pg-up - Previous   T - tol   N - new    Q - quit"
 
 class Failure(Exception):
     pass
+
+
+class Skip(Exception):
+    """A scenario that cannot run here, such as under a wrapper that does
+    not support it."""
 
 
 def expected_screen(name):
@@ -255,6 +263,18 @@ SCENARIOS = {
 }
 
 
+def wrapped(binary, command):
+    """A script that runs binary under command (OHMPAIR_E2E_WRAPPER, such as
+    "valgrind --error-exitcode=99 --log-file=/tmp/vg.%p"), for scenarios
+    that only know one program to start."""
+    folder = tempfile.mkdtemp(prefix="ohmpair-e2e-wrapper-")
+    path = os.path.join(folder, "ohmpair")
+    with open(path, "w") as f:
+        f.write(f"#!/bin/sh\nexec {command} {shell_quote(binary)} \"$@\"\n")
+    os.chmod(path, 0o755)
+    return path
+
+
 def main(scenarios=SCENARIOS, without_tmux=("not_a_terminal",)):
     if len(sys.argv) != 3 or sys.argv[2] not in scenarios:
         print(f"usage: {sys.argv[0]} BINARY {{{'|'.join(scenarios)}}}", file=sys.stderr)
@@ -263,11 +283,20 @@ def main(scenarios=SCENARIOS, without_tmux=("not_a_terminal",)):
     if name not in without_tmux and shutil.which("tmux") is None:
         print("tmux is not installed; skipping", file=sys.stderr)
         return 77
+    command = os.environ.get("OHMPAIR_E2E_WRAPPER")
+    if command:
+        binary = wrapped(binary, command)
     try:
         scenarios[name](binary)
     except Failure as failure:
         print(f"{name}: FAILED\n{failure}", file=sys.stderr)
         return 1
+    except Skip as skip:
+        print(f"{name}: skipped: {skip}", file=sys.stderr)
+        return 77
+    finally:
+        if command:
+            shutil.rmtree(os.path.dirname(binary), ignore_errors=True)
     print(f"{name}: ok")
     return 0
 

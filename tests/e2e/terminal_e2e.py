@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ohmpair_e2e import (LATER_HELP, POLL, TIMEOUT, Failure, Pane, check,  # noqa: E402
+from ohmpair_e2e import (LATER_HELP, POLL, TIMEOUT, Failure, Pane, Skip, check,  # noqa: E402
                          enter_tolerance_and_target, expected_screen, main,
                          quit_with_status_zero, shell_quote)
 
@@ -176,6 +176,10 @@ def suspend_and_resume(pane, before_modes):
 
 
 def scenario_suspend(binary):
+    if "valgrind" in os.environ.get("OHMPAIR_E2E_WRAPPER", ""):
+        # Valgrind lets a stop signal's default action go by: the program
+        # would never stop.
+        raise Skip("valgrind does not stop a program on SIGTSTP")
     pane = ShellPane()
     try:
         pane.wait_for("the shell prompt", lambda rows: rows[0] == "$")
