@@ -32,6 +32,8 @@ struct SearchCase {
   std::vector<OhmPair> tail;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
 class WorkedSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(WorkedSearch, RecordsThePairsInTheirFixedOrder) {
@@ -53,50 +55,118 @@ const Connection P = Connection::Parallel;
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkedSearch,
     ::testing::Values(
-        SearchCase{"SeriesE12At99", 99, 3, S, 11,
-                   {{100, 0}, {82, 18}, {82, 15}, {68, 33}, {68, 27}, {56, 47}, {56, 39},
-                    {47, 56}, {47, 47}, {39, 68}, {39, 56}},
+        SearchCase{"SeriesE12At99",
+                   99,
+                   3,
+                   S,
+                   11,
+                   {{100, 0},
+                    {82, 18},
+                    {82, 15},
+                    {68, 33},
+                    {68, 27},
+                    {56, 47},
+                    {56, 39},
+                    {47, 56},
+                    {47, 47},
+                    {39, 68},
+                    {39, 56}},
                    {}},
-        SearchCase{"SeriesE12At4700", 4700, 3, S, 11,
-                   {{4700, 0}, {3900, 820}, {3900, 680}, {3300, 1500}, {3300, 1200},
-                    {2700, 2200}, {2700, 1800}, {2200, 2700}, {2200, 2200}, {1800, 3300},
+        SearchCase{"SeriesE12At4700",
+                   4700,
+                   3,
+                   S,
+                   11,
+                   {{4700, 0},
+                    {3900, 820},
+                    {3900, 680},
+                    {3300, 1500},
+                    {3300, 1200},
+                    {2700, 2200},
+                    {2700, 1800},
+                    {2200, 2700},
+                    {2200, 2200},
+                    {1800, 3300},
                     {1800, 2700}},
                    {}},
-        SearchCase{"SeriesE48At1000", 1000, 2, S, 31,
+        SearchCase{"SeriesE48At1000",
+                   1000,
+                   2,
+                   S,
+                   31,
                    {{1000, 0}, {953, 48.7}, {953, 46.4}, {909, 95.3}, {909, 90.9}, {866, 140}},
                    {{487, 536}, {487, 511}}},
-        SearchCase{"SeriesE48At970WrapsToTheNextDecade", 970, 2, S, 32,
-                   {{953, 17.8}, {953, 16.9}}, {}},
-        SearchCase{"SeriesE48At1005IgnoresAValueBelow", 1005, 2, S, -1,
-                   {{1000, 5.11}, {1000, 4.87}}, {}},
+        SearchCase{
+            "SeriesE48At970WrapsToTheNextDecade", 970, 2, S, 32, {{953, 17.8}, {953, 16.9}}, {}},
+        SearchCase{
+            "SeriesE48At1005IgnoresAValueBelow", 1005, 2, S, -1, {{1000, 5.11}, {1000, 4.87}}, {}},
         SearchCase{"SeriesE96At999995", 999995, 1, S, -1, {{1000000, 0}}, {}},
         SearchCase{"SeriesE12At999995", 999995, 3, S, -1, {{1000000, 0}}, {}},
-        SearchCase{"SeriesE48At2246PartnerAboveTopEntry", 2246, 2, S, -1,
-                   {{2150, 100}, {2150, 95.3}, {2050, 196}, {2050, 187}}, {}},
-        SearchCase{"SeriesE12At1100", 1100, 3, S, -1, {{1000, 100}, {1000, 82}}, {}},
-        SearchCase{"SeriesE48At100_5SubOhmPartner", 100.5, 2, S, 33,
-                   {{105, 0}, {100, 1.0}, {100, 0.953}, {95.3, 5.36}, {95.3, 5.11}}, {}},
-        SearchCase{"SeriesE12At1000_5SubOhmPartner", 1000.5, 3, S, -1,
-                   {{1000, 1.0}, {1000, 0.82}}, {}},
-        SearchCase{"ParallelE12At350", 350, 3, P, 11,
-                   {{820, 820}, {820, 680}, {680, 680}, {560, 1000}, {560, 820}, {470, 1500},
-                    {470, 1200}, {390, 3900}, {390, 3300}, {330, 3300}, {330, 2700}},
+        SearchCase{"SeriesE48At2246PartnerAboveTopEntry",
+                   2246,
+                   2,
+                   S,
+                   -1,
+                   {{2150, 100}, {2150, 95.3}, {2050, 196}, {2050, 187}},
                    {}},
-        SearchCase{"ParallelE48At500TwiceIsAPowerOfTen", 500, 2, P, -1,
-                   {{1000, 1000}, {1000, 953}, {953, 953}, {909, 1150}, {909, 1100}}, {}},
-        SearchCase{"ParallelE96At500", 500, 1, P, -1,
-                   {{1000, 1000}, {1000, 976}, {976, 976}}, {}},
-        SearchCase{"ParallelE12At500", 500, 3, P, -1,
-                   {{1000, 1000}, {1000, 820}, {820, 820}}, {}},
-        SearchCase{"ParallelE12At450TwiceAboveTopEntry", 450, 3, P, -1,
-                   {{1000, 1000}, {1000, 820}, {820, 820}}, {}},
-        SearchCase{"ParallelE48At480", 480, 2, P, -1,
-                   {{1000, 1000}, {1000, 953}, {953, 953}}, {}},
-        SearchCase{"ParallelE48At1000TargetIsPreferred", 1000, 2, P, 33,
+        SearchCase{"SeriesE12At1100", 1100, 3, S, -1, {{1000, 100}, {1000, 82}}, {}},
+        SearchCase{"SeriesE48At100_5SubOhmPartner",
+                   100.5,
+                   2,
+                   S,
+                   33,
+                   {{105, 0}, {100, 1.0}, {100, 0.953}, {95.3, 5.36}, {95.3, 5.11}},
+                   {}},
+        SearchCase{
+            "SeriesE12At1000_5SubOhmPartner", 1000.5, 3, S, -1, {{1000, 1.0}, {1000, 0.82}}, {}},
+        SearchCase{"ParallelE12At350",
+                   350,
+                   3,
+                   P,
+                   11,
+                   {{820, 820},
+                    {820, 680},
+                    {680, 680},
+                    {560, 1000},
+                    {560, 820},
+                    {470, 1500},
+                    {470, 1200},
+                    {390, 3900},
+                    {390, 3300},
+                    {330, 3300},
+                    {330, 2700}},
+                   {}},
+        SearchCase{"ParallelE48At500TwiceIsAPowerOfTen",
+                   500,
+                   2,
+                   P,
+                   -1,
+                   {{1000, 1000}, {1000, 953}, {953, 953}, {909, 1150}, {909, 1100}},
+                   {}},
+        SearchCase{"ParallelE96At500", 500, 1, P, -1, {{1000, 1000}, {1000, 976}, {976, 976}}, {}},
+        SearchCase{"ParallelE12At500", 500, 3, P, -1, {{1000, 1000}, {1000, 820}, {820, 820}}, {}},
+        SearchCase{"ParallelE12At450TwiceAboveTopEntry",
+                   450,
+                   3,
+                   P,
+                   -1,
+                   {{1000, 1000}, {1000, 820}, {820, 820}},
+                   {}},
+        SearchCase{"ParallelE48At480", 480, 2, P, -1, {{1000, 1000}, {1000, 953}, {953, 953}}, {}},
+        SearchCase{"ParallelE48At1000TargetIsPreferred",
+                   1000,
+                   2,
+                   P,
+                   33,
                    {{2050, 2050}, {2050, 1960}, {1960, 1960}},
                    {{1000, 20500}, {1000, 19600}, {953, 19600}, {953, 18700}}},
-        SearchCase{"ParallelE48At99EndsInTheDecadeBelow", 99, 2, P, -1,
-                   {{205, 205}, {205, 196}, {196, 196}}, {}},
+        SearchCase{"ParallelE48At99EndsInTheDecadeBelow",
+                   99,
+                   2,
+                   P,
+                   -1,
+                   {{205, 205}, {205, 196}, {196, 196}},
+                   {}},
         SearchCase{"ParallelE96At2000000", 2000000, 1, P, -1, {{4020000, 4020000}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -118,7 +188,8 @@ TEST(SeriesSearch, ErrorsOfTheWorkedExampleAreStoredAsTotalMinusTarget) {
 
 TEST(SeriesSearch, ExactPartnersGiveZeroError) {
   // 2050 + 196 and 1000 + 100 hit their targets exactly.
-  for (const auto& [target, cls, row] : {std::tuple{2246.0, int16_t{2}, 3}, {1100.0, int16_t{3}, 1}}) {
+  for (const auto& [target, cls, row] :
+       {std::tuple{2246.0, int16_t{2}, 3}, {1100.0, int16_t{3}, 1}}) {
     const ProgramState s = Searched(target, cls, Connection::Series);
     EXPECT_EQ(s.Matches[static_cast<std::size_t>(row)].SortKey, 0.0F) << target;
   }
@@ -163,8 +234,9 @@ TEST(SearchDriver, StartingDecadeIsExactAtPowersOfTen) {
     double value;
     int16_t decade;
   };
-  const Case cases[] = {{99, -1},    {100, 0},     {999.9, 0},      {1000, 1},
-                        {2000000, 4}, {999.9999999999999, 0}, {1e6, 4}, {0.5, -3}, {0.1, -3}};
+  const Case cases[] = {{99, -1},  {100, 0},     {999.9, 0},
+                        {1000, 1}, {2000000, 4}, {999.9999999999999, 0},
+                        {1e6, 4},  {0.5, -3},    {0.1, -3}};
   for (const Case& c : cases) EXPECT_EQ(StartingDecade(c.value), c.decade) << c.value;
 }
 

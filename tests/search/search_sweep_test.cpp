@@ -29,6 +29,10 @@ struct Variant {
   int low, high;  // rows recorded for every accepted target
 };
 
+void PrintTo(const Variant &v, std::ostream *os) {
+  *os << "class " << v.toleranceClass << (v.mode == Connection::Series ? " series" : " parallel");
+}
+
 class SearchSweep : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(SearchSweep, RowCountsStayInRangeAndEveryPairBracketsItsIdealPartner) {
