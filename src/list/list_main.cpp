@@ -69,6 +69,8 @@ int ListStandardInput(const ListSettings& settings, ProgramState& state) {
   bool refused = false;
   std::string_view line;
   while (reader.Next(line)) {
+    // Files saved by some Windows editors start with a byte order mark.
+    if (reader.LineNumber() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const std::string_view text = TargetText(line);
     if (text.empty()) continue;
     if (!begun) {

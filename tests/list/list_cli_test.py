@@ -146,6 +146,10 @@ def check_stdin(binary):
     expected = run(binary, ['-f', 'csv', '-c3', '4700', '10000', '470', '1000000'])
     check(result.stdout == expected.stdout, 'stdin CSV differs from the same targets as arguments')
 
+    # A byte order mark in front of the first line is no part of the target.
+    marked = run(binary, ['-f', 'csv', '-c3'], '\ufeff4700\r\n10k\r\n')
+    check(marked.returncode == 0 and marked.stdout == run(binary, ['-f', 'csv', '-c3', '4700', '10k']).stdout,
+          'a file with a byte order mark and CRLF: exit %d' % marked.returncode)
     # Text from stdin always names each target, even just one.
     one = run(binary, ['-c3'], '4700\n')
     check(one.returncode == 0 and one.stdout.startswith(b'target 4700 ohms, class 3 (E12), in series\n'),
