@@ -12,25 +12,11 @@ void LoadPreferredTables(PreferredTables& tables) {
   for (std::size_t i = 1; i <= 96; ++i) tables.E96[i] = PreferredValueList[read++];
 }
 
-double PowerOfTen(int exponent) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (exponent >= 0 && exponent <= 22) return kPowers[exponent];
-  // Outside the exact range: repeated scaling, only reached by degenerate inputs.
+double PowerOfTenSlow(int exponent) {
+  // Only degenerate inputs get here (values far outside any resistor's).
   double value = 1.0;
-  if (exponent > 0) {
-    for (int i = 0; i < exponent; ++i) value *= 10.0;
-  } else {
-    for (int i = 0; i < -exponent; ++i) value *= 10.0;
-    value = 1.0 / value;
-  }
-  return value;
-}
-
-double PreferredOhms(int16_t mantissa, int16_t decade) {
-  if (decade >= 0) return static_cast<double>(mantissa) * PowerOfTen(decade);
-  return static_cast<double>(mantissa) / PowerOfTen(-decade);
+  for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i) value *= 10.0;
+  return exponent < 0 ? 1.0 / value : value;
 }
 
 }  // namespace ohmpair

@@ -40,11 +40,22 @@ struct PreferredTables {
 // Fills the three tables from PreferredValueList, read front to back once.
 void LoadPreferredTables(PreferredTables& tables);
 
-// mantissa x 10^decade with the power of ten exact: a negative decade divides,
-// so 953 at decade -1 is exactly the double nearest 95.3.
-double PreferredOhms(int16_t mantissa, int16_t decade);
+// 10^exponent; exact for 0..22, the powers a double holds exactly.
+double PowerOfTenSlow(int exponent);
+inline double PowerOfTen(int exponent) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (exponent >= 0 && exponent <= 22) return kPowers[exponent];
+  return PowerOfTenSlow(exponent);
+}
 
-// Exact powers of ten as doubles, 10^0 .. 10^22 (all exactly representable).
-double PowerOfTen(int exponent);
+// mantissa x 10^decade with the power of ten exact: a negative decade divides,
+// so 953 at decade -1 is exactly the double nearest 95.3. Inline: the
+// searches evaluate it at every cursor step.
+inline double PreferredOhms(int16_t mantissa, int16_t decade) {
+  if (decade >= 0) return static_cast<double>(mantissa) * PowerOfTen(decade);
+  return static_cast<double>(mantissa) / PowerOfTen(-decade);
+}
 
 }  // namespace ohmpair
