@@ -41,12 +41,8 @@ TEST(MatchLineText, RendersFirstSecondTotalErrorAndPercent) {
     ProgramState s = testing::LoadedState();
     s.ConnectionMode = c.mode;
     s.TargetValue = c.target;
-    s.FirstMantissa = c.m1;
-    s.FirstDecade = c.d1;
-    s.SecondMantissa = c.m2;
-    s.SecondDecade = c.d2;
     ResetSortIndex(s.SortIndex);
-    RecordMatch(s);
+    testing::RecordRow(s, c.m1, c.d1, c.m2, c.d2);
     EXPECT_EQ(MatchLineText(s, 1), c.line);
   }
 }

@@ -27,11 +27,7 @@ TEST(RecordMatch, StoresThePairAndItsSinglePrecisionError) {
     ProgramState s = testing::LoadedState();
     s.ConnectionMode = c.mode;
     s.TargetValue = c.target;
-    s.FirstMantissa = c.m1;
-    s.FirstDecade = c.d1;
-    s.SecondMantissa = c.m2;
-    s.SecondDecade = c.d2;
-    RecordMatch(s);
+    testing::RecordRow(s, c.m1, c.d1, c.m2, c.d2);
     ASSERT_EQ(s.MatchCount, 1);
     const MatchRow& row = s.Matches[1];
     EXPECT_EQ(row.FirstMantissa, c.m1);

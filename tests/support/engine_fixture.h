@@ -27,6 +27,15 @@ inline ProgramState Searched(double target, int16_t toleranceClass, Connection m
   return s;
 }
 
+// Records one row by hand, as a search would hand it over.
+inline void RecordRow(ProgramState& s, int16_t m1, int16_t d1, int16_t m2, int16_t d2) {
+  s.FirstMantissa = m1;
+  s.FirstDecade = d1;
+  s.SecondMantissa = m2;
+  s.SecondDecade = d2;
+  RecordMatch(s);
+}
+
 // The recorded rows as (first, second) in ohms, in list order.
 inline std::vector<OhmPair> ListedPairs(const ProgramState& s) {
   std::vector<OhmPair> pairs;
