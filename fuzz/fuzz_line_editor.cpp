@@ -36,8 +36,9 @@ int IndexOf(int row, int column) { return (row - 1) * kScreenColumns + (column -
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  // 255 characters and a prompt from row 21 still end above row 25.
-  const int startRow = 1 + data[0] % 21;
+  // A prompt and 255 characters from row 20, column 80 end on row 24, so
+  // even the line end after them stays on the screen.
+  const int startRow = 1 + data[0] % 20;
   const int startColumn = 1 + (data[1] >> 1) % kScreenColumns;
   const bool targetDialog = (data[1] & 1) != 0;
   const auto keys = ohmpair::fuzz::KeysFromBytes(data + 2, size - 2);
