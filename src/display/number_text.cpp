@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace ohmpair {
@@ -37,7 +39,7 @@ constexpr std::array<T, N> PowersOfTen() {
 constexpr auto kPow10 = PowersOfTen<uint64_t, 20>();
 constexpr auto kPow10Wide = PowersOfTen<Uint128, 23>();
 
-int DigitCount(uint64_t value) {
+inline int DigitCount(uint64_t value) {
   // bit_width * log10(2) guesses low by at most one.
   const int guess = (static_cast<int>(std::bit_width(value)) * 1233) >> 12;
   return guess + (guess < 20 && value >= kPow10[static_cast<std::size_t>(guess)] ? 1 : 0);
@@ -215,14 +217,6 @@ char* WriteFreeText(char* p, const Decimal& d, bool leadingBlank) {
 
 // ---------------------------------------------------------------------------
 // Masks.
-
-// One number field of a mask, read from its characters.
-struct FieldShape {
-  std::size_t width = 0;
-  std::size_t integerPositions = 0;
-  std::size_t places = 0;
-  bool grouping = false;
-};
 
 bool IsFieldChar(char c) { return c == '#' || c == ',' || c == '.' || c == '-'; }
 
@@ -405,6 +399,39 @@ char* WriteWideDigits(char* end, const Decimal& d, std::size_t places, std::size
   return end;
 }
 
+// How the integer part of a field is shown: its digits (a lone 0 when it
+// has none) and whether commas go between them; empty when the field
+// overflows.
+struct FieldLayout {
+  std::size_t shownDigits = 0;
+  bool commas = false;
+};
+
+[[gnu::always_inline]] inline std::optional<FieldLayout> LayoutOf(const FieldShape& shape,
+                                                                  bool negative,
+                                                                  std::size_t integerDigits) {
+  if (integerDigits > shape.integerPositions) return std::nullopt;
+  FieldLayout layout;
+  layout.shownDigits = integerDigits > 0 ? integerDigits : 1;
+  layout.commas = shape.grouping && integerDigits + integerDigits / 3 <= shape.integerPositions;
+  const std::size_t length = (negative ? 1 : 0) + layout.shownDigits +
+                             (layout.commas ? (layout.shownDigits - 1) / 3 : 0) +
+                             (shape.places > 0 ? 1 + shape.places : 0);
+  if (length > shape.width) return std::nullopt;
+  return layout;
+}
+
+// Writes the field's digits, held as one integer in units of its last place
+// (12.5 with two places is 1250), leftwards from end; returns where they
+// start.
+char* WriteUnits(char* end, uint64_t units, const FieldShape& shape, const FieldLayout& layout) {
+  if (shape.places > 0) {
+    end = WriteDigits(end, units, shape.places);
+    *--end = '.';
+  }
+  return WriteIntegerDigits(end, units, layout.shownDigits, layout.commas);
+}
+
 // Writes one number into one field, exactly its width, and returns the
 // end; nullptr when the number needs the overflow form instead. The blanks
 // on the left are written only when asked for.
@@ -415,38 +442,221 @@ char* WriteField(char* p, const FieldShape& shape, double value, bool fillBlanks
   RoundToPlaces(d, shape.places);
   const std::size_t integerDigits =
       (d.count > 0 && d.pointPos > 0) ? static_cast<std::size_t>(d.pointPos) : 0;
-  if (integerDigits > shape.integerPositions) return nullptr;
-  const std::size_t shownDigits = integerDigits > 0 ? integerDigits : 1;
-  const bool commas = shape.grouping && integerDigits + integerDigits / 3 <= shape.integerPositions;
-  const std::size_t length = (d.negative ? 1 : 0) + shownDigits +
-                             (commas ? (shownDigits - 1) / 3 : 0) +
-                             (shape.places > 0 ? 1 + shape.places : 0);
-  if (length > shape.width) return nullptr;
+  const std::optional<FieldLayout> layout = LayoutOf(shape, d.negative, integerDigits);
+  if (!layout) return nullptr;
 
   // Right-aligned: written from the field's last column leftwards.
   char* const end = p + shape.width;
   char* q = end;
-  if (shownDigits + shape.places <= 19) {
-    // All the field's digits as one integer in units of its last place
-    // (12.5 with two places is 1250); it stays below 10^19. After the
-    // rounding no digit held lies below the last place.
+  if (layout->shownDigits + shape.places <= 19) {
+    // The units stay below 10^19. After the rounding no digit held lies
+    // below the last place.
     uint64_t units = 0;
     if (d.count > 0) {
       const long long scale =
           static_cast<long long>(d.pointPos) - d.count + static_cast<long long>(shape.places);
       units = d.digits * kPow10[static_cast<std::size_t>(scale)];
     }
-    if (shape.places > 0) {
-      q = WriteDigits(q, units, shape.places);
-      *--q = '.';
-    }
-    q = WriteIntegerDigits(q, units, shownDigits, commas);
+    q = WriteUnits(q, units, shape, *layout);
   } else {
-    q = WriteWideDigits(q, d, shape.places, shownDigits, commas);
+    q = WriteWideDigits(q, d, shape.places, layout->shownDigits, layout->commas);
   }
   if (d.negative) *--q = '-';
   if (fillBlanks) std::fill(p, q, ' ');
   return end;
+}
+
+// The shortcut for a number of ordinary size: the rounding to the field's
+// places is settled on the double itself, and the 16-digit text is made only
+// for a number that lies close to a half of the last place. The 16-digit
+// text is within 5e-16 of the number (relative) and the scaled double within
+// 1.2e-16, so away from the guard band both round to the same units.
+constexpr std::size_t kShortcutPlaces = 8;
+constexpr double kShortcutLimit = 1e15;   // scaled magnitudes, well inside 2^53
+constexpr double kShortcutGuard = 2e-15;  // relative to the scaled magnitude
+// Below this the number could turn 0 by the exponent rule, which drops the
+// minus sign too.
+constexpr double kShortcutSmallest = 1e-30;
+constexpr auto kDoublePow10 = PowersOfTen<double, kShortcutPlaces + 1>();
+
+// The field's units of a number, with its sign; false when the number needs
+// the general way.
+[[gnu::always_inline]] inline bool ShortcutUnits(double value, std::size_t places, bool& negative,
+                                                 uint64_t& units) {
+  if (places > kShortcutPlaces) return false;
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * kDoublePow10[places];
+  if (!(scaled < kShortcutLimit)) return false;  // also NaN and infinity
+  // Negative zero is no negative number.
+  negative = value < 0;
+  units = 0;
+  if (magnitude == 0) return true;
+  if (magnitude < kShortcutSmallest) return false;
+  units = static_cast<uint64_t>(static_cast<int64_t>(scaled));
+  const double fraction = scaled - static_cast<double>(units);  // exact
+  if (std::fabs(fraction - 0.5) > scaled * kShortcutGuard) {
+    units += fraction > 0.5 ? 1 : 0;
+    return true;
+  }
+  Decimal d = DecimalOf(value);
+  RoundToPlaces(d, places);
+  if (d.count > 0) {
+    units = d.digits *
+            kPow10[static_cast<std::size_t>(d.pointPos - d.count + static_cast<int>(places))];
+  }
+  return true;
+}
+
+// "000" to "999" as the bytes of an integer, the first character lowest.
+constexpr auto kDigitTriples = [] {
+  std::array<uint32_t, 1000> triples{};
+  for (uint32_t i = 0; i < 1000; ++i) {
+    triples[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
+  }
+  return triples;
+}();
+
+// The fields of the result lines are put together in a register, 16
+// characters, the field's last character in the highest byte, and stored
+// with two overlapping stores. Every integer digit position gets its digit,
+// zeros included, and a mask then turns what lies left of the text into
+// blanks: no branch depends on the number's length, and no store is read
+// back.
+constexpr std::size_t kCompactWidth = 15;
+constexpr std::size_t kCompactNarrowest = 4;
+constexpr std::size_t kCompactPlaces = 3;
+constexpr std::size_t kCompactIntegerPositions = 9;
+constexpr Uint128 kBlanks16 = (Uint128{0x2020202020202020} << 64) | 0x2020202020202020;
+
+constexpr bool IsCompact(const FieldShape& shape) {
+  return shape.width >= kCompactNarrowest && shape.width <= kCompactWidth &&
+         shape.places <= kCompactPlaces && shape.integerPositions <= kCompactIntegerPositions;
+}
+
+// The characters put at byte position at (0 is the leftmost of the 16).
+[[gnu::always_inline]] inline Uint128 Placed(uint64_t characters, std::size_t at) {
+  return Uint128{characters} << (8 * at);
+}
+
+[[gnu::always_inline]] inline bool WriteCompactField(char* p, const FieldShape& shape,
+                                                     bool negative, uint64_t units) {
+  uint64_t whole = units;
+  uint64_t fraction = 0;
+  Uint128 text = 0;
+  std::size_t point = 16;  // where the integer part ends
+  switch (shape.places) {
+    case 1:
+      whole = units / 10;
+      fraction = units % 10;
+      text = Placed('0' + fraction, 15);
+      break;
+    case 2:
+      whole = units / 100;
+      fraction = units % 100;
+      text = Placed(kDigitTriples[fraction] >> 8, 14);
+      break;
+    case 3:
+      whole = units / 1000;
+      fraction = units % 1000;
+      text = Placed(kDigitTriples[fraction], 13);
+      break;
+    default:
+      break;
+  }
+  if (shape.places > 0) {
+    point = 15 - shape.places;
+    text |= Placed('.', point);
+  }
+  const auto integerDigits = static_cast<std::size_t>(DigitCount(whole));
+  const std::optional<FieldLayout> layout = LayoutOf(shape, negative, integerDigits);
+  if (!layout) return false;
+  const uint64_t low = kDigitTriples[whole % 1000];
+  const uint64_t middle = kDigitTriples[whole / 1000 % 1000];
+  const uint64_t high = kDigitTriples[whole / 1000000];
+  std::size_t integerLength = layout->shownDigits;
+  text |= Placed(low, point - 3);
+  if (layout->commas) {
+    text |= Placed(',', point - 4) | Placed(middle, point - 7) | Placed(',', point - 8) |
+            Placed(high, point - 11);
+    integerLength += (layout->shownDigits - 1) / 3;
+  } else {
+    text |= Placed(middle, point - 6) | Placed(high, point - 9);
+  }
+  const std::size_t textStart = point - integerLength;  // at least 1
+  const Uint128 kept = ~Uint128{0} << (8 * textStart);
+  text = (text & kept) | (kBlanks16 & ~kept);
+  // A blank plus 13 is a minus sign. Kept free of a branch: the sign of an
+  // error is as good as random.
+  text += Placed((uint64_t{0} - static_cast<uint64_t>(negative)) & ('-' - ' '), textStart - 1);
+  const std::size_t width = shape.width;
+  const auto first = text >> (8 * (16 - width));
+  if (width >= 8) {
+    const auto head = static_cast<uint64_t>(first);
+    const auto tail = static_cast<uint64_t>(text >> 64);
+    std::memcpy(p, &head, 8);
+    std::memcpy(p + width - 8, &tail, 8);
+  } else {
+    const auto head = static_cast<uint32_t>(first);
+    const auto tail = static_cast<uint32_t>(text >> 96);
+    std::memcpy(p, &head, 4);
+    std::memcpy(p + width - 4, &tail, 4);
+  }
+  return true;
+}
+
+// Writes one number into one field the way WriteField does, into a field
+// that is blank already; false, with the field in any state, when the
+// number needs the general way.
+bool WriteFieldShortcut(char* p, const FieldShape& shape, double value) {
+  bool negative = false;
+  uint64_t units = 0;
+  if (!ShortcutUnits(value, shape.places, negative, units)) return false;
+  if (IsCompact(shape)) return WriteCompactField(p, shape, negative, units);
+  const int allDigits = DigitCount(units);
+  const std::size_t integerDigits = allDigits > static_cast<int>(shape.places)
+                                        ? static_cast<std::size_t>(allDigits) - shape.places
+                                        : 0;
+  const std::optional<FieldLayout> layout = LayoutOf(shape, negative, integerDigits);
+  if (!layout) return false;
+  char* q = WriteUnits(p + shape.width, units, shape, *layout);
+  if (negative) *--q = '-';
+  return true;
+}
+
+// The same for one field kind known in advance, so that every length and
+// position but the number's own is a constant.
+template <std::size_t Width, std::size_t IntegerPositions, std::size_t Places, bool Grouping>
+bool WriteKnownField(char* p, const FieldShape& /*shape*/, double value) {
+  constexpr FieldShape kShape{Width, IntegerPositions, Places, Grouping};
+  static_assert(IsCompact(kShape));
+  bool negative = false;
+  uint64_t units = 0;
+  return ShortcutUnits(value, Places, negative, units) &&
+         WriteCompactField(p, kShape, negative, units);
+}
+
+// The field kinds of the result lines and the side panel.
+using FieldWriter = bool (*)(char*, const FieldShape&, double);
+struct KnownField {
+  FieldShape shape;
+  FieldWriter write;
+};
+constexpr std::array<KnownField, 4> kKnownFields = {{
+    {{10, 9, 0, true}, &WriteKnownField<10, 9, 0, true>},  // ########,.
+    {{7, 3, 1, false}, &WriteKnownField<7, 3, 1, false>},  // ###.#,.
+    {{7, 6, 0, false}, &WriteKnownField<7, 6, 0, false>},  // -######
+    {{7, 2, 3, false}, &WriteKnownField<7, 2, 3, false>},  // -##.###
+}};
+
+FieldWriter WriterFor(const FieldShape& shape) {
+  for (const KnownField& known : kKnownFields) {
+    if (known.shape.width == shape.width &&
+        known.shape.integerPositions == shape.integerPositions &&
+        known.shape.places == shape.places && known.shape.grouping == shape.grouping) {
+      return known.write;
+    }
+  }
+  return &WriteFieldShortcut;
 }
 
 // ---------------------------------------------------------------------------
@@ -550,6 +760,34 @@ void AppendWithMask(std::string& out, std::string_view mask, std::span<const dou
     moved = true;
   }
   out.resize(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start + end) + shift));
+}
+
+PreparedMask::PreparedMask(std::string_view mask) {
+  ParsedMask parsed;
+  ParseMask(mask, parsed);
+  text_ = std::move(parsed.text);
+  blank_ = std::move(parsed.blank);
+  for (const Segment& segment : parsed.segments) {
+    if (segment.field.width == 0) break;
+    fields_.push_back(Field{segment.literalStart + segment.literalLength, segment.field,
+                            WriterFor(segment.field)});
+  }
+}
+
+void PreparedMask::Append(std::string& out, std::span<const double> numbers) const {
+  if (numbers.size() >= fields_.size()) {
+    const std::size_t start = out.size();
+    out.append(blank_);
+    char* const line = out.data() + start;
+    bool written = true;
+    for (std::size_t i = 0; i < fields_.size() && written; ++i) {
+      const Field& field = fields_[i];
+      written = field.write(line + field.start, field.shape, numbers[i]);
+    }
+    if (written) return;
+    out.resize(start);
+  }
+  AppendWithMask(out, text_, numbers);
 }
 
 std::string FormatWithMask(std::string_view mask, std::span<const double> numbers) {

@@ -31,7 +31,10 @@ MatchFigures FiguresAt(const ProgramState& s, int16_t listPosition) {
 void AppendMatchLine(std::string& out, const ProgramState& s, int16_t listPosition) {
   const MatchFigures f = FiguresAt(s, listPosition);
   const std::array<double, 5> fields = {f.First, f.Second, f.Total, f.Error, f.ErrorPercent};
-  AppendWithMask(out, f.Second < 100.0 ? TenthOhmsLineMask : WholeOhmsLineMask, fields);
+  // Read once: the listing fills these two masks for every line it writes.
+  static const PreparedMask kWholeOhms(WholeOhmsLineMask);
+  static const PreparedMask kTenthOhms(TenthOhmsLineMask);
+  (f.Second < 100.0 ? kTenthOhms : kWholeOhms).Append(out, fields);
 }
 
 std::string MatchLineText(const ProgramState& s, int16_t listPosition) {
