@@ -533,6 +533,21 @@ constexpr bool IsCompact(const FieldShape& shape) {
          shape.places <= kCompactPlaces && shape.integerPositions <= kCompactIntegerPositions;
 }
 
+// Table look-ups in place of shifts by a variable amount, which a 128-bit
+// value makes into several instructions with branches or moves: all the
+// bytes from position i on, and 13 (a minus sign less a blank) at position
+// i - 1.
+constexpr auto kKeptFrom = [] {
+  std::array<Uint128, 16> masks{};
+  for (std::size_t i = 0; i < masks.size(); ++i) masks[i] = ~Uint128{0} << (8 * i);
+  return masks;
+}();
+constexpr auto kMinusBefore = [] {
+  std::array<Uint128, 16> minus{};
+  for (std::size_t i = 1; i < minus.size(); ++i) minus[i] = Uint128{'-' - ' '} << (8 * (i - 1));
+  return minus;
+}();
+
 // The characters put at byte position at (0 is the leftmost of the 16).
 [[gnu::always_inline]] inline Uint128 Placed(uint64_t characters, std::size_t at) {
   return Uint128{characters} << (8 * at);
@@ -583,11 +598,11 @@ constexpr bool IsCompact(const FieldShape& shape) {
     text |= Placed(middle, point - 6) | Placed(high, point - 9);
   }
   const std::size_t textStart = point - integerLength;  // at least 1
-  const Uint128 kept = ~Uint128{0} << (8 * textStart);
+  const Uint128 kept = kKeptFrom[textStart];
   text = (text & kept) | (kBlanks16 & ~kept);
   // A blank plus 13 is a minus sign. Kept free of a branch: the sign of an
   // error is as good as random.
-  text += Placed((uint64_t{0} - static_cast<uint64_t>(negative)) & ('-' - ' '), textStart - 1);
+  text += kMinusBefore[textStart] & (Uint128{0} - static_cast<Uint128>(negative));
   const std::size_t width = shape.width;
   const auto first = text >> (8 * (16 - width));
   if (width >= 8) {
@@ -623,6 +638,48 @@ bool WriteFieldShortcut(char* p, const FieldShape& shape, double value) {
   return true;
 }
 
+// A field of at most 8 characters without grouping fits one 64-bit
+// register: the same assembly as WriteCompactField on the last 8 of its 16
+// characters, with every shift but the text's start a constant.
+template <std::size_t Width, std::size_t IntegerPositions, std::size_t Places>
+bool WriteNarrowField(char* p, bool negative, uint64_t units) {
+  static_assert(Width >= kCompactNarrowest && Width <= 8 && Places <= kCompactPlaces);
+  constexpr FieldShape kShape{Width, IntegerPositions, Places, false};
+  constexpr uint64_t kPlacesPower = kPow10[Places];
+  const uint64_t whole = units / kPlacesPower;
+  const uint64_t fraction = units % kPlacesPower;
+  const auto integerDigits = static_cast<std::size_t>(DigitCount(whole));
+  const std::optional<FieldLayout> layout = LayoutOf(kShape, negative, integerDigits);
+  if (!layout) return false;
+  // Characters at positions 0..7; a group placed partly left of 0 loses its
+  // leading zeros, which would be blanked anyway.
+  constexpr int kPoint = Places > 0 ? 7 - static_cast<int>(Places) : 8;
+  auto placed = [](uint64_t characters, int at) {
+    return at >= 0 ? characters << (8 * at) : characters >> (-8 * at);
+  };
+  uint64_t text = placed(kDigitTriples[whole % 1000], kPoint - 3);
+  if constexpr (IntegerPositions > 3) {
+    text |= placed(kDigitTriples[whole / 1000 % 1000], kPoint - 6);
+  }
+  if constexpr (Places > 0) {
+    text |= placed('.', kPoint) | placed(kDigitTriples[fraction] >> (8 * (3 - Places)), kPoint + 1);
+  }
+  const std::size_t textStart =
+      static_cast<std::size_t>(8 - static_cast<int>(Places > 0 ? 1 + Places : 0)) -
+      layout->shownDigits;
+  const uint64_t kept = ~uint64_t{0} << (8 * textStart);
+  text = (text & kept) | (uint64_t{0x2020202020202020} & ~kept);
+  // Only a negative number needs the column before the text, and then it
+  // has one; for the others the shift is harmless.
+  text += ((uint64_t{0} - static_cast<uint64_t>(negative)) & ('-' - ' '))
+          << ((8 * (textStart - 1)) & 63);
+  const auto head = static_cast<uint32_t>(text >> (8 * (8 - Width)));
+  const auto tail = static_cast<uint32_t>(text >> 32);
+  std::memcpy(p, &head, 4);
+  std::memcpy(p + Width - 4, &tail, 4);
+  return true;
+}
+
 // The same for one field kind known in advance, so that every length and
 // position but the number's own is a constant.
 template <std::size_t Width, std::size_t IntegerPositions, std::size_t Places, bool Grouping>
@@ -631,8 +688,12 @@ bool WriteKnownField(char* p, const FieldShape& /*shape*/, double value) {
   static_assert(IsCompact(kShape));
   bool negative = false;
   uint64_t units = 0;
-  return ShortcutUnits(value, Places, negative, units) &&
-         WriteCompactField(p, kShape, negative, units);
+  if (!ShortcutUnits(value, Places, negative, units)) return false;
+  if constexpr (Width <= 8 && !Grouping && IntegerPositions <= 6) {
+    return WriteNarrowField<Width, IntegerPositions, Places>(p, negative, units);
+  } else {
+    return WriteCompactField(p, kShape, negative, units);
+  }
 }
 
 // The field kinds of the result lines and the side panel.
