@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/number_text.h"
+#include "display/result_line.h"
 
 namespace {
 
@@ -79,6 +80,32 @@ void CheckOneField(std::string_view field, double value) {
   if (!(std::fabs(shown - value) <= allowed)) std::abort();
 }
 
+// Numbers of the size the result lines show, near the places where
+// rounding is decided: whole thousandths, tenths or units and halves of
+// them, a few ulps either side, of either sign.
+std::vector<double> OrdinaryNumbers(const std::vector<double>& raw) {
+  std::vector<double> numbers;
+  for (const double r : raw) {
+    uint64_t bits;
+    std::memcpy(&bits, &r, sizeof bits);
+    const auto units = static_cast<int64_t>(bits % 4'000'000'001) - 2'000'000'000;
+    static constexpr double kScale[] = {1, 0.1, 0.01, 0.001, 0.0001};
+    double value = static_cast<double>(units) * kScale[(bits >> 40) % 5];
+    for (int ulps = static_cast<int>((bits >> 56) & 7) - 3; ulps != 0; ulps += ulps < 0 ? 1 : -1) {
+      value = std::nextafter(value, ulps < 0 ? -INFINITY : INFINITY);
+    }
+    numbers.push_back(value);
+  }
+  return numbers;
+}
+
+// A mask read once fills exactly as the mask text does.
+void CheckPrepared(std::string_view mask, const std::vector<double>& numbers) {
+  std::string prepared;
+  ohmpair::PreparedMask(mask).Append(prepared, numbers);
+  if (prepared != ohmpair::FormatWithMask(mask, numbers)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -109,5 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     pieces += ohmpair::FormatWithMask(piece.text, {numbers[next++]});
   }
   if (pieces != text) std::abort();
+
+  CheckPrepared(mask, numbers);
+  const std::vector<double> ordinary = OrdinaryNumbers(numbers);
+  for (const std::string_view lineMask :
+       {ohmpair::WholeOhmsLineMask, ohmpair::TenthOhmsLineMask, std::string_view("########,.")}) {
+    CheckPrepared(lineMask, numbers);
+    CheckPrepared(lineMask, ordinary);
+  }
   return 0;
 }
