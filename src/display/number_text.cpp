@@ -492,10 +492,15 @@ constexpr auto kDoublePow10 = PowersOfTen<double, kShortcutPlaces + 1>();
   units = 0;
   if (magnitude == 0) return true;
   if (magnitude < kShortcutSmallest) return false;
-  units = static_cast<uint64_t>(static_cast<int64_t>(scaled));
-  const double fraction = scaled - static_cast<double>(units);  // exact
-  if (std::fabs(fraction - 0.5) > scaled * kShortcutGuard) {
-    units += fraction > 0.5 ? 1 : 0;
+  // Adding 2^52 rounds to the nearest integer and leaves it in the low
+  // bits, without the long latency of conversions; the nearest integer is
+  // the rounding wanted unless the number lies close to a half.
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  const double shifted = scaled + kTwoTo52;
+  const double nearest = shifted - kTwoTo52;          // exact
+  const double offset = std::fabs(scaled - nearest);  // exact, at most 0.5
+  if (0.5 - offset > scaled * kShortcutGuard) {
+    units = std::bit_cast<uint64_t>(shifted) - std::bit_cast<uint64_t>(kTwoTo52);
     return true;
   }
   Decimal d = DecimalOf(value);
@@ -531,6 +536,16 @@ constexpr Uint128 kBlanks16 = (Uint128{0x2020202020202020} << 64) | 0x2020202020
 constexpr bool IsCompact(const FieldShape& shape) {
   return shape.width >= kCompactNarrowest && shape.width <= kCompactWidth &&
          shape.places <= kCompactPlaces && shape.integerPositions <= kCompactIntegerPositions;
+}
+
+// The digits of a field's integer part (none for 0), or one more than the
+// field holds. With the positions known in advance these are independent
+// comparisons: a shorter wait than DigitCount's chain of steps.
+[[gnu::always_inline]] inline std::size_t IntegerDigitsOf(uint64_t whole, std::size_t positions) {
+  if (whole >= kPow10[positions]) return positions + 1;
+  std::size_t digits = 0;
+  for (std::size_t k = 0; k < positions; ++k) digits += whole >= kPow10[k] ? 1 : 0;
+  return digits;
 }
 
 // Table look-ups in place of shifts by a variable amount, which a 128-bit
@@ -582,7 +597,7 @@ constexpr auto kMinusBefore = [] {
     point = 15 - shape.places;
     text |= Placed('.', point);
   }
-  const auto integerDigits = static_cast<std::size_t>(DigitCount(whole));
+  const std::size_t integerDigits = IntegerDigitsOf(whole, shape.integerPositions);
   const std::optional<FieldLayout> layout = LayoutOf(shape, negative, integerDigits);
   if (!layout) return false;
   const uint64_t low = kDigitTriples[whole % 1000];
@@ -648,7 +663,7 @@ bool WriteNarrowField(char* p, bool negative, uint64_t units) {
   constexpr uint64_t kPlacesPower = kPow10[Places];
   const uint64_t whole = units / kPlacesPower;
   const uint64_t fraction = units % kPlacesPower;
-  const auto integerDigits = static_cast<std::size_t>(DigitCount(whole));
+  const std::size_t integerDigits = IntegerDigitsOf(whole, IntegerPositions);
   const std::optional<FieldLayout> layout = LayoutOf(kShape, negative, integerDigits);
   if (!layout) return false;
   // Characters at positions 0..7; a group placed partly left of 0 loses its
