@@ -10,9 +10,6 @@
 
 namespace ohmpair {
 
-inline constexpr double kLowestTarget = 99.0;
-inline constexpr double kHighestTarget = 2000000.0;
-
 enum class ListFormat : int16_t { Text, Csv, Json };
 
 struct ListOptions {

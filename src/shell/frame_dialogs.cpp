@@ -12,9 +12,6 @@ namespace ohmpair {
 
 namespace {
 
-constexpr double kLowestTarget = 99.0;
-constexpr double kHighestTarget = 2'000'000.0;
-
 void RejectBeep(Console& console) { console.Tone(500, 3); }
 
 }  // namespace

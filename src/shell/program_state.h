@@ -10,6 +10,10 @@ namespace ohmpair {
 
 enum class Connection : int16_t { Series = 0, Parallel = 1 };
 
+// The accepted targets, both ends included.
+inline constexpr double kLowestTarget = 99.0;
+inline constexpr double kHighestTarget = 2000000.0;
+
 // The number of match lines on one result page.
 inline constexpr int16_t PageLines = 19;
 
