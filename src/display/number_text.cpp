@@ -269,7 +269,7 @@ std::size_t ReadSegment(std::string_view mask, std::size_t pos, Segment& segment
 struct ParsedMask {
   std::string text;
   std::string blank;
-  std::vector<Segment> segments;  // empty while a cache entry is unused
+  std::vector<Segment> segments;
 };
 
 void ParseMask(std::string_view mask, ParsedMask& parsed) {
@@ -285,23 +285,6 @@ void ParseMask(std::string_view mask, ParsedMask& parsed) {
     std::fill_n(parsed.blank.begin() + static_cast<std::ptrdiff_t>(fieldStart), segment.field.width,
                 ' ');
   } while (segment.field.width > 0);
-}
-
-// Reading a mask costs more than filling it, and the listing fills the same
-// two masks millions of times, so each thread keeps a few masks parsed. The
-// storage is reused, so only a mask not seen lately allocates.
-constexpr std::size_t kLongestCachedMask = 256;
-
-const ParsedMask& CachedMask(std::string_view mask) {
-  thread_local std::array<ParsedMask, 4> cache;
-  thread_local std::size_t nextToReplace = 0;
-  for (const ParsedMask& entry : cache) {
-    if (!entry.segments.empty() && entry.text == mask) return entry;
-  }
-  ParsedMask& entry = cache[nextToReplace];
-  nextToReplace = (nextToReplace + 1) % cache.size();
-  ParseMask(mask, entry);
-  return entry;
 }
 
 // "%" and the plain text form without its leading blank.
@@ -794,19 +777,16 @@ std::string FreeNumberText(double value) {
 // the text ends where the first field without a number would begin; a mask
 // without fields comes out as it is.
 void AppendWithMask(std::string& out, std::string_view mask, std::span<const double> numbers) {
-  ParsedMask longMask;  // stays empty, without allocating, for the usual masks
-  const ParsedMask* parsed = &longMask;
-  if (mask.size() <= kLongestCachedMask) {
-    parsed = &CachedMask(mask);
-  } else {
-    ParseMask(mask, longMask);
-  }
+  // Reading the mask on every call is cheap enough: the result lines, the one
+  // place that fills masks in bulk, go through PreparedMask instead.
+  ParsedMask parsed;
+  ParseMask(mask, parsed);
   // The line starts as the mask with blank fields, so the literals are in
   // place and each number is written into its field where it stands. Only
   // an overflow moves what follows it; from then on literals are copied
   // and blanks written to the new places.
   const std::size_t start = out.size();
-  out.append(parsed->blank);
+  out.append(parsed.blank);
   char* line = out.data() + start;  // again after every resize
   std::ptrdiff_t shift = 0;
   bool moved = false;
@@ -815,9 +795,9 @@ void AppendWithMask(std::string& out, std::string_view mask, std::span<const dou
   auto place = [&](std::size_t maskPos) {
     return line + static_cast<std::ptrdiff_t>(maskPos) + shift;
   };
-  for (const Segment& segment : parsed->segments) {
+  for (const Segment& segment : parsed.segments) {
     if (moved) {
-      std::copy_n(parsed->text.data() + segment.literalStart, segment.literalLength,
+      std::copy_n(parsed.text.data() + segment.literalStart, segment.literalLength,
                   place(segment.literalStart));
     }
     const std::size_t fieldStart = segment.literalStart + segment.literalLength;
