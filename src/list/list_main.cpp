@@ -49,7 +49,7 @@ class Output {
   bool failed_ = false;
 };
 
-int ListArguments(const ListOptions& options, const ListSettings& settings, ProgramState& state) {
+int ListArguments(const ListOptions& options, const ListSettings& settings, ListState& state) {
   Output out;
   ListWriter writer(settings, state.Tables);
   writer.Begin(out.Buffer());
@@ -61,7 +61,7 @@ int ListArguments(const ListOptions& options, const ListSettings& settings, Prog
   return out.Flush() ? 0 : 1;
 }
 
-int ListStandardInput(const ListSettings& settings, ProgramState& state) {
+int ListStandardInput(const ListSettings& settings, ListState& state) {
   Output out;
   ListWriter writer(settings, state.Tables);
   LineReader reader(STDIN_FILENO);
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   settings.Headers = options.Format == ListFormat::Text && (fromStdin || options.Targets.size() > 1);
 
   try {
-    ProgramState state;
+    ListState state;
     LoadPreferredTables(state.Tables);
     return fromStdin ? ListStandardInput(settings, state) : ListArguments(options, settings, state);
   } catch (const std::exception& error) {

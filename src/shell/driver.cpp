@@ -1,12 +1,12 @@
 #include "shell/driver.h"
 
 #include "console/console.h"
-#include "display/result_page.h"
 #include "search/pair_search.h"
 #include "shell/draw_helpers.h"
 #include "shell/frame_dialogs.h"
 #include "shell/key_loop.h"
 #include "shell/program_state.h"
+#include "shell/result_page.h"
 #include "shell/sort_matches.h"
 
 namespace ohmpair {
@@ -40,8 +40,8 @@ Step RunCalculation(Console& console, ProgramState& state) {
   WriteAt(console, 8, 64, " Matches:      ");
 
   WriteAt(console, 15, 67, state.ConnectionMode == Connection::Series ? " SERIES " : "PARALLEL");
-  RunSearch(state, SelectTable(state));
-  if (state.SortEnabled) SortMatches(console, state);
+  RunSearch(state.Search, state.TargetValue, state.ConnectionMode, SelectTable(state));
+  if (state.SortEnabled) SortMatches(console, state.Search);
 
   state.ListPosition = 0;
   state.PageRow = 4;

@@ -16,7 +16,7 @@ void RejectBeep(Console& console) { console.Tone(500, 3); }
 
 }  // namespace
 
-void DrawFrame(Console& console, ProgramState& state) {
+void DrawFrame(Console& console, const ProgramState& state) {
   console.Clear();
   console.SetColor(FrameColor(state));
   console.MoveTo(1, 1);
