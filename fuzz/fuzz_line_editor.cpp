@@ -14,7 +14,7 @@
 
 #include "console/memory_console.h"
 #include "display/number_text.h"
-#include "display/read_number.h"
+#include "shell/read_number.h"
 #include "fuzz_keys.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "display/read_number.h"
+#include "shell/read_number.h"
 
 #include "console/console.h"
 #include "display/number_text.h"
