@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "display/number_text.h"
+#include "display/prepared_mask.h"
 #include "search/search_record.h"
 #include "values/preferred_tables.h"
 

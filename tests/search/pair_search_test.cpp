@@ -255,7 +255,8 @@ TEST(SearchDriver, RepeatingASearchRecordsTheSameRows) {
   for (const Connection mode : {Connection::Series, Connection::Parallel}) {
     testing::SearchRun s = Searched(12345.6, 1, mode);
     const std::vector<OhmPair> first = ListedPairs(s);
-    const PreferredTable table = SeriesTable(testing::LoadedTables(), SeriesOfClass(1));
+    const PreferredTables tables = testing::LoadedTables();
+    const PreferredTable table = SeriesTable(tables, SeriesOfClass(1));
     RunSearch(s, s.Target, mode == Connection::Series ? Connection::Parallel : Connection::Series,
               table);
     RunSearch(s, s.Target, mode, table);
