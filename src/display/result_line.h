@@ -15,8 +15,9 @@ inline constexpr std::string_view TenthOhmsLineMask =
     "########,.    ###.#,. ########,. -######  -##.###";
 
 // The five numbers of the match at list position p (1-based) of a search
-// for the target in the given connection, as the result page shows them: the error is recomputed in double precision as target
-// minus total, the opposite sign of the stored sort key.
+// for the target in the given connection, as the result page shows them:
+// the error is recomputed in double precision as target minus total, the
+// opposite sign of the stored sort key.
 struct MatchFigures {
   double First = 0.0;
   double Second = 0.0;

@@ -8,6 +8,8 @@
 #include <limits>
 #include <system_error>
 
+#include "display/ascii.h"
+
 namespace ohmpair {
 
 namespace {
@@ -19,14 +21,12 @@ int DigitValue(char c) {
   return 99;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // "&" forms: the digits make an unsigned 16-bit value read as signed.
 double RadixNumber(std::string_view text) {
   std::size_t i = 1;  // after "&"
   int radix = 8;
   if (i < text.size()) {
-    switch (Upper(text[i])) {
+    switch (ToUpper(text[i])) {
       case 'H':
         radix = 16;
         ++i;
@@ -53,8 +53,6 @@ double RadixNumber(std::string_view text) {
   if (!anyDigit) return 0;
   return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 double NumberFromText(std::string_view text) {
@@ -89,7 +87,7 @@ double NumberFromText(std::string_view text) {
   if (digitCount == 0 || digitCount > kMaxMantissaDigits) return 0;
 
   int exponent = 0;
-  if (i < text.size() && (Upper(text[i]) == 'E' || Upper(text[i]) == 'D')) {
+  if (i < text.size() && (ToUpper(text[i]) == 'E' || ToUpper(text[i]) == 'D')) {
     ++i;
     bool exponentNegative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';

@@ -6,13 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include "display/ascii.h"
+
 namespace ohmpair {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Quoted(std::string_view text) {
   std::string quoted;
@@ -53,7 +51,7 @@ bool IsUnit(std::string_view rest) {
   if (rest.size() != 3 && rest.size() != 4) return false;
   constexpr std::string_view kOhms = "ohms";
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (Lower(rest[i]) != kOhms[i]) return false;
+    if (ToLower(rest[i]) != kOhms[i]) return false;
   }
   return true;
 }
@@ -141,7 +139,7 @@ std::string TargetProblemText(std::string_view text, TargetProblem problem) {
       return "target " + Quoted(text) +
              ": a lower-case m would mean milli (write M for mega, k for kilo)";
     case TargetProblem::OutOfRange:
-      return "target " + Quoted(text) + " is out of range (99 to 2000000 ohms)";
+      return "target " + Quoted(text) + " is out of range (" + std::string(kTargetRangeText) + ")";
     default:
       return "target " + Quoted(text) +
              " is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)";
@@ -156,7 +154,7 @@ std::optional<ListFormat> FormatFromText(std::string_view text) {
   for (const auto& [name, format] : kNames) {
     if (name.size() == text.size() &&
         std::equal(name.begin(), name.end(), text.begin(),
-                   [](char a, char b) { return a == Lower(b); })) {
+                   [](char a, char b) { return a == ToLower(b); })) {
       return format;
     }
   }

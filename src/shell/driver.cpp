@@ -1,6 +1,7 @@
 #include "shell/driver.h"
 
 #include "console/console.h"
+#include "display/ascii.h"
 #include "search/pair_search.h"
 #include "shell/draw_helpers.h"
 #include "shell/frame_dialogs.h"
@@ -15,7 +16,7 @@ namespace {
 
 bool HasLetter(std::string_view text, char upper) {
   for (char ch : text) {
-    if (ch == upper || ch == upper - 'A' + 'a') return true;
+    if (ToUpper(ch) == upper) return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "display/ascii.h"
 #include "search/match_table.h"
 #include "shell/program_state.h"
 #include "shell/result_page.h"
@@ -14,7 +15,7 @@ namespace ohmpair {
 namespace {
 
 bool IsLetterKey(const std::string& key, char upper) {
-  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
+  return key.size() == 1 && ToUpper(key[0]) == upper;
 }
 
 void ShowPage(Console& console, ProgramState& state) {
