@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "support/engine_fixture.h"
+#include "values/preferred_tables.h"
 
 namespace ohmpair {
 namespace {
 
+PreferredTables LoadedTables() {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  return tables;
+}
+
 TEST(PreferredTables, TellingEntriesAfterLoading) {
-  const PreferredTables tables = testing::LoadedTables();
+  const PreferredTables tables = LoadedTables();
   struct Case {
     PreferredTable table;
     std::size_t entry;
@@ -26,7 +32,7 @@ TEST(PreferredTables, TellingEntriesAfterLoading) {
 }
 
 TEST(PreferredTables, SeriesAreAscendingThreeDigitAndE48IsEverySecondE96) {
-  const PreferredTables tables = testing::LoadedTables();
+  const PreferredTables tables = LoadedTables();
   for (PreferredTable table : {PreferredTable(tables.E12), PreferredTable(tables.E48),
                                PreferredTable(tables.E96)}) {
     EXPECT_EQ(table[1], 100);
