@@ -36,7 +36,7 @@ void RunCalculations(benchmark::State& run, SeriesName series, Connection mode, 
   std::size_t lines = 0;
   for (auto _ : run) {
     out.clear();
-    writer.Add(out, state, kTargets[next]);
+    writer.Add(out, state.Search, kTargets[next]);
     next = (next + 1) % kTargets.size();
     lines += static_cast<std::size_t>(state.Search.MatchCount);
     benchmark::DoNotOptimize(out.data());

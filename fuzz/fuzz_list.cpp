@@ -130,7 +130,7 @@ void List(const ListSettings& settings, ListState& state, const std::vector<doub
   writer.Begin(out);
   std::size_t matches = 0;
   for (const double target : targets) {
-    writer.Add(out, state, target);
+    writer.Add(out, state.Search, target);
     matches += static_cast<std::size_t>(state.Search.MatchCount);
   }
   writer.End(out);

@@ -54,7 +54,7 @@ int ListArguments(const ListOptions& options, const ListSettings& settings, List
   ListWriter writer(settings, state.Tables);
   writer.Begin(out.Buffer());
   for (const double target : options.Targets) {
-    writer.Add(out.Buffer(), state, target);
+    writer.Add(out.Buffer(), state.Search, target);
     if (!out.FlushIfFull()) return 1;
   }
   writer.End(out.Buffer());
@@ -87,7 +87,7 @@ int ListStandardInput(const ListSettings& settings, ListState& state) {
       refused = true;
       continue;
     }
-    writer.Add(out.Buffer(), state, target.Value);
+    writer.Add(out.Buffer(), state.Search, target.Value);
     if (!out.FlushIfFull()) return 1;
   }
   if (reader.Failed()) {

@@ -54,8 +54,7 @@ void ListWriter::End(std::string& out) {
   if (settings_.Format == ListFormat::Json) out.append(first_ ? "]\n" : "\n]\n");
 }
 
-void ListWriter::Add(std::string& out, ListState& state, double target) {
-  SearchRecord& record = state.Search;
+void ListWriter::Add(std::string& out, SearchRecord& record, double target) {
   RunSearch(record, target, settings_.Mode, table_);
   if (settings_.Sorted) OrderSortIndex(record);
   switch (settings_.Format) {

@@ -40,9 +40,9 @@ class ListWriter {
   ListWriter(const ListSettings& settings, const PreferredTables& tables);
 
   void Begin(std::string& out);
-  // Searches for the target (reusing state's tables and match storage) and
+  // Searches for the target (reusing the record's match storage) and
   // appends its block.
-  void Add(std::string& out, ListState& state, double target);
+  void Add(std::string& out, SearchRecord& record, double target);
   void End(std::string& out);
 
  private:

@@ -54,7 +54,7 @@ Listed List(const ListSettings& settings, const std::vector<double>& targets) {
   Listed listed;
   ListWriter writer(settings, listed.state.Tables);
   writer.Begin(listed.out);
-  for (const double target : targets) writer.Add(listed.out, listed.state, target);
+  for (const double target : targets) writer.Add(listed.out, listed.state.Search, target);
   writer.End(listed.out);
   return listed;
 }
