@@ -12,20 +12,11 @@ namespace ohmpair {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 // Plain digits, shortest round trip, as people read ohms: 4700, 0.47.
 std::string OhmsText(double ohms) {
   char text[400];
   const auto end = std::to_chars(text, text + sizeof text, ohms, std::chars_format::fixed).ptr;
   return std::string(text, end);
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
 }
 
 // The pieces between separators, trimmed; empty pieces are kept so the

@@ -31,9 +31,9 @@ struct OhmRange {
   double Min = 1.0;
   double Max = 1e7;
 
-  bool Contains(double ohms) const {
-    return ohms >= Min * (1.0 - kSameValueTolerance) && ohms <= Max * (1.0 + kSameValueTolerance);
-  }
+  double LowEdge() const { return Min * (1.0 - kSameValueTolerance); }
+  double HighEdge() const { return Max * (1.0 + kSameValueTolerance); }
+  bool Contains(double ohms) const { return ohms >= LowEdge() && ohms <= HighEdge(); }
 };
 
 // The part values when nothing narrower is asked for: 1 ohm to 10 Mohm.
