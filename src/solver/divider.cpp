@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <queue>
 #include <string>
 
@@ -66,16 +67,6 @@ std::string VoltsText(double volts) {
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, volts).ptr;
   return std::string(text, end) + " V";
-}
-
-std::string BoundProblem(const OhmRange& range, const char* what) {
-  if (!(range.Min > 0.0) || !std::isfinite(range.Max)) {
-    return std::string("the bounds on ") + what + " must be positive and finite";
-  }
-  if (range.Min > range.Max) {
-    return std::string("the bounds on ") + what + " are empty (the lower one is above the upper)";
-  }
-  return {};
 }
 
 }  // namespace
@@ -151,13 +142,20 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
   if (!(tolerance >= 0.0 && tolerance < 1.0)) {
     return Answers::Bad("the tolerance must be at least 0 and below 100 %");
   }
-  if (std::string problem = BoundProblem(bounds.Total, "R1 + R2"); !problem.empty()) {
+  if (std::string problem = OhmRangeProblem(bounds.Total, "R1 + R2"); !problem.empty()) {
     return Answers::Bad(problem);
   }
   if (bounds.Bottom) {
-    if (std::string problem = BoundProblem(*bounds.Bottom, "R2"); !problem.empty()) {
+    if (std::string problem = OhmRangeProblem(*bounds.Bottom, "R2"); !problem.empty()) {
       return Answers::Bad(problem);
     }
+  }
+  // The binary searches need the order; a repeated value would list its
+  // pairs twice.
+  const bool ordered =
+      std::adjacent_find(parts.begin(), parts.end(), std::greater_equal<>()) == parts.end();
+  if (!ordered || (!parts.empty() && !(parts.front() > 0.0 && std::isfinite(parts.back())))) {
+    return Answers::Bad("the part list must be ascending, positive and hold each value once");
   }
   std::vector<DividerAnswer> answers;
   for (const DividerPair& pair : BestDividerPairs(parts, goal.Ratio, bounds, best)) {

@@ -83,8 +83,9 @@ struct DividerAnswer {
 
 // BestDividerPairs for the goal, with the worst case at `tolerance` (a
 // fraction, 0 <= tolerance < 1). Error text for best < 1, a tolerance out
-// of range or a bound with Min > Max or Min <= 0; an empty list, with no
-// error, when the bounds leave no pair.
+// of range, a bound OhmRangeProblem refuses (an infinite Max is an open
+// end) or a part list that is not ascending, positive and free of
+// repeats; an empty list, with no error, when the bounds leave no pair.
 Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerGoal& goal,
                                                 const DividerBounds& bounds, int best,

@@ -222,7 +222,16 @@ Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange ran
                                         std::span<const double> exclusions,
                                         std::vector<double>* unmatched) {
   if (unmatched != nullptr) unmatched->clear();
+  if (std::string problem = OhmRangeProblem(range, "part"); !problem.empty()) {
+    return Parsed<std::vector<double>>::Bad(problem);
+  }
   if (values.empty()) return Parsed<std::vector<double>>::Bad("no part values given");
+  for (const double value : values) {
+    if (!(value > 0.0) || !std::isfinite(value)) {
+      return Parsed<std::vector<double>>::Bad("part value " + OhmsText(value) +
+                                              " is not a positive resistance");
+    }
+  }
   std::sort(values.begin(), values.end());
   std::vector<double> parts;
   for (const double value : values) {
@@ -262,6 +271,9 @@ Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange ran
 Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange range,
                                         std::span<const double> exclusions,
                                         std::vector<double>* unmatched) {
+  if (!std::isfinite(range.Max)) {
+    return Parsed<std::vector<double>>::Bad("a series needs a range with an upper end");
+  }
   std::vector<double> values = SeriesValues(series, range);
   if (values.empty() && !series.empty()) {
     return Parsed<std::vector<double>>::Bad("no " + SeriesUnionText(series) +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,25 @@ struct OhmRange {
 
 // The part values when nothing narrower is asked for: 1 ohm to 10 Mohm.
 inline constexpr OhmRange kDefaultPartRange{1.0, 1e7};
+
+// Every positive value: the fallback for a bound whose ends, when left
+// open, mean no limit (the bottom resistor of a divider).
+inline constexpr OhmRange kAnyOhms{std::numeric_limits<double>::min(),
+                                   std::numeric_limits<double>::infinity()};
+
+// Why a range bounds nothing sensible, or empty when it is fine: the lower
+// end must be positive and finite, the upper end may be infinite (open),
+// and the lower may not exceed the upper. `what` names it: "the part range
+// is empty ...".
+inline std::string OhmRangeProblem(const OhmRange& range, std::string_view what) {
+  if (!(range.Min > 0.0) || !std::isfinite(range.Min) || std::isnan(range.Max)) {
+    return "the " + std::string(what) + " range must have a positive lower end";
+  }
+  if (range.Min > range.Max) {
+    return "the " + std::string(what) + " range is empty (its lower end is above its upper end)";
+  }
+  return {};
+}
 
 // One or more series taken together, such as E96+E24: sorted coarsest
 // first, each at most once, never empty once parsed.
@@ -102,12 +122,14 @@ Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueR
 // are the same (SameOhms) kept once, those outside the range dropped, then
 // every value matching an exclusion (SameOhms) removed. An exclusion that
 // matches no part is not an error; `unmatched`, when given, receives them
-// so a front end may warn. No part left at all is an error.
+// so a front end may warn. A value that is not a positive number, a range
+// OhmRangeProblem refuses, or no part left at all is an error.
 Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange range,
                                         std::span<const double> exclusions,
                                         std::vector<double>* unmatched = nullptr);
 
 // SeriesValues then FinishParts: the usual --series/--range/--exclude path.
+// The range needs a finite upper end here.
 Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange range,
                                         std::span<const double> exclusions,
                                         std::vector<double>* unmatched = nullptr);

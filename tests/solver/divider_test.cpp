@@ -64,6 +64,7 @@ TEST(BestDividerPairs, EqualTryingEveryPair) {
   const DividerBounds narrow{{10e3, 20e3}, std::nullopt};
   const DividerBounds bottom{kDefaultDividerTotal, OhmRange{10e3, 10e3}};
   const DividerBounds bottomRange{{1, 1e9}, OhmRange{4.7e3, 47e3}};
+  const DividerBounds bottomOpen{kDefaultDividerTotal, OhmRange{4.7e3, kAnyOhms.Max}};
   struct Case {
     const std::vector<double>* parts;
     double ratio;
@@ -77,7 +78,8 @@ TEST(BestDividerPairs, EqualTryingEveryPair) {
       {&e12, 0.6 / 5.0, bottom, 10},  {&e96, 0.8 / 3.3, wide, 10},
       {&e96, 1.25 / 24.0, wide, 10},  {&e96, 0.5 / 0.9, wide, 40},
       {&e96, 1.25 / 1.8, bottom, 10}, {&e96, 0.123456, bottomRange, 10},
-      {&e96, 0.6 / 12.0, narrow, 1},  {&e3, 0.3, wide, 100000},
+      {&e96, 0.6 / 12.0, narrow, 1},  {&e96, 0.3, bottomOpen, 10},
+      {&e3, 0.3, wide, 100000},
       {&e3, 0.5, wide, 10},           {&round, 0.5, wide, 12},
       {&round, 0.25, wide, 30},       {&round, 0.4, narrow, 100000},
   };
@@ -194,9 +196,15 @@ TEST(SolveDivider, RefusesWhatCannotBeSolved) {
       {SolveDivider(parts, half, {}, 10, 1.0), "the tolerance must be at least 0 and below 100 %"},
       {SolveDivider(parts, half, {}, 10, -0.1), "the tolerance must be at least 0 and below 100 %"},
       {SolveDivider(parts, half, {{2e3, 1e3}, std::nullopt}, 10, 0),
-       "the bounds on R1 + R2 are empty (the lower one is above the upper)"},
+       "the R1 + R2 range is empty (its lower end is above its upper end)"},
       {SolveDivider(parts, half, {kDefaultDividerTotal, OhmRange{0, 1e3}}, 10, 0),
-       "the bounds on R2 must be positive and finite"},
+       "the R2 range must have a positive lower end"},
+      {SolveDivider({{2000, 1000}}, half, {}, 10, 0),
+       "the part list must be ascending, positive and hold each value once"},
+      {SolveDivider({{1000, 1000}}, half, {}, 10, 0),
+       "the part list must be ascending, positive and hold each value once"},
+      {SolveDivider({{-1, 1000}}, half, {}, 10, 0),
+       "the part list must be ascending, positive and hold each value once"},
       {SolveDivider(parts, {1.0, std::nullopt}, {}, 10, 0),
        "the ratio must lie between 0 and 1 (the output over the input)"},
   };

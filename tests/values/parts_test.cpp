@@ -148,6 +148,7 @@ TEST(OhmRangeText, OpenEndsKeepTheDefaultsAndBadRangesSayWhy) {
     EXPECT_EQ(range.Value.Max, c.max) << c.text;
   }
   EXPECT_EQ(ParseOhmRange("2k..", kRead, {1e3, 1e6}).Value.Max, 1e6);
+  EXPECT_EQ(ParseOhmRange("2k..", kRead, kAnyOhms).Value.Max, kAnyOhms.Max);
 
   const std::pair<const char*, const char*> bad[] = {
       {"10k..1k", "range '10k..1k' is empty: 10000 ohms is above 1000 ohms"},
@@ -211,6 +212,15 @@ TEST(FinishParts, SortsMergesBoundsAndExcludesByValue) {
   EXPECT_EQ(FinishParts({1000, 2200}, {3000, 4000}, {}).Error,
             "no part value lies within 3000 to 4000 ohms");
   EXPECT_EQ(FinishParts({}, kDefaultPartRange, {}).Error, "no part values given");
+  EXPECT_EQ(FinishParts({1000, -5}, kDefaultPartRange, {}).Error,
+            "part value -5 is not a positive resistance");
+  EXPECT_EQ(FinishParts({1000}, {0, 1e7}, {}).Error, "the part range must have a positive lower end");
+  EXPECT_EQ(FinishParts({1000}, {2e3, 1e3}, {}).Error,
+            "the part range is empty (its lower end is above its upper end)");
+  // An open upper end bounds a values file but cannot end a series.
+  EXPECT_EQ(FinishParts({1000, 1e12}, kAnyOhms, {}).Value, (std::vector<double>{1000, 1e12}));
+  EXPECT_EQ(SeriesParts({SeriesName::E12}, kAnyOhms, {}).Error,
+            "a series needs a range with an upper end");
 
   EXPECT_EQ(ParseValueList("1k,,2k", kRead).Error, "value list '1k,,2k' has an empty value in it");
   EXPECT_EQ(ParseValueList("1k,2q", kRead).Error, "'2q' is not a resistance value");
