@@ -73,7 +73,7 @@ TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
       {{"-c0", "100"}, "-c must be 1, 2 or 3, not '0'"},
       {{"100", "--class"}, "--class needs a value: 1, 2 or 3"},
       {{"100", "-s"}, "-s needs a value: E12, E24, E48, E96 or E192"},
-      {{"--series", "E6", "100"}, "--series must be E12, E24, E48, E96 or E192, not 'E6'"},
+      {{"--series", "E5", "100"}, "--series must be E12, E24, E48, E96 or E192, not 'E5'"},
       {{"--format=xml", "100"}, "--format must be text, csv or json, not 'xml'"},
       {{"--parallel=yes", "100"}, "--parallel takes no value"},
       {{"--bogus", "100"}, "unknown option '--bogus'"},
