@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Installs the build into a fresh prefix, builds the consumer program
 against it twice, with CMake's find_package and with pkg-config, and checks
-both print exactly ohmpair-list's CSV rows and its error messages.
+both print exactly ohmpair-list's CSV rows and its error messages; and,
+when the build has the Python module, imports the installed one with the
+interpreter running this script.
 
 usage: install_consumer_test.py BUILD_DIR OHMPAIR_LIST CXX GENERATOR [CXXFLAG]...
 """
@@ -102,6 +104,24 @@ class InstalledLibrary(unittest.TestCase):
         self.assertEqual(sorted(p.name for p in (self.prefix / "include").iterdir()), ["ohmpair"])
         self.assertTrue(list(self.prefix.rglob("libohmpair.a")))
         self.assertTrue(list(self.prefix.rglob("ohmpairConfigVersion.cmake")))
+
+    def test_python_module_installed(self):
+        modules = list(self.prefix.glob("lib/python*/site-packages/ohmpair*.so"))
+        if not modules:
+            self.skipTest("the build has no Python module")
+        (module,) = modules
+        env = dict(os.environ, PYTHONPATH=str(module.parent), PYTHONDONTWRITEBYTECODE="1")
+        for target, series, parallel in CASES:
+            with self.subTest(target=target, series=series, parallel=parallel):
+                script = ("import ohmpair, sys; print(ohmpair.__file__)\n"
+                          "for p in ohmpair.pairs(sys.argv[1], sys.argv[2], sys.argv[3] == '1'):\n"
+                          "    print(','.join(repr(v) for v in p.astuple()))")
+                out = checked([sys.executable, "-c", script, target, series, str(int(parallel))],
+                              env=env).stdout.splitlines()
+                self.assertEqual(out[0], str(module))
+                expected = [",".join(repr(float(v)) for v in row.split(","))
+                            for row in list_rows(target, series, parallel)]
+                self.assertEqual(out[1:], expected)
 
 
 if __name__ == "__main__":
