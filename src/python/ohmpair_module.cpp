@@ -29,7 +29,8 @@ py::tuple PairTuple(const ohmpair::Pair& p) {
 }
 
 // A caller's own values have no default; a series name defaults to E48,
-// as in ohmpair-list.
+// as in ohmpair-list. help() shows every overload's signature, the text
+// once.
 template <typename Target>
 void DefinePairs(py::module_& m, const char* doc) {
   m.def("pairs", py::overload_cast<Target, std::string_view, bool, bool>(&ohmpair::pairs),
@@ -37,7 +38,7 @@ void DefinePairs(py::module_& m, const char* doc) {
         py::arg("ordered") = true, doc);
   m.def("pairs", py::overload_cast<Target, const std::vector<double>&, bool, bool>(&ohmpair::pairs),
         py::arg("target"), py::arg("series"), py::arg("parallel") = false,
-        py::arg("ordered") = true, doc);
+        py::arg("ordered") = true);
 }
 
 }  // namespace
@@ -76,10 +77,9 @@ PYBIND11_MODULE(ohmpair, m) {
         "A target as ohmpair-list reads it (\"4700\", \"4k7\", \"4.7k\", \"2M2\", \"470R\").");
 
   const char* pairsDoc =
-      "pairs(target, series=\"E48\", parallel=False, ordered=True) -> list of Pair\n\n"
       "The calculator's pairs for target (a number, or a text such as \"4k7\"), over a\n"
       "series named like \"E12\" or a list of your own values; in parallel or in series;\n"
       "ordered by error, or in the order the search found them.";
   DefinePairs<double>(m, pairsDoc);
-  DefinePairs<std::string_view>(m, pairsDoc);
+  DefinePairs<std::string_view>(m, "");
 }
