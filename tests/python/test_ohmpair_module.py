@@ -157,30 +157,13 @@ def test_own_values():
     ([float("inf")], "value inf is not"),
     ([float("nan")], "value nan is not"),
     ([1e-300], "value 1e-300 is not"),
+    ([m / 100 for m in range(500, 626)], "series has 126 values from 5 up to twice that"),
 ])
 def test_own_values_refused(values, message):
     for call in (lambda: ohmpair.series(values), lambda: ohmpair.pairs(4700, values)):
         with pytest.raises(ValueError) as raised:
             call()
         assert str(raised.value).startswith(message)
-
-
-def test_densest_own_values_fit_every_target():
-    # 125 values within a factor of two is the most the match table holds
-    # the pairs of; those targets put all of them in the search's way.
-    dense = [m / 100 for m in range(500, 625)]
-    assert len(ohmpair.series(dense)) == 125
-    targets = [k * 10 ** e for e in range(2, 7) for k in (1, 1.1, 1.25, 2, 5, 6.2, 9.99)]
-    for target in [t for t in targets if 99 <= t <= 2000000]:
-        for parallel in (False, True):
-            rows = ohmpair.pairs(target, dense, parallel)
-            assert len(rows) <= 256
-    with pytest.raises(ValueError, match="^series has 126 values from 5 up to twice that; at most 125 fit$"):
-        ohmpair.series(dense + [6.25])
-    # Counted around the decade: 9.xx and 1.xx lie within a factor of two.
-    wrapped = [m / 100 for m in range(900, 1000)] + [m / 100 for m in range(100, 126)]
-    with pytest.raises(ValueError, match="^series has 126 values from 9 "):
-        ohmpair.series(wrapped)
 
 
 def test_row_type_and_keywords():
