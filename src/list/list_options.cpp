@@ -176,7 +176,7 @@ std::string ApplyValue(ListOptions& options, char option, std::string_view name,
         options.Series = *series;
         return {};
       }
-      return std::string(name) + " must be E12, E24, E48, E96 or E192, not " + Quoted(value);
+      return std::string(name) + " must be E3, E6, E12, E24, E48, E96 or E192, not " + Quoted(value);
     default:
       if (const auto format = FormatFromText(value)) {
         options.Format = *format;
@@ -191,7 +191,7 @@ std::string_view ValueHint(char option) {
     case 'c':
       return "1, 2 or 3";
     case 's':
-      return "E12, E24, E48, E96 or E192";
+      return "E3, E6, E12, E24, E48, E96 or E192";
     default:
       return "text, csv or json";
   }
@@ -320,7 +320,7 @@ std::string_view ListUsage() {
          "\n"
          "  -c, --class N      tolerance class: 1 = 0.1 % (E96), 2 = 1 % (E48,\n"
          "                     the default), 3 = 5 % (E12)\n"
-         "  -s, --series NAME  preferred-value series: E12, E24, E48, E96 or E192\n"
+         "  -s, --series NAME  preferred-value series: E3, E6, E12, E24, E48, E96 or E192\n"
          "                     (the later of --class and --series wins)\n"
          "  -p, --parallel     pairs in parallel (default: in series)\n"
          "  -u, --unsorted     keep the order in which the search found the pairs\n"
