@@ -12,8 +12,8 @@ namespace ohmpair {
 namespace {
 
 // Each shape as a pattern of its text: digits are the value slots in text
-// order, '+' a series join, '|' a parallel join. Evaluation, text and
-// canonical order all read from here, so they cannot disagree.
+// order, '+' a series join, '|' a parallel join. Text, counts and canonical
+// order read from here; NetworkTotal spells the same patterns out.
 struct ShapeInfo {
   std::string_view Pattern;
   // Runs of slots that are operands of one join and so are sorted, larger
@@ -45,38 +45,6 @@ constexpr std::array<ShapeInfo, kNetworkShapeCount> kShapes = {{
 }};
 
 const ShapeInfo& InfoOf(NetworkShape shape) { return kShapes[static_cast<std::size_t>(shape)]; }
-
-// Recursive descent over a pattern: an operand is a slot or a parenthesised
-// join; a join is operands separated by one kind of operator.
-class Evaluator {
- public:
-  Evaluator(std::string_view pattern, const double* values) : p_(pattern), values_(values) {}
-
-  double Join() {
-    double total = Operand();
-    while (at_ < p_.size() && p_[at_] != ')') {
-      const char op = p_[at_++];
-      const double next = Operand();
-      total = op == '+' ? total + next : ParallelOf(total, next);
-    }
-    return total;
-  }
-
- private:
-  double Operand() {
-    if (p_[at_] == '(') {
-      ++at_;
-      const double inner = Join();
-      ++at_;  // ')'
-      return inner;
-    }
-    return values_[p_[at_++] - '0'];
-  }
-
-  std::string_view p_;
-  const double* values_;
-  std::size_t at_ = 0;
-};
 
 constexpr std::size_t kValueRoom = 40;
 
@@ -156,9 +124,14 @@ std::string WriteNetwork(const Network& network, void (*appendValue)(std::string
 }  // namespace
 
 int ResistorCount(NetworkShape shape) {
-  const std::string_view pattern = InfoOf(shape).Pattern;
-  return static_cast<int>(
-      std::count_if(pattern.begin(), pattern.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  static constexpr std::array<int8_t, kNetworkShapeCount> kCounts = [] {
+    std::array<int8_t, kNetworkShapeCount> counts{};
+    for (std::size_t s = 0; s < kNetworkShapeCount; ++s) {
+      for (const char c : kShapes[s].Pattern) counts[s] = static_cast<int8_t>(counts[s] + (c >= '0' && c <= '9'));
+    }
+    return counts;
+  }();
+  return kCounts[static_cast<std::size_t>(shape)];
 }
 
 bool IsAllSeries(NetworkShape shape) {
@@ -180,10 +153,49 @@ void Canonicalize(Network& network) {
   }
 }
 
-double ParallelOf(double x, double y) { return x * y / (x + y); }
-
 double NetworkTotal(const Network& network) {
-  return Evaluator(InfoOf(network.Shape).Pattern, network.Values.data()).Join();
+  // The text of each shape as written, groups first, joins left to right;
+  // C++ adds left to right, so v0 + v1 + v2 is (v0 + v1) + v2.
+  const double v0 = network.Values[0], v1 = network.Values[1];
+  const double v2 = network.Values[2], v3 = network.Values[3];
+  const auto P = ParallelOf;
+  switch (network.Shape) {
+    case NetworkShape::One:
+      return v0;
+    case NetworkShape::Series2:
+      return v0 + v1;
+    case NetworkShape::Parallel2:
+      return P(v0, v1);
+    case NetworkShape::Series3:
+      return v0 + v1 + v2;
+    case NetworkShape::Parallel3:
+      return P(P(v0, v1), v2);
+    case NetworkShape::SeriesLeafParallel:
+      return v0 + P(v1, v2);
+    case NetworkShape::ParallelLeafSeries:
+      return P(v0, v1 + v2);
+    case NetworkShape::Series4:
+      return v0 + v1 + v2 + v3;
+    case NetworkShape::Parallel4:
+      return P(P(P(v0, v1), v2), v3);
+    case NetworkShape::Series2Parallel:
+      return v0 + v1 + P(v2, v3);
+    case NetworkShape::Parallel2Series:
+      return P(P(v0, v1), v2 + v3);
+    case NetworkShape::SeriesParallel3:
+      return v0 + P(P(v1, v2), v3);
+    case NetworkShape::ParallelSeries3:
+      return P(v0, v1 + v2 + v3);
+    case NetworkShape::SeriesParallelSeries:
+      return v0 + P(v1, v2 + v3);
+    case NetworkShape::ParallelSeriesParallel:
+      return P(v0, v1 + P(v2, v3));
+    case NetworkShape::ParallelOfSeriesPairs:
+      return P(v0 + v1, v2 + v3);
+    case NetworkShape::SeriesOfParallelPairs:
+      return P(v0, v1) + P(v2, v3);
+  }
+  return v0;
 }
 
 std::string NetworkText(const Network& network) { return WriteNetwork(network, AppendShortestOhms); }

@@ -68,7 +68,7 @@ void Canonicalize(Network& network);
 // parallel as x * y / (x + y) (for two resistors the correctly rounded
 // result whenever their product and sum are exact, as for whole ohms).
 double NetworkTotal(const Network& network);
-double ParallelOf(double x, double y);
+inline double ParallelOf(double x, double y) { return x * y / (x + y); }
 
 // Text for files: each value in ohms in shortest round-trip form (the
 // characters std::to_chars writes, so 1 MOhm is "1e+06"), " + " for series,

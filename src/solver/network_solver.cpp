@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "solver/sorted_table.h"
 
 namespace ohmpair {
 
@@ -19,20 +22,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // and ranked by its canonical total.
 constexpr double kSlack = 1e-12;
 
-uint32_t PackPair(std::size_t larger, std::size_t smaller) {
-  return static_cast<uint32_t>(larger << 16 | smaller);
-}
 std::size_t HiOf(uint32_t id) { return id >> 16; }
 std::size_t LoOf(uint32_t id) { return id & 0xffff; }
-
-// The x for which have || x == want: none finite when have is no larger
-// than want (every x gives less), and for want <= 0 every x gives more, so
-// want itself serves as "below every entry".
-double ParallelNeed(double want, double have) {
-  if (want <= 0) return want;
-  if (have <= want) return kInfinity;
-  return have * want / (have - want);
-}
 
 struct Kept {
   double AbsError;
@@ -53,7 +44,8 @@ class BestNetworks {
   double Bound() const { return bound_; }
 
   // slots: part indices in the shape's text order, not yet canonical.
-  void Offer(NetworkShape shape, std::array<std::size_t, kMaxNetworkResistors> slots) {
+  // True when the network entered and narrowed the bound.
+  bool Offer(NetworkShape shape, std::array<std::size_t, kMaxNetworkResistors> slots) {
     Kept candidate{0, 0, ResistorCount(shape), Network{shape, {}}};
     for (int i = 0; i < candidate.Resistors; ++i) {
       candidate.Net.Values[static_cast<std::size_t>(i)] = parts_[slots[static_cast<std::size_t>(i)]];
@@ -61,16 +53,16 @@ class BestNetworks {
     Canonicalize(candidate.Net);
     candidate.Total = NetworkTotal(candidate.Net);
     candidate.AbsError = std::fabs(target_ - candidate.Total);
-    if (kept_.size() == capacity_ && !Before(candidate, kept_.back())) return;
+    if (kept_.size() == capacity_ && !Before(candidate, kept_.back())) return false;
     const auto place = std::lower_bound(kept_.begin(), kept_.end(), candidate,
                                         [this](const Kept& a, const Kept& b) { return Before(a, b); });
-    if (place != kept_.end() && place->Net == candidate.Net) return;
+    if (place != kept_.end() && place->Net == candidate.Net) return false;
     kept_.insert(place, candidate);
     if (kept_.size() > capacity_) kept_.pop_back();
-    if (kept_.size() == capacity_) {
-      const double worst = kept_.back().AbsError;
-      bound_ = worst + kSlack * (worst + target_);
-    }
+    if (kept_.size() < capacity_) return false;
+    const double worst = kept_.back().AbsError;
+    bound_ = worst + kSlack * (worst + target_);
+    return true;
   }
 
   std::vector<NetworkAnswer> Answers() const {
@@ -87,7 +79,10 @@ class BestNetworks {
   static bool Before(const Kept& a, const Kept& b) {
     if (a.AbsError != b.AbsError) return a.AbsError < b.AbsError;
     if (a.Resistors != b.Resistors) return a.Resistors < b.Resistors;
-    if (a.Net == b.Net) return false;
+    // Exact ties are common (sums of whole ohms), so the values decide
+    // before the text, which is dear to write.
+    if (a.Net.Values != b.Net.Values) return a.Net.Values < b.Net.Values;
+    if (a.Net.Shape == b.Net.Shape) return false;
     return NetworkText(a.Net) < NetworkText(b.Net);
   }
 
@@ -98,350 +93,222 @@ class BestNetworks {
   double bound_ = kInfinity;
 };
 
-struct Table {
-  const double* Totals;
-  std::size_t Size;
-
-  std::size_t Find(double need) const {
-    return static_cast<std::size_t>(std::lower_bound(Totals, Totals + Size, need) - Totals);
-  }
+struct Window {
+  double Lo, Center, Hi;
 };
 
-// One query: every allowed shape, each split into an outer choice and an
-// inner total looked up in an ascending table. All compositions grow with
-// their inner total, so from the place where the needed inner total would
-// go the error grows in both directions, and each walk stops at the bound.
+double Reciprocal(double x) { return x > 0 ? 1 / x : kInfinity; }
+
+// One query. Each shape is split into an outer choice (a part, two parts,
+// or an entry of one pair table) and an inner entry of an ascending table
+// whose needed range follows from the outer choice and the bound. Series
+// joins are looked up in ohms and parallel ones in siemens, so every look-up
+// is a sum against a window: no division in the inner loops.
 class Query {
  public:
-  Query(double target, const std::vector<double>& parts, const NetworkSolver::PairTable& series,
-        const NetworkSolver::PairTable& parallel, BestNetworks& best)
-      : t_(target),
-        parts_(parts),
-        leaves_{parts.data(), parts.size()},
-        series_{series.Totals.data(), series.Totals.size()},
-        parallel_{parallel.Totals.data(), parallel.Totals.size()},
-        seriesIds_(series.Ids.data()),
-        parallelIds_(parallel.Ids.data()),
-        best_(best) {}
+  Query(double target, const SolverTables& tables, BestNetworks& best)
+      : t_(target), g_(1 / target), tables_(tables), best_(best) {
+    Refresh();
+  }
 
   void Run(int maxResistors, ShapeFilter filter) {
     const bool mixed = filter == ShapeFilter::Any;
     const bool series = filter != ShapeFilter::ParallelOnly;
     const bool parallel = filter != ShapeFilter::SeriesOnly;
-    One();
+    const SolverTables& t = tables_;
+    Around(t.LeafOhms, [&] { return Window{lo_, t_, hi_}; },
+           [&](std::size_t k) { return Offer(NetworkShape::One, {t.LeafOhms.Ids()[k]}); });
     if (maxResistors >= 2) {
-      if (series) Series2();
-      if (parallel) Parallel2();
+      // a + b with a the larger; a || b with a the smaller.
+      if (series) {
+        JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib) {
+          return ib <= ia && Offer(NetworkShape::Series2, {ia, ib});
+        });
+      }
+      if (parallel) {
+        JoinLeaf<true>(t.LeafSiemens, 2, [&](std::size_t ia, uint32_t ib) {
+          return ib >= ia && Offer(NetworkShape::Parallel2, {ia, ib});
+        });
+      }
     }
     if (maxResistors >= 3) {
-      if (series) Series3();
-      if (parallel) Parallel3();
+      // a + (b + c) with a the largest; a || (b || c) with a the smallest.
+      if (series) {
+        JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id) {
+          return HiOf(id) <= ia && Offer(NetworkShape::Series3, {ia, HiOf(id), LoOf(id)});
+        });
+      }
+      if (parallel) {
+        JoinLeaf<true>(t.ParallelSiemens, 3, [&](std::size_t ia, uint32_t id) {
+          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, {ia, HiOf(id), LoOf(id)});
+        });
+      }
       if (mixed) {
-        SeriesLeafParallel();
-        ParallelLeafSeries();
+        JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id) {
+          return Offer(NetworkShape::SeriesLeafParallel, {ia, HiOf(id), LoOf(id)});
+        });
+        JoinLeaf<true>(t.SeriesSiemens, 0, [&](std::size_t ia, uint32_t id) {
+          return Offer(NetworkShape::ParallelLeafSeries, {ia, HiOf(id), LoOf(id)});
+        });
       }
     }
     if (maxResistors >= 4) {
-      if (series) Series4();
-      if (parallel) Parallel4();
+      if (series) SweepPairs<false>(t.SeriesOhms, t.SeriesOhms, true, NetworkShape::Series4);
+      if (parallel) SweepPairs<true>(t.ParallelSiemens, t.ParallelSiemens, true, NetworkShape::Parallel4);
       if (mixed) {
-        Series2Parallel();
-        Parallel2Series();
-        ParallelOfSeriesPairs();
-        SeriesOfParallelPairs();
-        SeriesParallel3();
-        ParallelSeries3();
-        SeriesParallelSeries();
-        ParallelSeriesParallel();
+        SweepPairs<false>(t.SeriesOhms, t.ParallelOhms, false, NetworkShape::Series2Parallel);
+        SweepPairs<true>(t.ParallelSiemens, t.SeriesSiemens, false, NetworkShape::Parallel2Series);
+        SweepPairs<true>(t.SeriesSiemens, t.SeriesSiemens, true, NetworkShape::ParallelOfSeriesPairs);
+        SweepPairs<false>(t.ParallelOhms, t.ParallelOhms, true, NetworkShape::SeriesOfParallelPairs);
+        SeriesWithTwoLeaves();
+        ParallelWithTwoLeaves();
       }
     }
   }
 
  private:
-  double B() const { return best_.Bound(); }
-
-  // Walks `table` outward from the place of `need`; total(x) is the
-  // network's total for inner total x, offer(k) hands entry k on.
-  template <class Total, class Offer>
-  void Walk(const Table& table, double need, Total total, Offer offer) {
-    const std::size_t start = table.Find(need);
-    for (std::size_t k = start; k < table.Size; ++k) {
-      const double sum = total(table.Totals[k]);
-      if (sum - t_ > B()) break;
-      if (t_ - sum <= B()) offer(k);
-    }
-    for (std::size_t k = start; k-- > 0;) {
-      const double sum = total(table.Totals[k]);
-      if (t_ - sum > B()) break;
-      if (sum - t_ <= B()) offer(k);
-    }
+  // The window of totals still wanted, in ohms and in siemens.
+  void Refresh() {
+    const double b = best_.Bound();
+    lo_ = t_ - b;
+    hi_ = t_ + b;
+    gLo_ = Reciprocal(hi_);
+    gHi_ = Reciprocal(lo_);
   }
 
-  void One() {
-    Walk(leaves_, t_, [](double x) { return x; },
-         [&](std::size_t k) { best_.Offer(NetworkShape::One, {k}); });
+  // True when the bound narrowed.
+  bool Offer(NetworkShape shape, std::array<std::size_t, kMaxNetworkResistors> slots) {
+    if (!best_.Offer(shape, slots)) return false;
+    Refresh();
+    return true;
   }
 
-  // a + b with a the larger.
-  void Series2() {
-    for (std::size_t ia = leaves_.Find((t_ - B()) / 2); ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      if (a - t_ > B()) break;
-      Walk(leaves_, t_ - a, [a](double x) { return a + x; }, [&](std::size_t k) {
-        if (k <= ia) best_.Offer(NetworkShape::Series2, {ia, k});
-      });
+  // The entries of table inside the window, nearest the centre first, so
+  // the bound narrows as early as it can; windowOf() gives the current
+  // window and take(k) offers entry k, true when the bound narrowed.
+  template <class WindowOf, class Take>
+  static void Around(const SortedTable& table, WindowOf windowOf, Take take) {
+    Window w = windowOf();
+    if (!(w.Lo <= w.Hi)) return;
+    const double* v = table.Values();
+    const std::size_t start = table.Find(w.Center);
+    for (std::size_t k = start; k < table.Size() && v[k] <= w.Hi; ++k) {
+      if (v[k] >= w.Lo && take(k)) w = windowOf();
+    }
+    for (std::size_t k = start; k-- > 0 && v[k] >= w.Lo;) {
+      if (v[k] <= w.Hi && take(k)) w = windowOf();
     }
   }
 
-  // a || b with a the smaller.
-  void Parallel2() {
-    for (std::size_t ia = leaves_.Find(t_ - B()); ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      if (a > 2 * (t_ + B())) break;
-      Walk(leaves_, ParallelNeed(t_, a), [a](double x) { return ParallelOf(a, x); },
-           [&](std::size_t k) {
-             if (k >= ia) best_.Offer(NetworkShape::Parallel2, {ia, k});
-           });
+  // Each part a as the outer operand, joined in series (in ohms) or in
+  // parallel (in siemens) to the entries of inner; when a is the largest (in
+  // its own space) of `share` equal shares of the total, it starts at
+  // 1 / share of the window. take(part index of a, inner id).
+  template <bool InSiemens, class Take>
+  void JoinLeaf(const SortedTable& inner, int share, Take take) {
+    const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
+    const double& lo = InSiemens ? gLo_ : lo_;
+    const double& hi = InSiemens ? gHi_ : hi_;
+    const double centre = InSiemens ? g_ : t_;
+    const std::size_t first = share > 0 ? leaves.Find(lo / share) : 0;
+    for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
+      const double a = leaves.Values()[ka];
+      if (a > hi) break;
+      const std::size_t ia = leaves.Ids()[ka];
+      Around(inner, [&] { return Window{lo - a, centre - a, hi - a}; },
+             [&](std::size_t k) { return take(ia, inner.Ids()[k]); });
     }
   }
 
-  // a + (b + c) with a the largest.
-  void Series3() {
-    for (std::size_t ia = leaves_.Find((t_ - B()) / 3); ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      if (a - t_ > B()) break;
-      Walk(series_, t_ - a, [a](double x) { return a + x; }, [&](std::size_t k) {
-        const uint32_t id = seriesIds_[k];
-        if (HiOf(id) <= ia) best_.Offer(NetworkShape::Series3, {ia, HiOf(id), LoOf(id)});
-      });
-    }
-  }
-
-  // a || (b || c) with a the smallest.
-  void Parallel3() {
-    for (std::size_t ia = leaves_.Find(t_ - B()); ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      if (a > 3 * (t_ + B())) break;
-      Walk(parallel_, ParallelNeed(t_, a), [a](double x) { return ParallelOf(a, x); },
-           [&](std::size_t k) {
-             const uint32_t id = parallelIds_[k];
-             if (LoOf(id) >= ia) best_.Offer(NetworkShape::Parallel3, {ia, HiOf(id), LoOf(id)});
-           });
-    }
-  }
-
-  void SeriesLeafParallel() {
-    for (std::size_t ia = 0; ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      if (a - t_ > B()) break;
-      Walk(parallel_, t_ - a, [a](double x) { return a + x; }, [&](std::size_t k) {
-        const uint32_t id = parallelIds_[k];
-        best_.Offer(NetworkShape::SeriesLeafParallel, {ia, HiOf(id), LoOf(id)});
-      });
-    }
-  }
-
-  void ParallelLeafSeries() {
-    for (std::size_t ia = leaves_.Find(t_ - B()); ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      Walk(series_, ParallelNeed(t_, a), [a](double x) { return ParallelOf(a, x); },
-           [&](std::size_t k) {
-             const uint32_t id = seriesIds_[k];
-             best_.Offer(NetworkShape::ParallelLeafSeries, {ia, HiOf(id), LoOf(id)});
-           });
-    }
-  }
-
-  // (a + b) + (c + d) with the outer pair the one of smaller total.
-  void Series4() {
-    for (std::size_t kx = 0; kx < series_.Size; ++kx) {
-      const double x = series_.Totals[kx];
-      if (x > (t_ + B()) / 2) break;
-      const uint32_t idx = seriesIds_[kx];
-      Walk(series_, t_ - x, [x](double y) { return x + y; }, [&](std::size_t ky) {
-        const uint32_t idy = seriesIds_[ky];
-        if (ky >= kx) best_.Offer(NetworkShape::Series4, {HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy)});
-      });
-    }
-  }
-
-  // (a || b) || (c || d) with the outer pair the one of smaller total.
-  void Parallel4() {
-    for (std::size_t kx = parallel_.Find(t_ - B()); kx < parallel_.Size; ++kx) {
-      const double x = parallel_.Totals[kx];
-      if (x > 2 * (t_ + B())) break;
-      const uint32_t idx = parallelIds_[kx];
-      Walk(parallel_, ParallelNeed(t_, x), [x](double y) { return ParallelOf(x, y); },
-           [&](std::size_t ky) {
-             const uint32_t idy = parallelIds_[ky];
-             if (ky >= kx) {
-               best_.Offer(NetworkShape::Parallel4, {HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy)});
-             }
-           });
-    }
-  }
-
-  // (a + b) + (c || d), outer the parallel pair.
-  void Series2Parallel() {
-    for (std::size_t kp = 0; kp < parallel_.Size; ++kp) {
-      const double p = parallel_.Totals[kp];
-      if (p - t_ > B()) break;
-      const uint32_t idp = parallelIds_[kp];
-      Walk(series_, t_ - p, [p](double s) { return s + p; }, [&](std::size_t ks) {
-        const uint32_t ids = seriesIds_[ks];
-        best_.Offer(NetworkShape::Series2Parallel, {HiOf(ids), LoOf(ids), HiOf(idp), LoOf(idp)});
-      });
-    }
-  }
-
-  // (a || b) || (c + d), outer the series pair.
-  void Parallel2Series() {
-    for (std::size_t ks = series_.Find(t_ - B()); ks < series_.Size; ++ks) {
-      const double s = series_.Totals[ks];
-      const uint32_t ids = seriesIds_[ks];
-      Walk(parallel_, ParallelNeed(t_, s), [s](double p) { return ParallelOf(p, s); },
-           [&](std::size_t kp) {
-             const uint32_t idp = parallelIds_[kp];
-             best_.Offer(NetworkShape::Parallel2Series, {HiOf(idp), LoOf(idp), HiOf(ids), LoOf(ids)});
-           });
-    }
-  }
-
-  // (a + b) || (c + d) with the outer pair the one of smaller total.
-  void ParallelOfSeriesPairs() {
-    for (std::size_t kx = series_.Find(t_ - B()); kx < series_.Size; ++kx) {
-      const double x = series_.Totals[kx];
-      if (x > 2 * (t_ + B())) break;
-      const uint32_t idx = seriesIds_[kx];
-      Walk(series_, ParallelNeed(t_, x), [x](double y) { return ParallelOf(x, y); },
-           [&](std::size_t ky) {
-             const uint32_t idy = seriesIds_[ky];
-             if (ky >= kx) {
-               best_.Offer(NetworkShape::ParallelOfSeriesPairs,
-                           {HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy)});
-             }
-           });
-    }
-  }
-
-  // (a || b) + (c || d) with the outer pair the one of smaller total.
-  void SeriesOfParallelPairs() {
-    for (std::size_t kx = 0; kx < parallel_.Size; ++kx) {
-      const double x = parallel_.Totals[kx];
-      if (x > (t_ + B()) / 2) break;
-      const uint32_t idx = parallelIds_[kx];
-      Walk(parallel_, t_ - x, [x](double y) { return x + y; }, [&](std::size_t ky) {
-        const uint32_t idy = parallelIds_[ky];
-        if (ky >= kx) {
-          best_.Offer(NetworkShape::SeriesOfParallelPairs,
-                      {HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy)});
-        }
-      });
-    }
-  }
-
-  // a + (b || (c || d)) with b the smallest of the three: the three in
-  // parallel lie between b / 3 and b.
-  void SeriesParallel3() {
-    for (std::size_t ia = 0; ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      if (a - t_ > B()) break;
-      const double q = t_ - a;
-      for (std::size_t ib = leaves_.Find(q - B()); ib < leaves_.Size; ++ib) {
-        const double b = parts_[ib];
-        if (b > 3 * (q + B())) break;
-        Walk(parallel_, ParallelNeed(q, b), [a, b](double p) { return a + ParallelOf(b, p); },
-             [&](std::size_t k) {
-               const uint32_t id = parallelIds_[k];
-               if (LoOf(id) >= ib) {
-                 best_.Offer(NetworkShape::SeriesParallel3, {ia, ib, HiOf(id), LoOf(id)});
-               }
-             });
+  // x + y for x of one table and y of the other inside the window, one
+  // pass with the place in the second table falling as x rises. With one
+  // table twice (symmetric), each pair once, x the smaller.
+  template <bool InSiemens>
+  void SweepPairs(const SortedTable& first, const SortedTable& second, bool symmetric,
+                  NetworkShape shape) {
+    if (first.Size() == 0 || second.Size() == 0) return;
+    const double& lo = InSiemens ? gLo_ : lo_;
+    const double& hi = InSiemens ? gHi_ : hi_;
+    const double* x = first.Values();
+    const double* y = second.Values();
+    const double yLowest = y[0];
+    // y[above - 1] is the last not too large.
+    std::size_t above = second.Find(hi - x[0]);
+    while (above < second.Size() && x[0] + y[above] <= hi) ++above;
+    for (std::size_t i = first.Find(lo - y[second.Size() - 1]); i < first.Size(); ++i) {
+      const double xi = x[i];
+      if (symmetric ? 2 * xi > hi : xi + yLowest > hi) break;
+      while (above > 0 && xi + y[above - 1] > hi) --above;
+      for (std::size_t k = above; k-- > 0 && xi + y[k] >= lo;) {
+        if (symmetric && k < i) break;
+        const uint32_t idx = first.Ids()[i];
+        const uint32_t idy = second.Ids()[k];
+        Offer(shape, {HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy)});
       }
     }
   }
 
-  // a || (b + (c + d)) with b the largest of the three: the three in series
-  // lie between b and 3 b.
-  void ParallelSeries3() {
-    for (std::size_t ia = leaves_.Find(t_ - B()); ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      const double q = ParallelNeed(t_, a);
-      for (std::size_t ib = leaves_.Find(ParallelNeed(t_ - B(), a) / 3); ib < leaves_.Size; ++ib) {
-        const double b = parts_[ib];
-        if (b > ParallelNeed(t_ + B(), a)) break;
-        Walk(series_, q - b, [a, b](double s) { return ParallelOf(a, b + s); },
+  // Leaves a and b outside, a pair table inside, b joined to the pair in the
+  // kind opposite to a's join: rest is the window the join of b and the
+  // pair must meet, in the space where b adds to the pair (siemens when
+  // bInSiemens); b runs over [bFirst, bLast] in ohms.
+  template <class Keep>
+  void SecondLeaf(const SortedTable& inner, bool bInSiemens, Window rest, double bFirst,
+                  double bLast, NetworkShape shape, std::size_t ia, Keep keep) {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* siemens = tables_.LeafSiemens.Values();
+    const std::size_t n = leaves.Size();
+    for (std::size_t ib = leaves.Find(bFirst); ib < n; ++ib) {
+      if (leaves.Values()[ib] > bLast) break;
+      const double b = bInSiemens ? siemens[n - 1 - ib] : leaves.Values()[ib];
+      Around(inner, [&] { return Window{rest.Lo - b, rest.Center - b, rest.Hi - b}; },
              [&](std::size_t k) {
-               const uint32_t id = seriesIds_[k];
-               if (HiOf(id) <= ib) {
-                 best_.Offer(NetworkShape::ParallelSeries3, {ia, ib, HiOf(id), LoOf(id)});
-               }
+               const uint32_t id = inner.Ids()[k];
+               return keep(ib, id) && Offer(shape, {ia, ib, HiOf(id), LoOf(id)});
              });
-      }
     }
   }
 
-  // a + (b || (c + d)): b || x lies below b.
-  void SeriesParallelSeries() {
-    for (std::size_t ia = 0; ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      if (a - t_ > B()) break;
-      const double q = t_ - a;
-      for (std::size_t ib = leaves_.Find(q - B()); ib < leaves_.Size; ++ib) {
-        const double b = parts_[ib];
-        Walk(series_, ParallelNeed(q, b), [a, b](double s) { return a + ParallelOf(b, s); },
-             [&](std::size_t k) {
-               const uint32_t id = seriesIds_[k];
-               best_.Offer(NetworkShape::SeriesParallelSeries, {ia, ib, HiOf(id), LoOf(id)});
-             });
-      }
+  // a + (b || c || d) and a + (b || (c + d)): b || rest meets t - a.
+  void SeriesWithTwoLeaves() {
+    const SortedTable& leaves = tables_.LeafOhms;
+    for (std::size_t ia = 0; ia < leaves.Size(); ++ia) {
+      const double a = leaves.Values()[ia];
+      if (a > hi_) break;
+      const double qLo = lo_ - a;
+      const double qHi = hi_ - a;
+      const Window rest{Reciprocal(qHi), Reciprocal(t_ - a), Reciprocal(qLo)};
+      // b the smallest of three in parallel: their total lies in [b / 3, b).
+      SecondLeaf(tables_.ParallelSiemens, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
+                 [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
+      SecondLeaf(tables_.SeriesSiemens, true, rest, qLo, kInfinity,
+                 NetworkShape::SeriesParallelSeries, ia, [](std::size_t, uint32_t) { return true; });
     }
   }
 
-  // a || (b + (c || d)): b + x lies above b.
-  void ParallelSeriesParallel() {
-    for (std::size_t ia = leaves_.Find(t_ - B()); ia < leaves_.Size; ++ia) {
-      const double a = parts_[ia];
-      const double q = ParallelNeed(t_, a);
-      for (std::size_t ib = 0; ib < leaves_.Size; ++ib) {
-        const double b = parts_[ib];
-        if (b > ParallelNeed(t_ + B(), a)) break;
-        Walk(parallel_, q - b, [a, b](double p) { return ParallelOf(a, b + p); },
-             [&](std::size_t k) {
-               const uint32_t id = parallelIds_[k];
-               best_.Offer(NetworkShape::ParallelSeriesParallel, {ia, ib, HiOf(id), LoOf(id)});
-             });
-      }
+  // a || (b + c + d) and a || (b + (c || d)): b + rest meets what a needs.
+  void ParallelWithTwoLeaves() {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* siemens = tables_.LeafSiemens.Values();
+    const std::size_t n = leaves.Size();
+    for (std::size_t ia = leaves.Find(lo_); ia < n; ++ia) {
+      const double ga = siemens[n - 1 - ia];
+      const Window rest{Reciprocal(gHi_ - ga), Reciprocal(g_ - ga), Reciprocal(gLo_ - ga)};
+      if (rest.Lo == kInfinity) continue;
+      // b the largest of three in series: their total lies in (b, 3 b].
+      SecondLeaf(tables_.SeriesOhms, false, rest, rest.Lo / 3, rest.Hi, NetworkShape::ParallelSeries3,
+                 ia, [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
+      SecondLeaf(tables_.ParallelOhms, false, rest, 0, rest.Hi,
+                 NetworkShape::ParallelSeriesParallel, ia, [](std::size_t, uint32_t) { return true; });
     }
   }
 
   double t_;
-  const std::vector<double>& parts_;
-  Table leaves_;
-  Table series_;
-  Table parallel_;
-  const uint32_t* seriesIds_;
-  const uint32_t* parallelIds_;
+  double g_;
+  double lo_ = 0, hi_ = 0, gLo_ = 0, gHi_ = 0;
+  const SolverTables& tables_;
   BestNetworks& best_;
 };
-
-void BuildPairTable(const std::vector<double>& parts, double (*join)(double, double),
-                    NetworkSolver::PairTable& table) {
-  std::vector<std::pair<double, uint32_t>> entries;
-  entries.reserve(parts.size() * (parts.size() + 1) / 2);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    for (std::size_t j = 0; j <= i; ++j) entries.emplace_back(join(parts[i], parts[j]), PackPair(i, j));
-  }
-  std::sort(entries.begin(), entries.end());
-  table.Totals.reserve(entries.size());
-  table.Ids.reserve(entries.size());
-  for (const auto& [total, id] : entries) {
-    table.Totals.push_back(total);
-    table.Ids.push_back(id);
-  }
-}
-
-double SeriesOf(double x, double y) { return x + y; }
 
 }  // namespace
 
@@ -459,10 +326,9 @@ NetworkSolver::NetworkSolver(std::span<const double> parts, SolverOptions option
   std::sort(parts_.begin(), parts_.end());
   parts_.erase(std::unique(parts_.begin(), parts_.end()), parts_.end());
   if (parts_.size() > 0xffff) throw std::length_error("more than 65535 distinct part values");
-  if (options.MaxResistors >= 3) {
-    BuildPairTable(parts_, SeriesOf, series_);
-    BuildPairTable(parts_, ParallelOf, parallel_);
-  }
+  auto tables = std::make_shared<SolverTables>();
+  BuildSolverTables(parts_, options.MaxResistors >= 3, *tables);
+  tables_ = std::move(tables);
 }
 
 std::vector<NetworkAnswer> NetworkSolver::Solve(double target, std::size_t best) const {
@@ -471,7 +337,7 @@ std::vector<NetworkAnswer> NetworkSolver::Solve(double target, std::size_t best)
   }
   if (best == 0 || parts_.empty()) return {};
   BestNetworks kept(target, best, parts_);
-  Query(target, parts_, series_, parallel_, kept).Run(options_.MaxResistors, options_.Shapes);
+  Query(target, *tables_, kept).Run(options_.MaxResistors, options_.Shapes);
   return kept.Answers();
 }
 

@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "solver/network.h"
 
 namespace ohmpair {
+
+struct SolverTables;
 
 // Which networks may answer: every shape, only all-series ones, or only
 // all-parallel ones. A single resistor is both all-series and all-parallel.
@@ -32,7 +35,8 @@ struct NetworkAnswer {
 //
 // The answers are exact and distinct: no network allowed is closer to the
 // target than the first, and they come in order of |error|, then fewer
-// resistors first, then the NetworkText of the network in byte order.
+// resistors first, then by the values in text order compared one by one,
+// smaller first, then by the NetworkText in byte order.
 // Fewer than `best` only when fewer distinct networks exist.
 class NetworkSolver {
  public:
@@ -49,18 +53,9 @@ class NetworkSolver {
   std::span<const double> Parts() const { return parts_; }
   const SolverOptions& Options() const { return options_; }
 
-  // Two-resistor networks, ascending by total; Ids packs the two part
-  // indices, larger index << 16 | smaller.
-  struct PairTable {
-    std::vector<double> Totals;
-    std::vector<uint32_t> Ids;
-  };
-
- private:
   std::vector<double> parts_;  // ascending, distinct
   SolverOptions options_;
-  PairTable series_;
-  PairTable parallel_;
+  std::shared_ptr<const SolverTables> tables_;  // shared by copies
 };
 
 // One-off convenience: builds a solver and asks it once.

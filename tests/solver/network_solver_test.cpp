@@ -105,7 +105,13 @@ struct Reference {
   std::string Network;
   int Resistors;
   double Total;
+  std::vector<double> Values;  // in text order
 };
+
+void CollectValues(const Tree& tree, std::vector<double>& values) {
+  if (tree.Join == 0) values.push_back(tree.Value);
+  for (const Tree& operand : tree.Operands) CollectValues(operand, values);
+}
 
 // Every distinct network allowed, in no particular order.
 std::vector<Reference> AllNetworks(const std::vector<double>& values, int maxResistors,
@@ -118,7 +124,10 @@ std::vector<Reference> AllNetworks(const std::vector<double>& values, int maxRes
       if (filter == ShapeFilter::ParallelOnly && Uses(tree, '+')) continue;
       const Tree canonical = Canonical(tree);
       std::string text = Text(canonical);
-      if (seen.insert(text).second) all.push_back({text, n, Total(canonical)});
+      if (!seen.insert(text).second) continue;
+      std::vector<double> inTextOrder;
+      CollectValues(canonical, inTextOrder);
+      all.push_back({text, n, Total(canonical), inTextOrder});
     }
   }
   return all;
@@ -126,8 +135,8 @@ std::vector<Reference> AllNetworks(const std::vector<double>& values, int maxRes
 
 std::vector<Reference> Ranked(std::vector<Reference> all, double target) {
   std::sort(all.begin(), all.end(), [target](const Reference& a, const Reference& b) {
-    return std::tuple(std::fabs(target - a.Total), a.Resistors, a.Network) <
-           std::tuple(std::fabs(target - b.Total), b.Resistors, b.Network);
+    return std::forward_as_tuple(std::fabs(target - a.Total), a.Resistors, a.Values, a.Network) <
+           std::forward_as_tuple(std::fabs(target - b.Total), b.Resistors, b.Values, b.Network);
   });
   return all;
 }
@@ -174,7 +183,7 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
   }
 }
 
-TEST(NetworkSolver, EqualTotalsRankByCountThenText) {
+TEST(NetworkSolver, EqualTotalsRankByCountThenValuesThenText) {
   // 2000 alone, from two, three and four resistors: one network each time
   // a value repeats, and never the same network regrouped.
   const std::vector<double> parts = {2000, 1000, 2000};
@@ -185,9 +194,9 @@ TEST(NetworkSolver, EqualTotalsRankByCountThenText) {
                        "2000",
                        "1000 + 1000",
                        "1000 + (2000 || 2000)",
+                       "1000 + (2000 || (1000 + 1000))",
                        "(2000 + 2000) || (2000 + 2000)",
                        "(2000 || 2000) + (2000 || 2000)",
-                       "1000 + (2000 || (1000 + 1000))",
                    }));
   for (const NetworkAnswer& a : got) EXPECT_EQ(a.Error, 0) << NetworkText(a.Net);
   // 1000 and 2000 || 2000 tie; every two-resistor network exists once.
