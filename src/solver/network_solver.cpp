@@ -25,6 +25,8 @@ constexpr double kSlack = 1e-12;
 std::size_t HiOf(uint32_t id) { return id >> 16; }
 std::size_t LoOf(uint32_t id) { return id & 0xffff; }
 
+using PartSlots = std::array<uint16_t, kMaxNetworkResistors>;
+
 struct Kept {
   double AbsError;
   double Total;
@@ -32,43 +34,71 @@ struct Kept {
   Network Net;
 };
 
-// The best `capacity` distinct networks offered so far, best first.
+// Exact ties are common (sums of whole ohms), so the values decide before
+// the text, which is dear to write.
+bool Before(const Kept& a, const Kept& b) {
+  if (a.AbsError != b.AbsError) return a.AbsError < b.AbsError;
+  if (a.Resistors != b.Resistors) return a.Resistors < b.Resistors;
+  if (a.Net.Values != b.Net.Values) return a.Net.Values < b.Net.Values;
+  if (a.Net.Shape == b.Net.Shape) return false;
+  return NetworkText(a.Net) < NetworkText(b.Net);
+}
+
+// The candidates for the best `capacity` networks. The searches offer each
+// distinct network at most once, so the capacity-th smallest error offered
+// so far bounds the answers; a candidate is kept when it is within that
+// bound, by its error as the search worked it out, and only the few kept
+// are brought to canonical form and ranked exactly at the end.
 class BestNetworks {
  public:
   BestNetworks(double target, std::size_t capacity, std::span<const double> parts)
       : target_(target), capacity_(capacity), parts_(parts) {
-    kept_.reserve(capacity + 1);
+    smallest_.reserve(std::min<std::size_t>(capacity, 4096));
+    candidates_.reserve(std::min<std::size_t>(capacity * 8, 1024));
   }
 
-  // No candidate whose |error| is above this can enter.
+  // No network whose |error| is above this can be an answer.
   double Bound() const { return bound_; }
 
-  // slots: part indices in the shape's text order, not yet canonical.
-  // True when the network entered and narrowed the bound.
-  bool Offer(NetworkShape shape, std::array<std::size_t, kMaxNetworkResistors> slots) {
-    Kept candidate{0, 0, ResistorCount(shape), Network{shape, {}}};
-    for (int i = 0; i < candidate.Resistors; ++i) {
-      candidate.Net.Values[static_cast<std::size_t>(i)] = parts_[slots[static_cast<std::size_t>(i)]];
+  // slots: part indices in the shape's text order, not yet canonical;
+  // total: as the search worked it out. True when the bound narrowed.
+  bool Offer(NetworkShape shape, PartSlots slots, double total) {
+    const double error = std::fabs(target_ - total);
+    if (error > bound_) return false;
+    candidates_.push_back({error, shape, slots});
+    // smallest_: the capacity smallest errors, ascending; few enough that
+    // moving them beats a heap.
+    if (smallest_.size() == capacity_) {
+      if (error >= smallest_.back()) return false;
+      smallest_.pop_back();
     }
-    Canonicalize(candidate.Net);
-    candidate.Total = NetworkTotal(candidate.Net);
-    candidate.AbsError = std::fabs(target_ - candidate.Total);
-    if (kept_.size() == capacity_ && !Before(candidate, kept_.back())) return false;
-    const auto place = std::lower_bound(kept_.begin(), kept_.end(), candidate,
-                                        [this](const Kept& a, const Kept& b) { return Before(a, b); });
-    if (place != kept_.end() && place->Net == candidate.Net) return false;
-    kept_.insert(place, candidate);
-    if (kept_.size() > capacity_) kept_.pop_back();
-    if (kept_.size() < capacity_) return false;
-    const double worst = kept_.back().AbsError;
-    bound_ = worst + kSlack * (worst + target_);
+    smallest_.insert(std::upper_bound(smallest_.begin(), smallest_.end(), error), error);
+    if (smallest_.size() < capacity_) return false;
+    bound_ = smallest_.back() + kSlack * (smallest_.back() + target_);
     return true;
   }
 
   std::vector<NetworkAnswer> Answers() const {
+    std::vector<Kept> kept;
+    for (const Candidate& c : candidates_) {
+      if (c.AbsError > bound_) continue;
+      Network net{c.Shape, {}};
+      for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) net.Values[i] = parts_[c.Slots[i]];
+      for (int i = ResistorCount(c.Shape); i < kMaxNetworkResistors; ++i) {
+        net.Values[static_cast<std::size_t>(i)] = 0;
+      }
+      Canonicalize(net);
+      const double total = NetworkTotal(net);
+      kept.push_back({std::fabs(target_ - total), total, net.Resistors(), net});
+    }
+    std::sort(kept.begin(), kept.end(), Before);
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [](const Kept& a, const Kept& b) { return a.Net == b.Net; }),
+               kept.end());
+    if (kept.size() > capacity_) kept.resize(capacity_);
     std::vector<NetworkAnswer> answers;
-    answers.reserve(kept_.size());
-    for (const Kept& k : kept_) {
+    answers.reserve(kept.size());
+    for (const Kept& k : kept) {
       const double error = target_ - k.Total;
       answers.push_back({k.Net, k.Total, error, error * 100 / target_});
     }
@@ -76,20 +106,17 @@ class BestNetworks {
   }
 
  private:
-  static bool Before(const Kept& a, const Kept& b) {
-    if (a.AbsError != b.AbsError) return a.AbsError < b.AbsError;
-    if (a.Resistors != b.Resistors) return a.Resistors < b.Resistors;
-    // Exact ties are common (sums of whole ohms), so the values decide
-    // before the text, which is dear to write.
-    if (a.Net.Values != b.Net.Values) return a.Net.Values < b.Net.Values;
-    if (a.Net.Shape == b.Net.Shape) return false;
-    return NetworkText(a.Net) < NetworkText(b.Net);
-  }
+  struct Candidate {
+    double AbsError;
+    NetworkShape Shape;
+    PartSlots Slots;
+  };
 
   double target_;
   std::size_t capacity_;
   std::span<const double> parts_;
-  std::vector<Kept> kept_;
+  std::vector<double> smallest_;
+  std::vector<Candidate> candidates_;
   double bound_ = kInfinity;
 };
 
@@ -117,49 +144,54 @@ class Query {
     const bool parallel = filter != ShapeFilter::SeriesOnly;
     const SolverTables& t = tables_;
     Around(t.LeafOhms, [&] { return Window{lo_, t_, hi_}; },
-           [&](std::size_t k) { return Offer(NetworkShape::One, {t.LeafOhms.Ids()[k]}); });
+           [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Ids()[k]); });
     if (maxResistors >= 2) {
       // a + b with a the larger; a || b with a the smaller.
       if (series) {
-        JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib) {
-          return ib <= ia && Offer(NetworkShape::Series2, {ia, ib});
+        JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
+          return ib <= ia && Offer(NetworkShape::Series2, total, ia, ib);
         });
       }
       if (parallel) {
-        JoinLeaf<true>(t.LeafSiemens, 2, [&](std::size_t ia, uint32_t ib) {
-          return ib >= ia && Offer(NetworkShape::Parallel2, {ia, ib});
+        JoinLeaf<true>(t.LeafSiemens, 2, [&](std::size_t ia, uint32_t ib, double total) {
+          return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
         });
       }
     }
     if (maxResistors >= 3) {
       // a + (b + c) with a the largest; a || (b || c) with a the smallest.
       if (series) {
-        JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id) {
-          return HiOf(id) <= ia && Offer(NetworkShape::Series3, {ia, HiOf(id), LoOf(id)});
+        JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
+          return HiOf(id) <= ia && Offer(NetworkShape::Series3, total, ia, HiOf(id), LoOf(id));
         });
       }
       if (parallel) {
-        JoinLeaf<true>(t.ParallelSiemens, 3, [&](std::size_t ia, uint32_t id) {
-          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, {ia, HiOf(id), LoOf(id)});
+        JoinLeaf<true>(t.ParallelSiemens, 3, [&](std::size_t ia, uint32_t id, double total) {
+          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
         });
       }
       if (mixed) {
-        JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id) {
-          return Offer(NetworkShape::SeriesLeafParallel, {ia, HiOf(id), LoOf(id)});
+        JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
+          return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
         });
-        JoinLeaf<true>(t.SeriesSiemens, 0, [&](std::size_t ia, uint32_t id) {
-          return Offer(NetworkShape::ParallelLeafSeries, {ia, HiOf(id), LoOf(id)});
+        JoinLeaf<true>(t.SeriesSiemens, 0, [&](std::size_t ia, uint32_t id, double total) {
+          return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
         });
       }
     }
     if (maxResistors >= 4) {
-      if (series) SweepPairs<false>(t.SeriesOhms, t.SeriesOhms, true, NetworkShape::Series4);
-      if (parallel) SweepPairs<true>(t.ParallelSiemens, t.ParallelSiemens, true, NetworkShape::Parallel4);
+      if (series) SweepPairs<false>(t.SeriesOhms, t.SeriesOhms, Pairing::OneKind, NetworkShape::Series4);
+      if (parallel) {
+        SweepPairs<true>(t.ParallelSiemens, t.ParallelSiemens, Pairing::OneKind, NetworkShape::Parallel4);
+      }
       if (mixed) {
-        SweepPairs<false>(t.SeriesOhms, t.ParallelOhms, false, NetworkShape::Series2Parallel);
-        SweepPairs<true>(t.ParallelSiemens, t.SeriesSiemens, false, NetworkShape::Parallel2Series);
-        SweepPairs<true>(t.SeriesSiemens, t.SeriesSiemens, true, NetworkShape::ParallelOfSeriesPairs);
-        SweepPairs<false>(t.ParallelOhms, t.ParallelOhms, true, NetworkShape::SeriesOfParallelPairs);
+        SweepPairs<false>(t.SeriesOhms, t.ParallelOhms, Pairing::TwoTables, NetworkShape::Series2Parallel);
+        SweepPairs<true>(t.ParallelSiemens, t.SeriesSiemens, Pairing::TwoTables,
+                         NetworkShape::Parallel2Series);
+        SweepPairs<true>(t.SeriesSiemens, t.SeriesSiemens, Pairing::Groups,
+                         NetworkShape::ParallelOfSeriesPairs);
+        SweepPairs<false>(t.ParallelOhms, t.ParallelOhms, Pairing::Groups,
+                          NetworkShape::SeriesOfParallelPairs);
         SeriesWithTwoLeaves();
         ParallelWithTwoLeaves();
       }
@@ -177,15 +209,16 @@ class Query {
   }
 
   // True when the bound narrowed.
-  bool Offer(NetworkShape shape, std::array<std::size_t, kMaxNetworkResistors> slots) {
-    if (!best_.Offer(shape, slots)) return false;
+  template <class... Index>
+  bool Offer(NetworkShape shape, double total, Index... slots) {
+    if (!best_.Offer(shape, {static_cast<uint16_t>(slots)...}, total)) return false;
     Refresh();
     return true;
   }
 
   // The entries of table inside the window, nearest the centre first, so
   // the bound narrows as early as it can; windowOf() gives the current
-  // window and take(k) offers entry k, true when the bound narrowed.
+  // window and take(k, value) offers entry k, true when the bound narrowed.
   template <class WindowOf, class Take>
   static void Around(const SortedTable& table, WindowOf windowOf, Take take) {
     Window w = windowOf();
@@ -193,39 +226,61 @@ class Query {
     const double* v = table.Values();
     const std::size_t start = table.Find(w.Center);
     for (std::size_t k = start; k < table.Size() && v[k] <= w.Hi; ++k) {
-      if (v[k] >= w.Lo && take(k)) w = windowOf();
+      if (v[k] >= w.Lo && take(k, v[k])) w = windowOf();
     }
     for (std::size_t k = start; k-- > 0 && v[k] >= w.Lo;) {
-      if (v[k] <= w.Hi && take(k)) w = windowOf();
+      if (v[k] <= w.Hi && take(k, v[k])) w = windowOf();
     }
   }
 
   // Each part a as the outer operand, joined in series (in ohms) or in
   // parallel (in siemens) to the entries of inner; when a is the largest (in
   // its own space) of `share` equal shares of the total, it starts at
-  // 1 / share of the window. take(part index of a, inner id).
+  // 1 / share of the window. take(part index of a, inner id, total).
   template <bool InSiemens, class Take>
   void JoinLeaf(const SortedTable& inner, int share, Take take) {
     const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
     const double& lo = InSiemens ? gLo_ : lo_;
     const double& hi = InSiemens ? gHi_ : hi_;
     const double centre = InSiemens ? g_ : t_;
-    const std::size_t first = share > 0 ? leaves.Find(lo / share) : 0;
+    if (inner.Size() == 0) return;
+    // a must leave room for some inner entry on both sides of the window.
+    const double innerLowest = inner.Values()[0];
+    const double innerHighest = inner.Values()[inner.Size() - 1];
+    const std::size_t first = leaves.Find(std::max(share > 0 ? lo / share : 0.0, lo - innerHighest));
     for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
       const double a = leaves.Values()[ka];
-      if (a > hi) break;
+      if (a > hi - innerLowest) break;
       const std::size_t ia = leaves.Ids()[ka];
       Around(inner, [&] { return Window{lo - a, centre - a, hi - a}; },
-             [&](std::size_t k) { return take(ia, inner.Ids()[k]); });
+             [&](std::size_t k, double v) {
+               return take(ia, inner.Ids()[k], InSiemens ? 1 / (a + v) : a + v);
+             });
     }
+  }
+
+  enum class Pairing {
+    TwoTables,  // (a + b) + (c || d): every pair of entries is its own network
+    Groups,     // (a + b) || (c + d), one table twice: each unordered pair once
+    // a + b + c + d, one table twice: besides, of the three ways to pair
+    // four parts only the one that puts the largest with the smallest.
+    OneKind,
+  };
+
+  static bool LargestWithSmallest(uint32_t x, uint32_t y) {
+    const std::size_t largest = std::max(HiOf(x), HiOf(y));
+    const std::size_t smallest = std::min(LoOf(x), LoOf(y));
+    return (HiOf(x) == largest && LoOf(x) == smallest) ||
+           (HiOf(y) == largest && LoOf(y) == smallest);
   }
 
   // x + y for x of one table and y of the other inside the window, one
   // pass with the place in the second table falling as x rises. With one
-  // table twice (symmetric), each pair once, x the smaller.
+  // table twice, x is the smaller.
   template <bool InSiemens>
-  void SweepPairs(const SortedTable& first, const SortedTable& second, bool symmetric,
+  void SweepPairs(const SortedTable& first, const SortedTable& second, Pairing pairing,
                   NetworkShape shape) {
+    const bool symmetric = pairing != Pairing::TwoTables;
     if (first.Size() == 0 || second.Size() == 0) return;
     const double& lo = InSiemens ? gLo_ : lo_;
     const double& hi = InSiemens ? gHi_ : hi_;
@@ -243,7 +298,9 @@ class Query {
         if (symmetric && k < i) break;
         const uint32_t idx = first.Ids()[i];
         const uint32_t idy = second.Ids()[k];
-        Offer(shape, {HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy)});
+        if (pairing == Pairing::OneKind && !LargestWithSmallest(idx, idy)) continue;
+        const double sum = xi + y[k];
+        Offer(shape, InSiemens ? 1 / sum : sum, HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy));
       }
     }
   }
@@ -251,10 +308,11 @@ class Query {
   // Leaves a and b outside, a pair table inside, b joined to the pair in the
   // kind opposite to a's join: rest is the window the join of b and the
   // pair must meet, in the space where b adds to the pair (siemens when
-  // bInSiemens); b runs over [bFirst, bLast] in ohms.
-  template <class Keep>
+  // bInSiemens); b runs over [bFirst, bLast] in ohms. totalOf(rest) is the
+  // network's total.
+  template <class TotalOf, class Keep>
   void SecondLeaf(const SortedTable& inner, bool bInSiemens, Window rest, double bFirst,
-                  double bLast, NetworkShape shape, std::size_t ia, Keep keep) {
+                  double bLast, NetworkShape shape, std::size_t ia, TotalOf totalOf, Keep keep) {
     const SortedTable& leaves = tables_.LeafOhms;
     const double* siemens = tables_.LeafSiemens.Values();
     const std::size_t n = leaves.Size();
@@ -262,9 +320,9 @@ class Query {
       if (leaves.Values()[ib] > bLast) break;
       const double b = bInSiemens ? siemens[n - 1 - ib] : leaves.Values()[ib];
       Around(inner, [&] { return Window{rest.Lo - b, rest.Center - b, rest.Hi - b}; },
-             [&](std::size_t k) {
+             [&](std::size_t k, double v) {
                const uint32_t id = inner.Ids()[k];
-               return keep(ib, id) && Offer(shape, {ia, ib, HiOf(id), LoOf(id)});
+               return keep(ib, id) && Offer(shape, totalOf(b + v), ia, ib, HiOf(id), LoOf(id));
              });
     }
   }
@@ -278,11 +336,12 @@ class Query {
       const double qLo = lo_ - a;
       const double qHi = hi_ - a;
       const Window rest{Reciprocal(qHi), Reciprocal(t_ - a), Reciprocal(qLo)};
+      const auto total = [a](double restSiemens) { return a + 1 / restSiemens; };
       // b the smallest of three in parallel: their total lies in [b / 3, b).
       SecondLeaf(tables_.ParallelSiemens, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
-                 [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
+                 total, [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
       SecondLeaf(tables_.SeriesSiemens, true, rest, qLo, kInfinity,
-                 NetworkShape::SeriesParallelSeries, ia, [](std::size_t, uint32_t) { return true; });
+                 NetworkShape::SeriesParallelSeries, ia, total, [](std::size_t, uint32_t) { return true; });
     }
   }
 
@@ -295,11 +354,12 @@ class Query {
       const double ga = siemens[n - 1 - ia];
       const Window rest{Reciprocal(gHi_ - ga), Reciprocal(g_ - ga), Reciprocal(gLo_ - ga)};
       if (rest.Lo == kInfinity) continue;
+      const auto total = [ga](double restOhms) { return 1 / (ga + 1 / restOhms); };
       // b the largest of three in series: their total lies in (b, 3 b].
       SecondLeaf(tables_.SeriesOhms, false, rest, rest.Lo / 3, rest.Hi, NetworkShape::ParallelSeries3,
-                 ia, [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
-      SecondLeaf(tables_.ParallelOhms, false, rest, 0, rest.Hi,
-                 NetworkShape::ParallelSeriesParallel, ia, [](std::size_t, uint32_t) { return true; });
+                 ia, total, [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
+      SecondLeaf(tables_.ParallelOhms, false, rest, 0, rest.Hi, NetworkShape::ParallelSeriesParallel,
+                 ia, total, [](std::size_t, uint32_t) { return true; });
     }
   }
 
