@@ -144,7 +144,7 @@ class Query {
     const bool parallel = filter != ShapeFilter::SeriesOnly;
     const SolverTables& t = tables_;
     Around(t.LeafOhms, [&] { return Window{lo_, t_, hi_}; },
-           [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Ids()[k]); });
+           [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
     if (maxResistors >= 2) {
       // a + b with a the larger; a || b with a the smaller.
       if (series) {
@@ -251,10 +251,10 @@ class Query {
     for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
       const double a = leaves.Values()[ka];
       if (a > hi - innerLowest) break;
-      const std::size_t ia = leaves.Ids()[ka];
+      const std::size_t ia = leaves.Id(ka);
       Around(inner, [&] { return Window{lo - a, centre - a, hi - a}; },
              [&](std::size_t k, double v) {
-               return take(ia, inner.Ids()[k], InSiemens ? 1 / (a + v) : a + v);
+               return take(ia, inner.Id(k), InSiemens ? 1 / (a + v) : a + v);
              });
     }
   }
@@ -296,8 +296,8 @@ class Query {
       while (above > 0 && xi + y[above - 1] > hi) --above;
       for (std::size_t k = above; k-- > 0 && xi + y[k] >= lo;) {
         if (symmetric && k < i) break;
-        const uint32_t idx = first.Ids()[i];
-        const uint32_t idy = second.Ids()[k];
+        const uint32_t idx = first.Id(i);
+        const uint32_t idy = second.Id(k);
         if (pairing == Pairing::OneKind && !LargestWithSmallest(idx, idy)) continue;
         const double sum = xi + y[k];
         Offer(shape, InSiemens ? 1 / sum : sum, HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy));
@@ -321,7 +321,7 @@ class Query {
       const double b = bInSiemens ? siemens[n - 1 - ib] : leaves.Values()[ib];
       Around(inner, [&] { return Window{rest.Lo - b, rest.Center - b, rest.Hi - b}; },
              [&](std::size_t k, double v) {
-               const uint32_t id = inner.Ids()[k];
+               const uint32_t id = inner.Id(k);
                return keep(ib, id) && Offer(shape, totalOf(b + v), ia, ib, HiOf(id), LoOf(id));
              });
     }

@@ -1,7 +1,6 @@
 #include "solver/sorted_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <numeric>
 #include <utility>
 
@@ -24,48 +23,38 @@ int ShiftFor(uint64_t spread, std::size_t size) {
 
 }  // namespace
 
-uint64_t SortedTable::BucketOf(double x) const { return (BitsOf(x) - lowestBits_) >> shift_; }
-
-void SortedTable::AssignUnsorted(std::span<const double> values, std::span<const uint32_t> ids) {
+void SortedTable::Clear() {
   values_.clear();
   ids_.clear();
   bucketStarts_.assign(1, 0);
-  if (values.empty()) return;
-  const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
-  lowestBits_ = BitsOf(*lowest);
-  shift_ = ShiftFor(BitsOf(*highest) - lowestBits_, values.size());
-  const std::size_t buckets = static_cast<std::size_t>(BucketOf(*highest)) + 1;
+}
 
-  // Counting sort by bucket, then each bucket by value.
-  bucketStarts_.assign(buckets + 1, 0);
-  for (const double v : values) ++bucketStarts_[BucketOf(v) + 1];
-  std::partial_sum(bucketStarts_.begin(), bucketStarts_.end(), bucketStarts_.begin());
-  std::vector<uint32_t> next(bucketStarts_.begin(), bucketStarts_.end() - 1);
-  std::vector<std::pair<double, uint32_t>> sorted(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    sorted[next[BucketOf(values[i])]++] = {values[i], ids[i]};
-  }
-  for (std::size_t b = 0; b < buckets; ++b) {
+std::size_t SortedTable::ChooseBuckets(double lowest, double highest, std::size_t size) {
+  lowestBits_ = BitsOf(lowest);
+  shift_ = ShiftFor(BitsOf(highest) - lowestBits_, size);
+  return static_cast<std::size_t>(BucketOf(highest)) + 1;
+}
+
+void SortedTable::SortEachBucket(std::span<Entry> entries) {
+  for (std::size_t b = 0; b + 1 < bucketStarts_.size(); ++b) {
     if (bucketStarts_[b + 1] - bucketStarts_[b] > 1) {
-      std::sort(sorted.begin() + bucketStarts_[b], sorted.begin() + bucketStarts_[b + 1]);
+      std::sort(entries.begin() + bucketStarts_[b], entries.begin() + bucketStarts_[b + 1]);
     }
   }
-  values_.reserve(sorted.size());
-  ids_.reserve(sorted.size());
-  for (const auto& [value, id] : sorted) {
-    values_.push_back(value);
-    ids_.push_back(id);
+  values_.resize(entries.size());
+  ids_.resize(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    values_[k] = entries[k].Value;
+    ids_[k] = entries[k].Id;
   }
 }
 
 void SortedTable::AssignSorted(std::vector<double> values, std::vector<uint32_t> ids) {
+  Clear();
   values_ = std::move(values);
   ids_ = std::move(ids);
-  bucketStarts_.assign(1, 0);
   if (values_.empty()) return;
-  lowestBits_ = BitsOf(values_.front());
-  shift_ = ShiftFor(BitsOf(values_.back()) - lowestBits_, values_.size());
-  const std::size_t buckets = static_cast<std::size_t>(BucketOf(values_.back())) + 1;
+  const std::size_t buckets = ChooseBuckets(values_.front(), values_.back(), values_.size());
   bucketStarts_.assign(buckets + 1, static_cast<uint32_t>(values_.size()));
   std::size_t bucket = 0;
   for (std::size_t i = 0; i < values_.size(); ++i) {
@@ -74,9 +63,21 @@ void SortedTable::AssignSorted(std::vector<double> values, std::vector<uint32_t>
   }
 }
 
+void SortedTable::AssignReciprocals(const SortedTable& source) {
+  const std::size_t size = source.Size();
+  std::vector<double> values(size);
+  std::vector<uint32_t> ids(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    values[k] = 1 / source.values_[size - 1 - k];
+    ids[k] = source.ids_[size - 1 - k];
+  }
+  AssignSorted(std::move(values), std::move(ids));
+}
+
 std::size_t SortedTable::Find(double x) const {
   if (values_.empty() || !(x > values_.front())) return 0;
-  if (x > values_.back()) return values_.size();
+  const std::size_t size = values_.size();
+  if (x > values_.back()) return size;
   const auto bucket = static_cast<std::size_t>(BucketOf(x));
   const double* first = values_.data() + bucketStarts_[bucket];
   const double* last = values_.data() + bucketStarts_[bucket + 1];
@@ -85,32 +86,20 @@ std::size_t SortedTable::Find(double x) const {
 
 namespace {
 
-// The same entries by reciprocal, ascending: the table read backwards.
-void AssignReciprocals(const SortedTable& ohms, SortedTable& siemens) {
-  const std::size_t size = ohms.Size();
-  std::vector<double> values(size);
-  std::vector<uint32_t> ids(size);
-  for (std::size_t k = 0; k < size; ++k) {
-    values[k] = 1 / ohms.Values()[size - 1 - k];
-    ids[k] = ohms.Ids()[size - 1 - k];
-  }
-  siemens.AssignSorted(std::move(values), std::move(ids));
-}
-
+// Every pair of parts, the larger first; join grows with each operand, so
+// the extremes are the smallest part twice and the largest twice.
 template <class Join>
 void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms, SortedTable& siemens) {
-  std::vector<double> totals;
-  std::vector<uint32_t> ids;
-  totals.reserve(parts.size() * (parts.size() + 1) / 2);
-  ids.reserve(totals.capacity());
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    for (std::size_t j = 0; j <= i; ++j) {
-      totals.push_back(join(parts[i], parts[j]));
-      ids.push_back(static_cast<uint32_t>(i << 16 | j));
-    }
-  }
-  ohms.AssignUnsorted(totals, ids);
-  AssignReciprocals(ohms, siemens);
+  const std::size_t n = parts.size();
+  ohms.AssignUnsorted(n * (n + 1) / 2, join(parts[0], parts[0]), join(parts[n - 1], parts[n - 1]),
+                      [&](auto emit) {
+                        for (std::size_t i = 0; i < n; ++i) {
+                          for (std::size_t j = 0; j <= i; ++j) {
+                            emit(join(parts[i], parts[j]), static_cast<uint32_t>(i << 16 | j));
+                          }
+                        }
+                      });
+  siemens.AssignReciprocals(ohms);
 }
 
 }  // namespace
@@ -119,8 +108,8 @@ void BuildSolverTables(std::span<const double> parts, bool withPairs, SolverTabl
   std::vector<uint32_t> indices(parts.size());
   std::iota(indices.begin(), indices.end(), 0);
   tables.LeafOhms.AssignSorted({parts.begin(), parts.end()}, std::move(indices));
-  AssignReciprocals(tables.LeafOhms, tables.LeafSiemens);
-  if (!withPairs) return;
+  tables.LeafSiemens.AssignReciprocals(tables.LeafOhms);
+  if (!withPairs || parts.empty()) return;
   AssignPairs(parts, [](double x, double y) { return x + y; }, tables.SeriesOhms, tables.SeriesSiemens);
   AssignPairs(parts, ParallelOf, tables.ParallelOhms, tables.ParallelSiemens);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,21 +16,37 @@ namespace ohmpair {
 // two-resistor tables is a chain of cache misses.
 class SortedTable {
  public:
-  // Sorts the entries (by buckets, then within each bucket).
-  void AssignUnsorted(std::span<const double> values, std::span<const uint32_t> ids);
+  // Sorts the entries by buckets, then within each bucket. visit(emit)
+  // calls emit(value, id) for every entry, the same each time it is called
+  // (twice); every value lies in [lowest, highest]. Generating the entries
+  // twice is cheaper than storing them unsorted first.
+  template <class Visit>
+  void AssignUnsorted(std::size_t size, double lowest, double highest, Visit visit);
   // The values already ascending.
   void AssignSorted(std::vector<double> values, std::vector<uint32_t> ids);
+  // 1 / each value of source with its id, ascending (the source read
+  // backwards).
+  void AssignReciprocals(const SortedTable& source);
 
   // The first index whose value is not below x (Size() when none is).
   std::size_t Find(double x) const;
 
   std::size_t Size() const { return values_.size(); }
   const double* Values() const { return values_.data(); }
-  const uint32_t* Ids() const { return ids_.data(); }
+  uint32_t Id(std::size_t k) const { return ids_[k]; }
 
  private:
-  void BuildIndex();
-  uint64_t BucketOf(double x) const;
+  struct Entry {
+    double Value;
+    uint32_t Id;
+    bool operator<(const Entry& other) const { return Value < other.Value; }
+  };
+
+  uint64_t BucketOf(double x) const { return (std::bit_cast<uint64_t>(x) - lowestBits_) >> shift_; }
+  // Sets lowestBits_ and shift_, returns the number of buckets.
+  std::size_t ChooseBuckets(double lowest, double highest, std::size_t size);
+  void Clear();
+  void SortEachBucket(std::span<Entry> entries);
 
   std::vector<double> values_;
   std::vector<uint32_t> ids_;
@@ -38,6 +56,21 @@ class SortedTable {
   uint64_t lowestBits_ = 0;
   int shift_ = 0;
 };
+
+template <class Visit>
+void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest, Visit visit) {
+  Clear();
+  if (size == 0) return;
+  const std::size_t buckets = ChooseBuckets(lowest, highest, size);
+  // Counting sort: count, then each entry goes to the end of its bucket's
+  // room, the end moving down, so the ends finish as the starts.
+  bucketStarts_.assign(buckets + 1, 0);
+  visit([this](double value, uint32_t) { ++bucketStarts_[BucketOf(value)]; });
+  for (std::size_t b = 1; b <= buckets; ++b) bucketStarts_[b] += bucketStarts_[b - 1];
+  const auto entries = std::make_unique_for_overwrite<Entry[]>(size);
+  visit([&](double value, uint32_t id) { entries[--bucketStarts_[BucketOf(value)]] = {value, id}; });
+  SortEachBucket({entries.get(), size});
+}
 
 // The tables one solver asks: the parts, and the two-resistor series and
 // parallel networks, each ascending by total in ohms and, for joining in
