@@ -283,4 +283,22 @@ Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange rang
   return FinishParts(std::move(values), range, exclusions, unmatched);
 }
 
+Parsed<std::vector<double>> ChosenParts(const PartChoice& choice,
+                                        std::vector<double>* unmatched) {
+  // Before the series is walked, which would only find no value in it.
+  if (std::string problem = OhmRangeProblem(choice.Range, "part"); !problem.empty()) {
+    return Parsed<std::vector<double>>::Bad(problem);
+  }
+  if (choice.Values) return FinishParts(*choice.Values, choice.Range, choice.Exclusions, unmatched);
+  return SeriesParts(choice.Series, choice.Range, choice.Exclusions, unmatched);
+}
+
+Parsed<double> ChosenTolerance(const PartChoice& choice, std::optional<double> given) {
+  if (given) return Parsed<double>::Good(*given);
+  if (choice.Values) {
+    return Parsed<double>::Bad("own part values need a tolerance: no series says what it is");
+  }
+  return Parsed<double>::Good(UnionTolerance(choice.Series));
+}
+
 }  // namespace ohmpair

@@ -134,4 +134,24 @@ Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange rang
                                         std::span<const double> exclusions,
                                         std::vector<double>* unmatched = nullptr);
 
+// What a front end asks the parts to be, as its options say it: a series
+// union, or the caller's own values in its place; a range; exclusions.
+struct PartChoice {
+  SeriesUnion Series{SeriesName::E48};
+  std::optional<std::vector<double>> Values;  // replaces Series when given
+  OhmRange Range = kDefaultPartRange;
+  std::vector<double> Exclusions;
+};
+
+// The part list for a choice: FinishParts over the own values, or
+// SeriesParts over the series; a range OhmRangeProblem refuses is refused
+// first, whichever it is.
+Parsed<std::vector<double>> ChosenParts(const PartChoice& choice,
+                                        std::vector<double>* unmatched = nullptr);
+
+// The tolerance (a fraction) a worst case takes: the one given, else the
+// IEC tolerance of the series (UnionTolerance). Own values promise none, so
+// with them a tolerance must be given.
+Parsed<double> ChosenTolerance(const PartChoice& choice, std::optional<double> given);
+
 }  // namespace ohmpair

@@ -226,5 +226,30 @@ TEST(FinishParts, SortsMergesBoundsAndExcludesByValue) {
   EXPECT_EQ(ParseValueList("1k,2q", kRead).Error, "'2q' is not a resistance value");
 }
 
+TEST(ChosenParts, OwnValuesReplaceTheSeriesAndOnlyTheSeriesSaysTheTolerance) {
+  PartChoice choice;
+  choice.Series = {SeriesName::E12, SeriesName::E96};
+  choice.Range = {1000, 2000};
+  choice.Exclusions = {1200};
+  const std::vector<double> series = ChosenParts(choice).Value;
+  EXPECT_EQ(series, SeriesParts(choice.Series, choice.Range, choice.Exclusions).Value);
+  EXPECT_EQ(ChosenTolerance(choice, std::nullopt).Value, 0.1);
+  EXPECT_EQ(ChosenTolerance(choice, 0.01).Value, 0.01);
+
+  choice.Values = {{2200, 1000, 1200, 1500}};
+  EXPECT_EQ(ChosenParts(choice).Value, (std::vector<double>{1000, 1500}));
+  EXPECT_EQ(ChosenTolerance(choice, std::nullopt).Error,
+            "own part values need a tolerance: no series says what it is");
+  EXPECT_EQ(ChosenTolerance(choice, 0.05).Value, 0.05);
+
+  // An upside-down range is named as such, not as a series with no value in it.
+  for (const bool own : {true, false}) {
+    if (!own) choice.Values.reset();
+    choice.Range = {2000, 1000};
+    EXPECT_EQ(ChosenParts(choice).Error,
+              "the part range is empty (its lower end is above its upper end)");
+  }
+}
+
 }  // namespace
 }  // namespace ohmpair
