@@ -7,9 +7,9 @@
 //
 //   series.h  the preferred-value series, by name or a caller's own list
 //   pairs.h   the calculator's lists of series and parallel pairs
-//
-// The exact solvers (networks of up to four resistors, dividers) are to
-// join these as ohmpair/solver.h.
+//   solver.h  the exact solvers: the best networks of up to four
+//             resistors, and divider pairs for a ratio or a regulator
 
 #include "ohmpair/pairs.h"
 #include "ohmpair/series.h"
+#include "ohmpair/solver.h"

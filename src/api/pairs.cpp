@@ -1,4 +1,3 @@
-#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -19,11 +18,8 @@ namespace {
 
 double CheckedTarget(double target) {
   if (!(target >= kLowestTarget && target <= kHighestTarget)) {
-    char text[32];
-    const char* end = std::to_chars(text, text + sizeof text, target).ptr;
     throw std::invalid_argument(
-        TargetProblemText(std::string_view(text, static_cast<std::size_t>(end - text)),
-                          TargetProblem::OutOfRange));
+        TargetProblemText(api::NumberText(target), TargetProblem::OutOfRange));
   }
   return target;
 }

@@ -22,11 +22,6 @@ namespace {
 // first values just outside): 2 x 125 + 5 rows fit the match table.
 constexpr int kMostWithinFactorTwo = (kMatchCapacity - 5) / 2;
 
-std::string ValueText(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
 // "E12, E24, E48, E96 or E192": every series the engine has, so the
 // message grows with the list as ohmpair-list's does.
 std::string SeriesChoices() {
@@ -53,6 +48,11 @@ int16_t MantissaOf(double value) {
 
 }  // namespace
 
+std::string NumberText(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 SearchTable NamedTable(std::string_view name) {
   // E3 and E6 come with the engine's series: SeriesFromText and AllSeries
   // are the one place that says which there are.
@@ -73,7 +73,7 @@ SearchTable OwnTable(const std::vector<double>& values) {
   for (const double value : values) {
     const int16_t mantissa = MantissaOf(value);
     if (mantissa == 0) {
-      throw std::invalid_argument("value " + ValueText(value) +
+      throw std::invalid_argument("value " + NumberText(value) +
                                   " is not a positive resistance of at most three significant "
                                   "digits (write it like 4.7, 47 or 475)");
     }
@@ -91,7 +91,7 @@ SearchTable OwnTable(const std::vector<double>& values) {
     }
     if (count > static_cast<std::size_t>(kMostWithinFactorTwo)) {
       throw std::invalid_argument("series has " + std::to_string(count) + " values from " +
-                                  ValueText(PreferredOhms(table[i], -2)) +
+                                  NumberText(PreferredOhms(table[i], -2)) +
                                   " up to twice that; at most " +
                                   std::to_string(kMostWithinFactorTwo) + " fit");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,9 @@ SearchTable NamedTable(std::string_view name);
 // The table of a caller's own values, or std::invalid_argument naming the
 // first value that cannot be one.
 SearchTable OwnTable(const std::vector<double>& values);
+
+// A number in its shortest round-trip form, as messages quote it.
+std::string NumberText(double value);
 
 // Entries 1..n as ohms in the decade from 1 to 10.
 std::vector<double> DecadeValues(const SearchTable& table);

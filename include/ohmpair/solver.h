@@ -1,0 +1,143 @@
+#pragma once
+
+// The exact solvers: the best networks of one to four resistors for a
+// target resistance, and the best divider pair for a ratio or for a
+// regulator's output voltage, over the parts a series (or a union such as
+// "E96+E24") or the caller's own values give. Exact means no allowed
+// network or pair is closer than the first answer; the answers come best
+// first.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ohmpair {
+
+// An inclusive interval of ohms.
+struct OhmsInterval {
+  double min_ohms = 0.0;
+  double max_ohms = 0.0;
+};
+
+// The part values when nothing narrower is asked for: 1 ohm to 10 Mohm.
+inline constexpr OhmsInterval default_part_range{1.0, 1e7};
+
+// Where the parts come from, for either solver.
+struct PartOptions {
+  // One series or several joined by '+' ("E24", "e96+E24"); E3, E6, E12,
+  // E24, E48, E96 and E192.
+  std::string series;
+  // The caller's own part values in ohms, in any order, used in place of
+  // the series (each may be used as often as a network needs it).
+  std::optional<std::vector<double>> values;
+  // Values to leave out; one matching no part is no error.
+  std::vector<double> exclude;
+  // Part values outside it are not used.
+  OhmsInterval range = default_part_range;
+};
+
+// Which networks may answer. A single resistor is both kinds.
+enum class Only { any, series, parallel };
+
+struct NetworkOptions {
+  PartOptions parts = {"E48", std::nullopt, {}, default_part_range};
+  int resistors = 2;  // at most this many, 1 to 4
+  int best = 10;      // how many answers, at least 1
+  Only only = Only::any;
+};
+
+// One network, with the figures ohmpair-list prints for it.
+struct NetworkRow {
+  // Each value in ohms in shortest round-trip form, " + " for series,
+  // " || " for parallel, parentheses around an operand that is a join of
+  // the other kind: "1000 + (2200 || 4700)". Evaluated as written (groups
+  // first, each join left to right, parallel as x * y / (x + y)) it gives
+  // total_ohms exactly.
+  std::string network;
+  std::vector<double> values;  // in the order the text names them
+  int resistors = 0;
+  double total_ohms = 0.0;
+  double error_ohms = 0.0;     // target minus total
+  double error_percent = 0.0;  // error_ohms x 100 / target
+};
+
+// The accepted network targets, in ohms, both ends included.
+inline constexpr double lowest_network_target = 0.1;
+inline constexpr double highest_network_target = 1e9;
+
+// The `best` networks of one to options.resistors parts closest to target,
+// in order of |error|, then fewer resistors first. Every series-parallel
+// shape counts (for four resistors ten of them, (a + b) || (c + d) among
+// them); values may repeat; a network is never listed twice with its
+// operands reordered or regrouped. Fewer answers only when fewer distinct
+// networks exist. A text target is read as read_target() reads it
+// ("4k7", "0.47", "1000M"), within lowest_network_target to
+// highest_network_target.
+// Throws std::invalid_argument, with ohmpair-list's message, for a target
+// out of range or unreadable, a series name it does not know, a part range
+// that is empty or leaves no part, a bad own value, resistors outside 1..4
+// or best below 1.
+std::vector<NetworkRow> networks(double target, const NetworkOptions& options = {});
+std::vector<NetworkRow> networks(std::string_view target, const NetworkOptions& options = {});
+
+// R1 + R2 when nothing narrower is asked for: 1 kohm to 1 Mohm.
+inline constexpr OhmsInterval default_divider_total{1e3, 1e6};
+
+struct DividerOptions {
+  PartOptions parts = {"E96", std::nullopt, {}, default_part_range};
+  // Bounds R1 + R2.
+  OhmsInterval total = default_divider_total;
+  // Bounds R2, the bottom resistor, when a data sheet fixes it; a max_ohms
+  // of infinity leaves it open above.
+  std::optional<OhmsInterval> r2;
+  // How far each part may be off, in percent (1 is 1 %), for the worst
+  // case. Without it the IEC tolerance of the series (E3 and E6 20 %, E12
+  // 10 %, E24 5 %, E48 2 %, E96 1 %, E192 0.5 %; a union its widest
+  // member's); with own values it must be given.
+  std::optional<double> tolerance_percent;
+  int best = 10;  // how many answers, at least 1
+};
+
+// One divider: R1 from the input to the output, R2 from the output to
+// ground, so the ratio Vout / Vin is R2 / (R1 + R2).
+struct DividerRow {
+  double r1_ohms = 0.0;
+  double r2_ohms = 0.0;
+  double actual_ratio = 0.0;
+  double error = 0.0;          // wanted minus actual ratio
+  double error_percent = 0.0;  // error x 100 / wanted
+  // The ratio with each part at an end of its tolerance: R2 low with R1
+  // high gives the lowest, the reverse the highest.
+  double min_ratio = 0.0;
+  double max_ratio = 0.0;
+};
+
+// A regulator's feedback divider, Vout = Vref x (1 + R1 / R2): the ratio
+// is Vref / Vout, and the voltages come with it.
+struct FeedbackRow : DividerRow {
+  double vout = 0.0;  // wanted
+  double actual_vout = 0.0;
+  double min_vout = 0.0;  // at max_ratio
+  double max_vout = 0.0;  // at min_ratio
+};
+
+// The `best` pairs from the parts closest to ratio (strictly between 0 and
+// 1), best first by |error|, then the smaller R1 + R2: exactly what trying
+// every pair within the bounds gives; R1 and R2 may be the same value. A
+// text ratio may be a decimal or a fraction ("0.25", "1/3", "0.8/3.3").
+// Bounds that leave no pair give an empty list, not an error.
+// Throws std::invalid_argument, with ohmpair-list's message, for a ratio
+// out of range or unreadable, a bound that is empty, a tolerance outside
+// 0 to below 100 %, own values without a tolerance, best below 1, and the
+// part errors of networks().
+std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {});
+std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
+
+// The same for an output voltage vout from a reference vref (vout > vref >
+// 0), in volts; as text "3.3", "3.3V" or "800mV".
+std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options = {});
+std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
+                                  const DividerOptions& options = {});
+
+}  // namespace ohmpair

@@ -1,0 +1,148 @@
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "list/list_options.h"
+#include "ohmpair/solver.h"
+#include "series_tables.h"
+#include "solver/divider.h"
+#include "solver/divider_text.h"
+#include "solver/network_solver.h"
+#include "solver/network_target.h"
+#include "values/parts.h"
+
+namespace ohmpair {
+
+static_assert(lowest_network_target == kLowestNetworkTarget &&
+                  highest_network_target == kHighestNetworkTarget,
+              "the public network target range is the engine's");
+static_assert(default_part_range.min_ohms == kDefaultPartRange.Min &&
+                  default_part_range.max_ohms == kDefaultPartRange.Max &&
+                  default_divider_total.min_ohms == kDefaultDividerTotal.Min &&
+                  default_divider_total.max_ohms == kDefaultDividerTotal.Max,
+              "the public defaults are the engine's");
+
+namespace {
+
+template <typename T>
+T Checked(Parsed<T> parsed) {
+  if (!parsed.Ok()) throw std::invalid_argument(parsed.Error);
+  return std::move(parsed.Value);
+}
+
+double NetworkTarget(double target) {
+  if (!IsNetworkTarget(target)) {
+    throw std::invalid_argument(NetworkTargetRangeProblem(api::NumberText(target)));
+  }
+  return target;
+}
+
+// The calculator's reader knows every notation; only its range is
+// narrower than the solver's.
+double NetworkTarget(std::string_view text) {
+  const TargetReading reading = ReadTarget(text);
+  if (reading.Problem != TargetProblem::None && reading.Problem != TargetProblem::OutOfRange) {
+    throw std::invalid_argument(TargetProblemText(text, reading.Problem));
+  }
+  if (!IsNetworkTarget(reading.Value)) {
+    throw std::invalid_argument(NetworkTargetRangeProblem(text));
+  }
+  return reading.Value;
+}
+
+OhmRange EngineRange(const OhmsInterval& interval) {
+  return {interval.min_ohms, interval.max_ohms};
+}
+
+PartChoice EngineParts(const PartOptions& parts) {
+  PartChoice choice;
+  choice.Series = Checked(ParseSeriesUnion(parts.series));
+  choice.Values = parts.values;
+  choice.Range = EngineRange(parts.range);
+  choice.Exclusions = parts.exclude;
+  return choice;
+}
+
+// The answers-count message is the divider solver's, so both solvers
+// refuse alike.
+void CheckBest(int best) {
+  if (best < 1) throw std::invalid_argument("the number of answers must be at least 1");
+}
+
+std::vector<NetworkRow> Networks(double target, const NetworkOptions& options) {
+  const PartChoice choice = EngineParts(options.parts);
+  CheckBest(options.best);
+  const std::vector<double> parts = Checked(ChosenParts(choice));
+  SolverOptions solver;
+  solver.MaxResistors = options.resistors;
+  solver.Shapes = options.only == Only::series     ? ShapeFilter::SeriesOnly
+                  : options.only == Only::parallel ? ShapeFilter::ParallelOnly
+                                                   : ShapeFilter::Any;
+  std::vector<NetworkRow> rows;
+  for (const NetworkAnswer& a :
+       SolveNetworks(target, parts, solver, static_cast<std::size_t>(options.best))) {
+    const std::span<const double> values = a.Net.UsedValues();
+    rows.push_back(NetworkRow{NetworkText(a.Net),
+                              {values.begin(), values.end()},
+                              a.Net.Resistors(),
+                              a.Total,
+                              a.Error,
+                              a.ErrorPercent});
+  }
+  return rows;
+}
+
+std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOptions& options) {
+  const PartChoice choice = EngineParts(options.parts);
+  std::optional<double> given;
+  if (options.tolerance_percent) given = *options.tolerance_percent / 100.0;
+  const double tolerance = Checked(ChosenTolerance(choice, given));
+  DividerBounds bounds;
+  bounds.Total = EngineRange(options.total);
+  if (options.r2) bounds.Bottom = EngineRange(*options.r2);
+  const std::vector<double> parts = Checked(ChosenParts(choice));
+  return Checked(SolveDivider(parts, goal, bounds, options.best, tolerance));
+}
+
+DividerRow RatioRow(const DividerAnswer& a) {
+  return {a.R1, a.R2, a.Ratio, a.Error, a.ErrorPercent, a.MinRatio, a.MaxRatio};
+}
+
+}  // namespace
+
+std::vector<NetworkRow> networks(double target, const NetworkOptions& options) {
+  return Networks(NetworkTarget(target), options);
+}
+
+std::vector<NetworkRow> networks(std::string_view target, const NetworkOptions& options) {
+  return Networks(NetworkTarget(target), options);
+}
+
+std::vector<DividerRow> divider(double ratio, const DividerOptions& options) {
+  std::vector<DividerRow> rows;
+  for (const DividerAnswer& a : Dividers(Checked(RatioGoal(ratio)), options)) {
+    rows.push_back(RatioRow(a));
+  }
+  return rows;
+}
+
+std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options) {
+  return divider(Checked(ParseRatio(ratio)), options);
+}
+
+std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options) {
+  std::vector<FeedbackRow> rows;
+  for (const DividerAnswer& a : Dividers(Checked(RegulatorGoal(vout, vref)), options)) {
+    rows.push_back({RatioRow(a), a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max});
+  }
+  return rows;
+}
+
+std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
+                                  const DividerOptions& options) {
+  const double out = Checked(ParseVoltage(vout));
+  return feedback(out, Checked(ParseVoltage(vref)), options);
+}
+
+}  // namespace ohmpair
