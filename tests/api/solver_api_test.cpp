@@ -1,0 +1,319 @@
+// The exact solvers as a program using the installed library sees them:
+// every answer read back from its own text, the first one against a brute
+// force over a short list of parts, every divider against trying each pair.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ohmpair/ohmpair.h"
+
+namespace {
+
+using ohmpair::Only;
+
+// Reads a network's text back: plain numbers, " + ", " || " and
+// parentheses, each join left to right, as the header says it is written.
+class NetworkReader {
+ public:
+  explicit NetworkReader(const std::string& text) : text_(text) {}
+
+  double Total(std::vector<double>& values) {
+    const double total = Join(values);
+    EXPECT_EQ(pos_, text_.size()) << text_;
+    return total;
+  }
+
+ private:
+  double Operand(std::vector<double>& values) {
+    if (text_[pos_] == '(') {
+      ++pos_;
+      const double inner = Join(values);
+      EXPECT_EQ(text_[pos_], ')') << text_;
+      ++pos_;
+      return inner;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text_.c_str() + pos_, &end);
+    pos_ = static_cast<std::size_t>(end - text_.c_str());
+    values.push_back(value);
+    return value;
+  }
+
+  double Join(std::vector<double>& values) {
+    double total = Operand(values);
+    while (pos_ < text_.size() && text_[pos_] == ' ') {
+      const bool parallel = text_.compare(pos_, 4, " || ") == 0;
+      pos_ += parallel ? 4 : 3;
+      const double next = Operand(values);
+      total = parallel ? total * next / (total + next) : total + next;
+    }
+    return total;
+  }
+
+  const std::string& text_;
+  std::size_t pos_ = 0;
+};
+
+// Every total of 1..n resistors from parts: all series-parallel networks,
+// values repeating, or those of one join alone.
+std::vector<double> EveryTotal(const std::vector<double>& parts, int n, Only only) {
+  std::vector<std::vector<double>> of(static_cast<std::size_t>(n) + 1);
+  of[1] = parts;
+  for (int k = 2; k <= n; ++k) {
+    for (int a = 1; a <= k / 2; ++a) {
+      for (const double x : of[static_cast<std::size_t>(a)]) {
+        for (const double y : of[static_cast<std::size_t>(k - a)]) {
+          if (only != Only::parallel) of[static_cast<std::size_t>(k)].push_back(x + y);
+          if (only != Only::series) of[static_cast<std::size_t>(k)].push_back(x * y / (x + y));
+        }
+      }
+    }
+  }
+  std::vector<double> all;
+  for (const auto& totals : of) all.insert(all.end(), totals.begin(), totals.end());
+  return all;
+}
+
+// What holds for any list of answers, and its first against the closest
+// network a brute force finds.
+void CheckAnswers(double target, const std::vector<ohmpair::NetworkRow>& rows,
+                  const std::vector<double>& parts, const ohmpair::NetworkOptions& options) {
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.size(), static_cast<std::size_t>(options.best));
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ohmpair::NetworkRow& row = rows[i];
+    std::vector<double> values;
+    EXPECT_EQ(NetworkReader(row.network).Total(values), row.total_ohms) << row.network;
+    EXPECT_EQ(values, row.values) << row.network;
+    EXPECT_EQ(row.resistors, static_cast<int>(values.size()));
+    EXPECT_LE(row.resistors, options.resistors);
+    for (const double v : values) {
+      EXPECT_TRUE(std::count(parts.begin(), parts.end(), v)) << v << " in " << row.network;
+    }
+    if (options.only == Only::series) {
+      EXPECT_EQ(row.network.find("||"), std::string::npos);
+    } else if (options.only == Only::parallel) {
+      EXPECT_EQ(row.network.find('+'), std::string::npos);
+    }
+    EXPECT_EQ(row.error_ohms, target - row.total_ohms);
+    EXPECT_EQ(row.error_percent, row.error_ohms * 100 / target);
+    EXPECT_TRUE(seen.insert(row.network).second) << row.network << " twice";
+    if (i > 0) {
+      const ohmpair::NetworkRow& before = rows[i - 1];
+      EXPECT_TRUE(std::fabs(before.error_ohms) < std::fabs(row.error_ohms) ||
+                  (std::fabs(before.error_ohms) == std::fabs(row.error_ohms) &&
+                   before.resistors <= row.resistors))
+          << before.network << " before " << row.network;
+    }
+  }
+  double closest = INFINITY;
+  for (const double total : EveryTotal(parts, options.resistors, options.only)) {
+    closest = std::min(closest, std::fabs(target - total));
+  }
+  // The brute force groups some joins in another order than the text.
+  EXPECT_NEAR(std::fabs(rows[0].error_ohms), closest, 1e-9 * target) << target;
+}
+
+// The message a call is refused with, or "accepted".
+std::string Refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::invalid_argument& error) {
+    return error.what();
+  }
+  return "accepted";
+}
+
+TEST(Networks, FirstAnswerIsTheBruteForceBestAndEveryRowReadsBack) {
+  const std::vector<double> parts = {100, 220, 330, 470, 1000, 6800};
+  for (const double target : {0.5, 57.0, 123.0, 999.0, 1500.0, 2718.28, 14000.0, 1e5}) {
+    for (const int resistors : {1, 2, 3, 4}) {
+      for (const Only only : {Only::any, Only::series, Only::parallel}) {
+        ohmpair::NetworkOptions options;
+        options.parts.values = parts;
+        options.resistors = resistors;
+        options.only = only;
+        options.best = 7;
+        SCOPED_TRACE(std::to_string(target) + " " + std::to_string(resistors) + " " +
+                     std::to_string(static_cast<int>(only)));
+        CheckAnswers(target, ohmpair::networks(target, options), parts, options);
+      }
+    }
+  }
+}
+
+TEST(Networks, SeriesRangeAndExclusionsMakeThePartList) {
+  ohmpair::NetworkOptions options;
+  options.parts.series = "E12+e6";
+  options.parts.range = {1000, 10000};
+  options.parts.exclude = {4700, 3300};
+  options.resistors = 3;
+  std::vector<double> parts;
+  for (const double m : ohmpair::series("E12")) {
+    if (m != 4.7 && m != 3.3) parts.push_back(std::round(m * 1000));
+  }
+  parts.push_back(10000);
+  CheckAnswers(4700, ohmpair::networks("4k7", options), parts, options);
+  // A single exact part comes first when it is allowed.
+  options.parts.exclude.clear();
+  EXPECT_EQ(ohmpair::networks("4.7k", options)[0].network, "4700");
+  // Fewer answers only when fewer networks exist: one part, two resistors.
+  options.parts.values = std::vector<double>{1000};
+  options.resistors = 2;
+  const auto rows = ohmpair::networks(600, options);
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0].network, "1000 || 1000");
+}
+
+TEST(Networks, RefusalsCarryTheMessages) {
+  ohmpair::NetworkOptions options;
+  EXPECT_EQ(Refusal([&] { ohmpair::networks(0.09, options); }),
+            "target '0.09' is out of range (0.1 to 1000000000 ohms)");
+  EXPECT_EQ(Refusal([&] { ohmpair::networks("1001M", options); }),
+            "target '1001M' is out of range (0.1 to 1000000000 ohms)");
+  EXPECT_EQ(Refusal([&] { ohmpair::networks("4m7", options); }),
+            "target '4m7': a lower-case m would mean milli (write M for mega, k for kilo)");
+  EXPECT_EQ(Refusal([&] { ohmpair::networks("0.1", options); }), "accepted");
+  EXPECT_EQ(Refusal([&] { ohmpair::networks("1000M", options); }), "accepted");
+  options.resistors = 5;
+  EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
+            "the number of resistors must be 1 to 4, not 5");
+  options.resistors = 2;
+  options.best = 0;
+  EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
+            "the number of answers must be at least 1");
+  options.best = 10;
+  options.parts.series = "E24+E7";
+  EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
+            "'E7' is not a series (E3, E6, E12, E24, E48, E96 or E192)");
+  options.parts.series = "E24";
+  options.parts.range = {2e3, 1e3};
+  EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
+            "the part range is empty (its lower end is above its upper end)");
+  options.parts.range = ohmpair::default_part_range;
+  options.parts.values = std::vector<double>{1000, -1};
+  EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
+            "part value -1 is not a positive resistance");
+}
+
+// Every pair of parts, both ways round, within the bounds.
+struct Tried {
+  double error;
+  double r1;
+  double r2;
+};
+std::vector<Tried> EveryPair(const std::vector<double>& parts, double ratio,
+                             const ohmpair::DividerOptions& options) {
+  std::vector<Tried> pairs;
+  for (const double r1 : parts) {
+    for (const double r2 : parts) {
+      if (r1 + r2 < options.total.min_ohms || r1 + r2 > options.total.max_ohms) continue;
+      if (options.r2 && (r2 < options.r2->min_ohms || r2 > options.r2->max_ohms)) continue;
+      pairs.push_back({std::fabs(ratio - r2 / (r1 + r2)), r1, r2});
+    }
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const Tried& a, const Tried& b) {
+    return a.error < b.error || (a.error == b.error && a.r1 + a.r2 < b.r1 + b.r2);
+  });
+  return pairs;
+}
+
+void CheckDivider(double ratio, const std::vector<ohmpair::DividerRow>& rows,
+                  const std::vector<double>& parts, const ohmpair::DividerOptions& options,
+                  double tolerance) {
+  const std::vector<Tried> pairs = EveryPair(parts, ratio, options);
+  ASSERT_EQ(rows.size(), std::min(pairs.size(), static_cast<std::size_t>(options.best)));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ohmpair::DividerRow& row = rows[i];
+    EXPECT_EQ(std::fabs(row.error), pairs[i].error) << i;
+    EXPECT_EQ(row.r1_ohms + row.r2_ohms, pairs[i].r1 + pairs[i].r2) << i;
+    EXPECT_EQ(row.actual_ratio, row.r2_ohms / (row.r1_ohms + row.r2_ohms));
+    EXPECT_EQ(row.error, ratio - row.actual_ratio);
+    EXPECT_EQ(row.error_percent, row.error * 100 / ratio);
+    const double low = 1 - tolerance;
+    const double high = 1 + tolerance;
+    EXPECT_DOUBLE_EQ(row.min_ratio, row.r2_ohms * low / (row.r1_ohms * high + row.r2_ohms * low));
+    EXPECT_DOUBLE_EQ(row.max_ratio, row.r2_ohms * high / (row.r1_ohms * low + row.r2_ohms * high));
+  }
+}
+
+TEST(Divider, EqualsTryingEveryPairWithinTheBounds) {
+  const std::vector<double> parts = {1000, 1500, 2200, 3300, 4700, 6800, 10000, 22000, 47000};
+  ohmpair::DividerOptions options;
+  options.parts.values = parts;
+  options.tolerance_percent = 1;
+  options.best = 6;
+  for (const double ratio : {0.01, 0.2424, 1.0 / 3, 0.5, 0.68, 0.99}) {
+    SCOPED_TRACE(ratio);
+    CheckDivider(ratio, ohmpair::divider(ratio, options), parts, options, 0.01);
+  }
+  options.total = {5000, 30000};
+  options.r2 = ohmpair::OhmsInterval{2200, 4700};
+  CheckDivider(0.25, ohmpair::divider("1/4", options), parts, options, 0.01);
+  // No pair in the bounds: an empty answer, not an error.
+  options.r2 = ohmpair::OhmsInterval{1e6, INFINITY};
+  EXPECT_TRUE(ohmpair::divider(0.5, options).empty());
+}
+
+TEST(Divider, RegulatorFeedbackWithTheSeriesTolerance) {
+  ohmpair::DividerOptions options;
+  options.parts.series = "E24";
+  options.parts.range = {1000, 100000};
+  std::vector<double> parts;
+  for (const double decade : {1000.0, 10000.0}) {
+    for (const double m : ohmpair::series("E24")) parts.push_back(std::round(m * decade));
+  }
+  parts.push_back(100000);
+  for (const auto& [vout, vref] : {std::pair{3.3, 0.8}, {12.0, 1.25}, {0.9, 0.5}, {5.0, 0.6}}) {
+    SCOPED_TRACE(vout);
+    const std::vector<ohmpair::FeedbackRow> rows = ohmpair::feedback(vout, vref, options);
+    CheckDivider(vref / vout, {rows.begin(), rows.end()}, parts, options, 0.05);
+    for (const ohmpair::FeedbackRow& row : rows) {
+      EXPECT_EQ(row.vout, vout);
+      EXPECT_EQ(row.actual_vout, vref * (1 + row.r1_ohms / row.r2_ohms));
+      EXPECT_EQ(row.min_vout, vref / row.max_ratio);
+      EXPECT_EQ(row.max_vout, vref / row.min_ratio);
+    }
+  }
+  // Worked by hand: 3.3 V from 0.8 V, 7k5 over 2k4 at 5 %: the ratio lies
+  // between 2280 / 10155 and 2520 / 9645.
+  const ohmpair::FeedbackRow best = ohmpair::feedback("3.3V", "800mV", options)[0];
+  EXPECT_EQ(best.r1_ohms, 7500);
+  EXPECT_EQ(best.r2_ohms, 2400);
+  EXPECT_DOUBLE_EQ(best.min_ratio, 2280.0 / 10155);
+  EXPECT_DOUBLE_EQ(best.max_ratio, 2520.0 / 9645);
+  EXPECT_DOUBLE_EQ(best.min_vout, 0.8 * 9645 / 2520);
+}
+
+TEST(Divider, RefusalsCarryTheMessages) {
+  ohmpair::DividerOptions options;
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(1.0, options); }),
+            "the ratio must lie between 0 and 1 (the output over the input)");
+  EXPECT_EQ(Refusal([&] { ohmpair::divider("3/2", options); }),
+            "ratio '3/2' must lie between 0 and 1 (the output over the input)");
+  EXPECT_EQ(Refusal([&] { ohmpair::feedback(0.8, 0.8, options); }),
+            "the output voltage (0.8 V) must be above the reference (0.8 V)");
+  EXPECT_EQ(Refusal([&] { ohmpair::feedback("3.3", "0.8x", options); }),
+            "'0.8x' is not a voltage (write it like 3.3, 3.3V or 800mV)");
+  options.tolerance_percent = 100;
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
+            "the tolerance must be at least 0 and below 100 %");
+  options.tolerance_percent.reset();
+  options.total = {1e6, 1e3};
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
+            "the R1 + R2 range is empty (its lower end is above its upper end)");
+  options.total = ohmpair::default_divider_total;
+  options.parts.values = std::vector<double>{1000, 2000};
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
+            "own part values need a tolerance: no series says what it is");
+}
+
+}  // namespace
