@@ -1,0 +1,181 @@
+"""The exact solvers from Python: every network read back from its text,
+the first against a brute force over a short list of parts; every divider
+against trying each pair; the keywords, open range ends and refusals."""
+import itertools
+import math
+import re
+
+import pytest
+
+import ohmpair
+
+PARTS = [100, 220, 330, 470, 1000, 6800]
+
+
+def read_network(text):
+    """The total and values of a network's text, evaluated as written:
+    groups first, each join left to right."""
+    tokens = re.findall(r"\(|\)|\|\||\+|[^\s()|+]+", text)
+    values = []
+
+    def operand(i):
+        if tokens[i] == "(":
+            total, i = join(i + 1)
+            assert tokens[i] == ")"
+            return total, i + 1
+        values.append(float(tokens[i]))
+        return values[-1], i + 1
+
+    def join(i):
+        total, i = operand(i)
+        while i < len(tokens) and tokens[i] in ("+", "||"):
+            op = tokens[i]
+            other, i = operand(i + 1)
+            total = total + other if op == "+" else total * other / (total + other)
+        return total, i
+
+    total, end = join(0)
+    assert end == len(tokens), text
+    return total, values
+
+
+def every_total(parts, n, only):
+    """Totals of every series-parallel network of 1..n parts."""
+    of = {1: set(parts)}
+    for k in range(2, n + 1):
+        of[k] = set()
+        for a in range(1, k // 2 + 1):
+            for x, y in itertools.product(of[a], of[k - a]):
+                if only != "parallel":
+                    of[k].add(x + y)
+                if only != "series":
+                    of[k].add(x * y / (x + y))
+    return set().union(*of.values())
+
+
+@pytest.mark.parametrize("only", [None, "series", "parallel"])
+@pytest.mark.parametrize("resistors", [1, 2, 3, 4])
+@pytest.mark.parametrize("target,goal", [(0.5, 0.5), (123, 123), (1500, 1500),
+                                         ("2k71828", 2718.28), (1e5, 1e5)])
+def test_networks_read_back_and_the_first_is_the_best(target, goal, resistors, only):
+    rows = ohmpair.networks(target, resistors=resistors, best=7, values=PARTS, only=only)
+    assert 0 < len(rows) <= 7
+    assert len({r.network for r in rows}) == len(rows)
+    for before, row in zip(rows, rows[1:]):
+        assert (abs(before.error_ohms), before.resistors) <= (abs(row.error_ohms), row.resistors)
+    for row in rows:
+        total, values = read_network(row.network)
+        assert total == row.total_ohms and values == row.values
+        assert row.resistors == len(values) <= resistors and set(values) <= set(PARTS)
+        assert row.error_ohms == goal - row.total_ohms
+        assert row.error_percent == row.error_ohms * 100 / goal
+        assert not (only == "series" and "||" in row.network)
+        assert not (only == "parallel" and "+" in row.network)
+    closest = min(abs(goal - t) for t in every_total(PARTS, resistors, only))
+    assert abs(rows[0].error_ohms) == pytest.approx(closest, abs=1e-9 * goal)
+
+
+def test_series_union_range_and_exclusions():
+    rows = ohmpair.networks("4k7", resistors=3, best=50, series="E6+e12",
+                            range=(1000, None), exclude=[4700, 3300])
+    allowed = {round(m * 10 ** d, 6) for m in ohmpair.series("E12") for d in range(3, 7)}
+    allowed -= {4700, 3300}
+    allowed.add(1e7)
+    assert len(rows) == 50
+    for row in rows:
+        assert {round(v, 6) for v in row.values} <= allowed
+    # Open below: the default 1 ohm end, so 4R7 parts are there.
+    low = ohmpair.networks(4.7, series="E12", range=(None, 100))
+    assert low[0].network == "4.7" and low[0].error_ohms == 0
+
+
+def test_row_type_and_default_keywords():
+    first = ohmpair.networks(27960, series="E24", only="parallel")[0]
+    assert (first.network, first.values, first.resistors) == ("62000 || 51000", [62000, 51000], 2)
+    assert repr(first).startswith("NetworkRow(network='62000 || 51000', values=[62000.0, 51000.0]")
+    spelled_out = ohmpair.networks(target=27960, resistors=2, best=10, series="E48", values=None,
+                                   exclude=(), range=(1, 1e7), only=None)
+    assert [r.network for r in spelled_out] == [r.network for r in ohmpair.networks("27k96")]
+    assert len(spelled_out) == 10
+    with pytest.raises(AttributeError):
+        first.network = "1"
+    assert ohmpair.lowest_network_target == 0.1 and ohmpair.highest_network_target == 1e9
+
+
+def every_pair(parts, ratio, total=(1e3, 1e6), r2=(0, math.inf)):
+    pairs = [(abs(ratio - b / (a + b)), a + b, a, b) for a in parts for b in parts
+             if total[0] <= a + b <= total[1] and r2[0] <= b <= r2[1]]
+    return sorted(pairs)
+
+
+def check_divider(rows, ratio, parts, tolerance, best=10, **bounds):
+    tried = every_pair(parts, ratio, **bounds)
+    assert len(rows) == min(best, len(tried))
+    for row, (error, total, _, _) in zip(rows, tried):
+        assert (abs(row.error), row.r1_ohms + row.r2_ohms) == (error, total)
+        r1, r2 = row.r1_ohms, row.r2_ohms
+        assert row.actual_ratio == r2 / (r1 + r2) and row.error == ratio - row.actual_ratio
+        assert row.error_percent == row.error * 100 / ratio
+        lo, hi = 1 - tolerance, 1 + tolerance
+        assert row.min_ratio == pytest.approx(r2 * lo / (r1 * hi + r2 * lo), rel=1e-15)
+        assert row.max_ratio == pytest.approx(r2 * hi / (r1 * lo + r2 * hi), rel=1e-15)
+
+
+@pytest.mark.parametrize("ratio,value", [(0.01, 0.01), ("1/3", 1 / 3), (0.5, 0.5),
+                                         ("0.8/3.3", 0.8 / 3.3), (0.99, 0.99)])
+def test_divider_equals_every_pair(ratio, value):
+    parts = [1000, 1500, 2200, 3300, 4700, 6800, 10000, 22000, 47000]
+    rows = ohmpair.divider(ratio, values=parts, tolerance=1, best=6)
+    check_divider(rows, value, parts, 0.01, best=6)
+    bounded = ohmpair.divider(ratio, values=parts, tolerance=1, total=(5000, None),
+                              r2=(2200, 4700))
+    check_divider(bounded, value, parts, 0.01, total=(5000, 1e6), r2=(2200, 4700))
+    assert ohmpair.divider(ratio, values=parts, tolerance=1, r2=(1e6, None)) == []
+
+
+E24 = sorted(round(m * d) for m in ohmpair.series("E24") for d in (1e3, 1e4)) + [100000]
+
+
+@pytest.mark.parametrize("vout,vref,out,ref", [(3.3, 0.8, 3.3, 0.8), ("12V", "1.25V", 12, 1.25),
+                                               (0.9, "500mV", 0.9, 0.5), (24, 1.25, 24, 1.25)])
+def test_feedback_with_the_series_tolerance(vout, vref, out, ref):
+    rows = ohmpair.feedback(vout, vref, series="E24", range=(1000, 100000))
+    check_divider(rows, ref / out, E24, 0.05)
+    for row in rows:
+        assert row.vout == out and row.actual_vout == ref * (1 + row.r1_ohms / row.r2_ohms)
+        assert (row.min_vout, row.max_vout) == (ref / row.max_ratio, ref / row.min_ratio)
+    assert isinstance(rows[0], ohmpair.DividerRow) and repr(rows[0]).startswith("FeedbackRow(")
+
+
+def test_feedback_worked_by_hand():
+    # 7k5 over 2k4 gives 3.3 V from 0.8 V exactly; at 5 % the ratio lies
+    # between 2280 / 10155 and 2520 / 9645.
+    best = ohmpair.feedback(vout=3.3, vref=0.8, series="E24")[0]
+    assert (best.r1_ohms, best.r2_ohms) == (7500, 2400)
+    assert best.min_ratio == pytest.approx(2280 / 10155, rel=1e-15)
+    assert best.max_vout == pytest.approx(0.8 * 10155 / 2280, rel=1e-15)
+
+
+@pytest.mark.parametrize("call,message", [
+    (lambda: ohmpair.networks(0.09), "target '0.09' is out of range (0.1 to 1000000000 ohms)"),
+    (lambda: ohmpair.networks("1001M"), "target '1001M' is out of range (0.1 to 1000000000 ohms)"),
+    (lambda: ohmpair.networks("4x7"), "target '4x7' is not a resistance"),
+    (lambda: ohmpair.networks(100, resistors=0), "the number of resistors must be 1 to 4, not 0"),
+    (lambda: ohmpair.networks(100, best=0), "the number of answers must be at least 1"),
+    (lambda: ohmpair.networks(100, series="E96+"), "series 'E96+' has an empty name in it"),
+    (lambda: ohmpair.networks(100, range=(10, 1)), "the part range is empty"),
+    (lambda: ohmpair.networks(100, values=[]), "no part values given"),
+    (lambda: ohmpair.networks(100, only="both"), "only must be 'series', 'parallel' or None"),
+    (lambda: ohmpair.divider(0), "the ratio must lie between 0 and 1"),
+    (lambda: ohmpair.divider("1/0"), "ratio '1/0' divides by zero"),
+    (lambda: ohmpair.divider(0.5, total=(2e3, 1e3)), "the R1 + R2 range is empty"),
+    (lambda: ohmpair.divider(0.5, r2=(0, None)), "the R2 range must have a positive lower end"),
+    (lambda: ohmpair.divider(0.5, values=[1e3]), "own part values need a tolerance"),
+    (lambda: ohmpair.divider(0.5, tolerance=-1), "the tolerance must be at least 0"),
+    (lambda: ohmpair.feedback(0.8, 3.3), "the output voltage (0.8 V) must be above the reference"),
+    (lambda: ohmpair.feedback("3.3", "0.8MV"), "'0.8MV' is not a voltage"),
+])
+def test_refusals(call, message):
+    with pytest.raises(ValueError) as raised:
+        call()
+    assert str(raised.value).startswith(message)
