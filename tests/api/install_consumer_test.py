@@ -98,9 +98,22 @@ class InstalledLibrary(unittest.TestCase):
                     expected = listed.stderr.removeprefix("ohmpair-list: ")
                     self.assertEqual(done.stderr, expected.replace("--series", "series", 1))
 
+    def test_networks(self):
+        # The best networks for 27,960 ohms from E24: 62k || 51k, 22.3 ohms
+        # off, then the many 40 ohms over, smaller values first.
+        for how, consumer in self.consumers().items():
+            with self.subTest(how=how):
+                rows = checked([str(consumer), "27k96", "E24", "networks", "2"]).stdout.splitlines()
+                self.assertEqual(len(rows), 10)
+                self.assertEqual(rows[:3], ["62000 || 51000,27982.300884955752",
+                                            "15000 + 13000,28000", "16000 + 12000,28000"])
+                done = run([str(consumer), "4k7", "E24", "networks", "5"])
+                self.assertEqual((done.returncode, done.stdout), (2, ""))
+                self.assertEqual(done.stderr, "the number of resistors must be 1 to 4, not 5\n")
+
     def test_installed_files(self):
         headers = sorted(p.name for p in (self.prefix / "include" / "ohmpair").iterdir())
-        self.assertEqual(headers, ["ohmpair.h", "pairs.h", "series.h"])
+        self.assertEqual(headers, ["ohmpair.h", "pairs.h", "series.h", "solver.h"])
         self.assertEqual(sorted(p.name for p in (self.prefix / "include").iterdir()), ["ohmpair"])
         self.assertTrue(list(self.prefix.rglob("libohmpair.a")))
         self.assertTrue(list(self.prefix.rglob("ohmpairConfigVersion.cmake")))

@@ -1,13 +1,27 @@
 // A program as a user of the installed library writes it: the pairs for
-// TARGET over SERIES (in parallel with a third argument), one CSV row each.
+// TARGET over SERIES (in parallel with a third argument), one CSV row each;
+// or with "networks N" after them the best networks of up to N resistors,
+// a row each: the network's text, then its total.
 #include <charconv>
 #include <cstdio>
 #include <ohmpair/ohmpair.h>
 #include <stdexcept>
+#include <string_view>
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   try {
+    if (argc == 5 && std::string_view(argv[3]) == "networks") {
+      ohmpair::NetworkOptions options;
+      options.parts.series = argv[2];
+      options.resistors = argv[4][0] - '0';
+      for (const ohmpair::NetworkRow& n : ohmpair::networks(argv[1], options)) {
+        char total[40];
+        *std::to_chars(total, total + sizeof total - 1, n.total_ohms).ptr = '\0';
+        std::printf("%s,%s\n", n.network.c_str(), total);
+      }
+      return 0;
+    }
     for (const ohmpair::Pair& p : ohmpair::pairs(argv[1], argv[2], argc > 3)) {
       char row[200];
       char* end = row;
