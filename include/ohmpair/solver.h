@@ -80,6 +80,12 @@ inline constexpr double highest_network_target = 1e9;
 // or best below 1.
 std::vector<NetworkRow> networks(double target, const NetworkOptions& options = {});
 std::vector<NetworkRow> networks(std::string_view target, const NetworkOptions& options = {});
+// The same for many targets, a list of rows each, in their order. The
+// tables of two-resistor networks that three and four resistors need are
+// built once here, not once a target: with E96 that is most of a call's
+// time. Every target is checked before any is solved.
+std::vector<std::vector<NetworkRow>> networks(const std::vector<double>& targets,
+                                              const NetworkOptions& options = {});
 
 // R1 + R2 when nothing narrower is asked for: 1 kohm to 1 Mohm.
 inline constexpr OhmsInterval default_divider_total{1e3, 1e6};

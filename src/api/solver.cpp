@@ -70,27 +70,33 @@ void CheckBest(int best) {
   if (best < 1) throw std::invalid_argument("the number of answers must be at least 1");
 }
 
-std::vector<NetworkRow> Networks(double target, const NetworkOptions& options) {
+// The rows for each target, over one solver built from the options.
+std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets,
+                                              const NetworkOptions& options) {
   const PartChoice choice = EngineParts(options.parts);
   CheckBest(options.best);
   const std::vector<double> parts = Checked(ChosenParts(choice));
-  SolverOptions solver;
-  solver.MaxResistors = options.resistors;
-  solver.Shapes = options.only == Only::series     ? ShapeFilter::SeriesOnly
-                  : options.only == Only::parallel ? ShapeFilter::ParallelOnly
-                                                   : ShapeFilter::Any;
-  std::vector<NetworkRow> rows;
-  for (const NetworkAnswer& a :
-       SolveNetworks(target, parts, solver, static_cast<std::size_t>(options.best))) {
-    const std::span<const double> values = a.Net.UsedValues();
-    rows.push_back(NetworkRow{NetworkText(a.Net),
-                              {values.begin(), values.end()},
-                              a.Net.Resistors(),
-                              a.Total,
-                              a.Error,
-                              a.ErrorPercent});
+  SolverOptions shape;
+  shape.MaxResistors = options.resistors;
+  shape.Shapes = options.only == Only::series     ? ShapeFilter::SeriesOnly
+                 : options.only == Only::parallel ? ShapeFilter::ParallelOnly
+                                                  : ShapeFilter::Any;
+  const NetworkSolver solver(parts, shape);
+  std::vector<std::vector<NetworkRow>> lists;
+  lists.reserve(targets.size());
+  for (const double target : targets) {
+    std::vector<NetworkRow>& rows = lists.emplace_back();
+    for (const NetworkAnswer& a : solver.Solve(target, static_cast<std::size_t>(options.best))) {
+      const std::span<const double> values = a.Net.UsedValues();
+      rows.push_back(NetworkRow{NetworkText(a.Net),
+                                {values.begin(), values.end()},
+                                a.Net.Resistors(),
+                                a.Total,
+                                a.Error,
+                                a.ErrorPercent});
+    }
   }
-  return rows;
+  return lists;
 }
 
 std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOptions& options) {
@@ -112,11 +118,17 @@ DividerRow RatioRow(const DividerAnswer& a) {
 }  // namespace
 
 std::vector<NetworkRow> networks(double target, const NetworkOptions& options) {
-  return Networks(NetworkTarget(target), options);
+  return Networks({NetworkTarget(target)}, options).front();
 }
 
 std::vector<NetworkRow> networks(std::string_view target, const NetworkOptions& options) {
-  return Networks(NetworkTarget(target), options);
+  return Networks({NetworkTarget(target)}, options).front();
+}
+
+std::vector<std::vector<NetworkRow>> networks(const std::vector<double>& targets,
+                                              const NetworkOptions& options) {
+  for (const double target : targets) NetworkTarget(target);
+  return Networks(targets, options);
 }
 
 std::vector<DividerRow> divider(double ratio, const DividerOptions& options) {

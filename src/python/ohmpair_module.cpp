@@ -54,7 +54,7 @@ ohmpair::Only OnlyOf(const std::optional<std::string>& only) {
 }
 
 template <typename Target>
-std::vector<ohmpair::NetworkRow> Networks(Target target, int resistors, int best,
+auto Networks(Target target, int resistors, int best,
                                           const std::string& series,
                                           std::optional<std::vector<double>> values,
                                           std::vector<double> exclude, const OpenRange& range,
@@ -180,6 +180,9 @@ PYBIND11_MODULE(ohmpair, m) {
   };
   networkArgs(&Networks<double>, networksDoc);
   networkArgs(&Networks<std::string_view>, "");
+  networkArgs(&Networks<const std::vector<double>&>,
+              "A list of targets (numbers) gives a list of rows each, the solver's tables built "
+              "once.");
 
   py::class_<ohmpair::DividerRow>(m, "DividerRow",
                                   "One divider pair, R1 on top, R2 at the bottom; ratio R2/(R1+R2).")

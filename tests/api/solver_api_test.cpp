@@ -173,6 +173,25 @@ TEST(Networks, SeriesRangeAndExclusionsMakeThePartList) {
   EXPECT_EQ(rows[0].network, "1000 || 1000");
 }
 
+TEST(Networks, ManyTargetsAtOnceAnswerAsOneAtATime) {
+  ohmpair::NetworkOptions options;
+  options.parts.series = "E24";
+  options.resistors = 3;
+  const std::vector<double> targets = {0.1, 27960, 4700, 1e9};
+  const auto lists = ohmpair::networks(targets, options);
+  ASSERT_EQ(lists.size(), targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const auto one = ohmpair::networks(targets[i], options);
+    ASSERT_EQ(lists[i].size(), one.size());
+    for (std::size_t r = 0; r < one.size(); ++r) {
+      EXPECT_EQ(lists[i][r].network, one[r].network);
+      EXPECT_EQ(lists[i][r].error_ohms, one[r].error_ohms);
+    }
+  }
+  EXPECT_EQ(Refusal([&] { ohmpair::networks({100, 2e9}, options); }),
+            "target '2e+09' is out of range (0.1 to 1000000000 ohms)");
+}
+
 TEST(Networks, RefusalsCarryTheMessages) {
   ohmpair::NetworkOptions options;
   EXPECT_EQ(Refusal([&] { ohmpair::networks(0.09, options); }),

@@ -89,6 +89,15 @@ def test_series_union_range_and_exclusions():
     assert low[0].network == "4.7" and low[0].error_ohms == 0
 
 
+def test_many_targets_at_once():
+    targets = [0.1, 27960, 4700, 1e9]
+    lists = ohmpair.networks(targets, resistors=3, series="E24")
+    assert [[r.network for r in rows] for rows in lists] == \
+        [[r.network for r in ohmpair.networks(t, resistors=3, series="E24")] for t in targets]
+    with pytest.raises(ValueError, match=r"^target '2e\+09' is out of range"):
+        ohmpair.networks([100, 2e9])
+
+
 def test_row_type_and_default_keywords():
     first = ohmpair.networks(27960, series="E24", only="parallel")[0]
     assert (first.network, first.values, first.resistors) == ("62000 || 51000", [62000, 51000], 2)
