@@ -299,12 +299,69 @@ def scenario_paste(binary):
         pane.close()
 
 
+# --- escape sequences --------------------------------------------------------
+
+DEFINED_KEY_TERMS = ("xterm-256color", "linux", "ansi", "screen")
+
+
+def send_hex(pane, data):
+    """Raw bytes to the program, as a terminal would send them."""
+    pane.tmux("send-keys", "-t", "e2e", "-H", *(f"{b:02x}" for b in data))
+
+
+def tolerance_entry(rows):
+    """What the tolerance box shows typed, None when it is not there."""
+    prompt = "Resistor Tolerance: "
+    for row in rows:
+        if prompt in row:
+            return row.split(prompt, 1)[1].split("║", 1)[0].strip()
+    return None
+
+
+def scenario_escape_sequences(binary):
+    for term in DEFINED_KEY_TERMS:
+        print(f"  TERM={term}", flush=True)
+        pane = FaultPane(binary, env_args=[f"TERM={term}"])
+        try:
+            pane.wait_for_text("Resistor Tolerance:")
+            # The line editor's keys: Backspace, Left, Esc alone; then keys
+            # whose sequences mean nothing here (Home, F2, F4, Alt with a
+            # letter, mouse reports in all three forms) type nothing.
+            pane.type("9")
+            pane.press("BSpace")
+            pane.type("88")
+            pane.press("Left")
+            pane.wait_for(f"TERM={term}: 98, Backspace, 8, Left", lambda rows: tolerance_entry(rows) == "8")
+            pane.press("Escape")
+            pane.wait_for(f"TERM={term}: Esc emptying the entry", lambda rows: tolerance_entry(rows) == "")
+            pane.press("Home", "F2", "F4", "M-q", "M-u", "End", "Up")
+            send_hex(pane, b"\x1b[M !!\x1b[<0;10;5M\x1b[<0;10;5m\x1b[32;10;5M")
+            pane.type("2")
+            pane.wait_for(f"TERM={term}: only the 2 typed", lambda rows: tolerance_entry(rows) == "2")
+            pane.press("Enter")
+            pane.wait_for_text("Target value? ")
+            pane.type("1000")
+            pane.press("Enter")
+            first = pane.wait_for("the first page", lambda rows: rows[24].startswith("Page 1 of 2"))
+            # F2 (which under linux and ansi no terminfo entry names) must not
+            # quit, F4 must not swap, Alt-q, Alt-u, Alt-s must not act.
+            pane.press("F2", "F4", "M-q", "M-u", "M-s", "M-t", "M-n", "NPage")
+            pane.wait_for_screen("series_e48_1000_page2.txt")
+            pane.press("PPage")
+            back = pane.wait_for("page 1 again", lambda rows: rows[24].startswith("Page 1 of 2   Pg-dn"))
+            check(back[:24] == first[:24], f"TERM={term}: Page Up did not bring back page 1")
+            quit_with_status_zero(pane)
+        finally:
+            pane.close()
+
+
 SCENARIOS = {
     "exit_paths": scenario_exit_paths,
     "suspend": scenario_suspend,
     "resize": scenario_resize,
     "bad_term": scenario_bad_term,
     "paste": scenario_paste,
+    "escape_sequences": scenario_escape_sequences,
 }
 
 
