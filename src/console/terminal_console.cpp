@@ -58,6 +58,19 @@ bool TerminalSize(int& rows, int& columns) {
   return true;
 }
 
+// Ctrl-S and Ctrl-Q stop and restart the terminal's output while flow
+// control is on; stopped, the terminal would block every write, the
+// program's and a signal handler's alike. They are plain keys while the
+// program has the terminal. curses is told, so that it puts these modes
+// back after Ctrl-Z.
+void FlowControlOff() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
@@ -104,6 +117,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   cbreak();
   noecho();
   nonl();
+  FlowControlOff();
   // Keys are read and decoded here, not by curses; keypad mode still has
   // the terminal send the key sequences its description names.
   keypad(stdscr, TRUE);

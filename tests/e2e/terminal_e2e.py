@@ -13,6 +13,7 @@ import os
 import signal
 import subprocess
 import sys
+import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -104,6 +105,18 @@ def by_signal(number):
     return lambda pane: os.kill(pane.pid(), number)
 
 
+def end_and_check(pane, name, end, want_status):
+    """Ends the run one way; the exit status and the terminal must be right."""
+    print(f"  {name}", flush=True)
+    end(pane)
+    status = pane.exit_status()
+    check(status == want_status, f"{name}: exit status {status}, not {want_status}")
+    try:
+        pane.check_terminal_restored()
+    except Failure as failure:
+        raise Failure(f"{name}: {failure}") from None
+
+
 def scenario_exit_paths(binary):
     # Each way out from the key loop and from inside an entry, in colour so
     # that colours are on when the program goes.
@@ -128,14 +141,7 @@ def scenario_exit_paths(binary):
                 pane.wait_for_text("Target value? ")
                 pane.type("47")
                 pane.wait_for_text("Target value? 47")
-            print(f"  {name}", flush=True)
-            end(pane)
-            status = pane.exit_status()
-            check(status == want_status, f"{name}: exit status {status}, not {want_status}")
-            try:
-                pane.check_terminal_restored()
-            except Failure as failure:
-                raise Failure(f"{name}: {failure}") from None
+            end_and_check(pane, name, end, want_status)
         finally:
             pane.close()
 
@@ -299,6 +305,47 @@ def scenario_paste(binary):
         pane.close()
 
 
+# --- flow control ------------------------------------------------------------
+
+def pane_tty(pane):
+    return pane.tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
+
+
+def scenario_flow_control(binary):
+    # Ctrl-S is a plain key while the program runs: the screen goes on
+    # changing, and neither a signal nor Q is held up by it.
+    ways = [("SIGTERM", by_signal(signal.SIGTERM), 128 + signal.SIGTERM),
+            ("Q", by_key(["q"]), 0)]
+    for name, end, want_status in ways:
+        pane = start(binary)
+        try:
+            first_page_4700(pane)
+            pane.press("C-s")
+            pane.type("n")
+            pane.wait_for("the target box after Ctrl-S", lambda rows: "Target value?" in rows[6])
+            pane.type("4700")
+            pane.press("Enter")
+            pane.wait_for_screen("series_e12_4700.txt")
+            pane.press("C-s")
+            end_and_check(pane, f"Ctrl-S, then {name}", end, want_status)
+        finally:
+            pane.close()
+    # Output stopped from outside (as Ctrl-S does where flow control is on):
+    # a signal still ends the program and still gives the terminal back.
+    pane = start(binary)
+    try:
+        first_page_4700(pane)
+        fd = os.open(pane_tty(pane), os.O_RDWR | os.O_NOCTTY)
+        try:
+            termios.tcflow(fd, termios.TCOOFF)
+        finally:
+            os.close(fd)
+        end_and_check(pane, "output stopped, then SIGTERM", by_signal(signal.SIGTERM),
+                      128 + signal.SIGTERM)
+    finally:
+        pane.close()
+
+
 # --- escape sequences --------------------------------------------------------
 
 DEFINED_KEY_TERMS = ("xterm-256color", "linux", "ansi", "screen")
@@ -362,6 +409,7 @@ SCENARIOS = {
     "bad_term": scenario_bad_term,
     "paste": scenario_paste,
     "escape_sequences": scenario_escape_sequences,
+    "flow_control": scenario_flow_control,
 }
 
 
