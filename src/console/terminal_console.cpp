@@ -146,6 +146,11 @@ void TerminalConsole::Close() {
   if (!open_) return;
   open_ = false;
   g_open = nullptr;
+  // What the program drew last (after Q, the cleared screen) is shown
+  // before the terminal goes back: without an alternate screen it stays.
+  // Keys still waiting must not cut that drawing short.
+  typeahead(-1);
+  Present();
   endwin();
   // endwin's modes are the ones curses saw at start; these are the exact
   // ones the shell had.

@@ -305,6 +305,23 @@ def scenario_paste(binary):
         pane.close()
 
 
+# --- Q on a terminal without an alternate screen --------------------------------
+
+def scenario_quit_clears(binary):
+    # Nothing of the last page stays behind: only the wrapper's own line.
+    for term in ("linux", "vt100"):
+        pane = FaultPane(binary, env_args=[f"TERM={term}"])
+        try:
+            pane.wait_for_text("Resistor Tolerance:")
+            first_page_4700(pane)
+            quit_with_status_zero(pane)
+            pane.wait_for_text("wrapper-done")
+            shown = [row for row in pane.rows() if row]
+            check(shown == ["wrapper-done"], f"TERM={term}: after Q the pane shows {shown}")
+        finally:
+            pane.close()
+
+
 # --- flow control ------------------------------------------------------------
 
 def pane_tty(pane):
@@ -410,6 +427,7 @@ SCENARIOS = {
     "paste": scenario_paste,
     "escape_sequences": scenario_escape_sequences,
     "flow_control": scenario_flow_control,
+    "quit_clears": scenario_quit_clears,
 }
 
 
