@@ -33,6 +33,9 @@ SCREEN* g_screen = nullptr;
 // sequence to arrive in one piece over a slow link.
 constexpr std::chrono::milliseconds kEscapeDelay{25};
 
+// Ctrl-L.
+const std::string kKeyRepaint = "\f";
+
 // PC text palette order; 8-15 are the bright versions of 0-7.
 constexpr short kCursesColors[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -333,7 +336,17 @@ void TerminalConsole::EndEscape() {
 }
 
 void TerminalConsole::Queue(std::vector<std::string>& keys) {
-  for (std::string& key : keys) keys_.push_back(std::move(key));
+  for (std::string& key : keys) {
+    if (key == kKeyRepaint) {
+      // The terminal's screen may have been written over by someone else:
+      // show the program's screen again from scratch. No key for the
+      // program.
+      clearok(curscr, TRUE);
+      dirty_ = true;
+    } else {
+      keys_.push_back(std::move(key));
+    }
+  }
 }
 
 void TerminalConsole::Suspend() {

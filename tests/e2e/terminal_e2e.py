@@ -363,6 +363,40 @@ def scenario_flow_control(binary):
         pane.close()
 
 
+# --- Ctrl-L --------------------------------------------------------------------
+
+def scribble(pane):
+    """Writes over the pane from outside, as a stray `write` or a background
+    job would."""
+    fd = os.open(pane_tty(pane), os.O_WRONLY | os.O_NOCTTY)
+    try:
+        os.write(fd, b"\x1b[H\x1b[2JSCRIBBLED\r\n")
+    finally:
+        os.close(fd)
+    pane.wait_for("the scribble", lambda rows: rows[0] == "SCRIBBLED")
+
+
+def scenario_repaint(binary):
+    pane = start(binary)
+    try:
+        first_page_4700(pane)
+        scribble(pane)
+        pane.press("C-l")
+        pane.wait_for_screen("series_e12_4700.txt")
+        # In an entry too, and the entry goes on as if nothing was typed.
+        pane.type("n47")
+        pane.wait_for_text("Target value? 47")
+        scribble(pane)
+        pane.press("C-l")
+        pane.wait_for_text("Target value? 47")
+        pane.type("00")
+        pane.press("Enter")
+        pane.wait_for_screen("series_e12_4700.txt")
+        quit_with_status_zero(pane)
+    finally:
+        pane.close()
+
+
 # --- escape sequences --------------------------------------------------------
 
 DEFINED_KEY_TERMS = ("xterm-256color", "linux", "ansi", "screen")
@@ -428,6 +462,7 @@ SCENARIOS = {
     "escape_sequences": scenario_escape_sequences,
     "flow_control": scenario_flow_control,
     "quit_clears": scenario_quit_clears,
+    "repaint": scenario_repaint,
 }
 
 
