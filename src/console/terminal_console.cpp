@@ -51,6 +51,40 @@ std::optional<char32_t> LocaleCharacter(uint8_t byte) {
   return static_cast<char32_t>(character);
 }
 
+// Room enough for the program's screen and its notice on any terminal,
+// but no more: curses keeps several cells per terminal cell, so sized by a
+// window of thousands of rows and columns it would take gigabytes.
+constexpr int kMaxCursesRows = 4 * kScreenRows;
+constexpr int kMaxCursesColumns = 4 * kScreenColumns;
+
+// curses takes its first size from LINES and COLUMNS where they are set,
+// and from the terminal otherwise; for a terminal far larger than the
+// program needs, the two are set to the capped size while it starts.
+SCREEN* StartCurses(int rows, int columns) {
+  const bool capped = rows > kMaxCursesRows || columns > kMaxCursesColumns;
+  std::optional<std::string> lines_before;
+  std::optional<std::string> columns_before;
+  if (capped) {
+    if (const char* value = std::getenv("LINES")) lines_before = value;
+    if (const char* value = std::getenv("COLUMNS")) columns_before = value;
+    setenv("LINES", std::to_string(std::min(rows, kMaxCursesRows)).c_str(), 1);
+    setenv("COLUMNS", std::to_string(std::min(columns, kMaxCursesColumns)).c_str(), 1);
+  }
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (capped) {
+    const auto put_back = [](const char* name, const std::optional<std::string>& value) {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    };
+    put_back("LINES", lines_before);
+    put_back("COLUMNS", columns_before);
+  }
+  return screen;
+}
+
 bool TerminalSize(int& rows, int& columns) {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
@@ -109,7 +143,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   int rows = 0;
   int columns = 0;
   const bool size_known = TerminalSize(rows, columns);
-  g_screen = newterm(nullptr, stdout, stdin);
+  g_screen = size_known ? StartCurses(rows, columns) : newterm(nullptr, stdout, stdin);
   if (g_screen == nullptr) {
     terminal::RemoveSignalHandlers();
     error = "ohmpair: cannot start the terminal";
@@ -358,8 +392,10 @@ void TerminalConsole::Suspend() {
 // The terminal may have a new size, and after a stop or a resize its
 // contents cannot be trusted: repaint everything.
 void TerminalConsole::FitToTerminal() {
-  if (TerminalSize(rows_, columns_) && (rows_ != LINES || columns_ != COLS)) {
-    resize_term(rows_, columns_);
+  if (TerminalSize(rows_, columns_)) {
+    const int rows = std::min(rows_, kMaxCursesRows);
+    const int columns = std::min(columns_, kMaxCursesColumns);
+    if (rows != LINES || columns != COLS) resize_term(rows, columns);
   }
   erase();
   clearok(curscr, TRUE);

@@ -84,6 +84,10 @@ def check_modes_off(pane, when):
                     "keypad_flag": "0"}, f"terminal modes {when} on: {flags}")
 
 
+def pane_tty(pane):
+    return pane.tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
+
+
 def start(binary, args=(), size=(80, 25)):
     pane = FaultPane(binary, args, size=size)
     pane.wait_for_text("Resistor Tolerance:")
@@ -270,6 +274,51 @@ def scenario_resize(binary):
         pane.close()
 
 
+# --- a huge window -----------------------------------------------------------
+
+# The program draws 80x25; a window of 2000x2000 must not make it take more
+# than this (curses sized by the window took hundreds of MB).
+HUGE = (2000, 2000)
+MEMORY_BOUND_KB = 50 * 1024
+
+
+def set_tty_size(pane, columns, rows):
+    """The size the terminal reports, set behind tmux's back (tmux keeps
+    showing 80x25); the program gets SIGWINCH."""
+    subprocess.run(["stty", "-F", pane_tty(pane), "rows", str(rows), "cols", str(columns)],
+                   check=True, timeout=30)
+
+
+def peak_memory_kb(pane):
+    with open(f"/proc/{pane.pid()}/status") as f:
+        fields = dict(line.split(":", 1) for line in f)
+    return int(fields["VmHWM"].split()[0])
+
+
+def scenario_huge_window(binary):
+    # Grown to a huge size while running, and started at one.
+    for started_huge in (False, True):
+        env_args = ["sh", "-c", f"stty rows {HUGE[1]} cols {HUGE[0]} && exec \"$0\""] if started_huge else []
+        pane = FaultPane(binary, env_args=env_args)
+        try:
+            pane.wait_for_text("Resistor Tolerance:")
+            first_page_4700(pane)
+            if not started_huge:
+                set_tty_size(pane, *HUGE)
+            # Page Up after the resize: once it shows, the resize has been
+            # taken in, and the screen is still drawn at the top left.
+            pane.press("PPage")
+            wait_for_4700_later_label(pane)
+            peak = peak_memory_kb(pane)
+            print(f"  {'started' if started_huge else 'grown'} at {HUGE[0]}x{HUGE[1]}: "
+                  f"peak resident {peak} kB", flush=True)
+            check(peak < MEMORY_BOUND_KB, f"peak resident memory {peak} kB at {HUGE[0]}x{HUGE[1]}")
+            set_tty_size(pane, 80, 25)
+            quit_with_status_zero(pane)
+        finally:
+            pane.close()
+
+
 # --- TERM -----------------------------------------------------------------
 
 def scenario_bad_term(binary):
@@ -323,10 +372,6 @@ def scenario_quit_clears(binary):
 
 
 # --- flow control ------------------------------------------------------------
-
-def pane_tty(pane):
-    return pane.tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
-
 
 def scenario_flow_control(binary):
     # Ctrl-S is a plain key while the program runs: the screen goes on
@@ -463,6 +508,7 @@ SCENARIOS = {
     "flow_control": scenario_flow_control,
     "quit_clears": scenario_quit_clears,
     "repaint": scenario_repaint,
+    "huge_window": scenario_huge_window,
 }
 
 
