@@ -57,6 +57,10 @@ std::optional<char32_t> LocaleCharacter(uint8_t byte) {
 constexpr int kMaxCursesRows = 4 * kScreenRows;
 constexpr int kMaxCursesColumns = 4 * kScreenColumns;
 
+// Typed ahead without bound, pasted text would fill memory; once this
+// many keys wait, the rest stay unread in the terminal until there is room.
+constexpr std::size_t kMaxQueuedKeys = 1024;
+
 // curses takes its first size from LINES and COLUMNS where they are set,
 // and from the terminal otherwise; for a terminal far larger than the
 // program needs, the two are set to the capped size while it starts.
@@ -320,7 +324,10 @@ void TerminalConsole::Service(int timeout_ms) {
       timeout_ms = static_cast<int>(left.count());
     }
   }
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeFd(), POLLIN, 0}};
+  // A full queue reads nothing more; a hangup still shows.
+  const bool room = keys_.size() + 2 <= kMaxQueuedKeys;
+  pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(room ? POLLIN : 0), 0},
+                       {terminal::WakeFd(), POLLIN, 0}};
   const int ready = poll(watched, 2, timeout_ms);
   if (ready < 0) return;  // interrupted: the caller looks again
   if ((watched[1].revents & POLLIN) != 0) {
@@ -353,8 +360,10 @@ void TerminalConsole::Service(int timeout_ms) {
 // Bytes, not curses' keys: curses knows only the sequences of one terminal
 // description, and passes on the bytes of any other as typed keys.
 void TerminalConsole::TakeKeys() {
+  // A byte completes at most two keys, so whatever is read fits the queue.
   unsigned char bytes[256];
-  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+  const std::size_t room = (kMaxQueuedKeys - keys_.size()) / 2;
+  const ssize_t got = read(STDIN_FILENO, bytes, std::min(room, sizeof bytes));
   if (got <= 0) return;
   std::vector<std::string> keys;
   for (ssize_t i = 0; i < got; ++i) decoder_.Take(bytes[i], keys);

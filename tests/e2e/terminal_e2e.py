@@ -280,6 +280,13 @@ def scenario_resize(binary):
 # than this (curses sized by the window took hundreds of MB).
 HUGE = (2000, 2000)
 MEMORY_BOUND_KB = 50 * 1024
+# AddressSanitizer holds on to freed memory (256 MB of it by default),
+# which would hide what the program itself keeps; no other build reads this.
+SMALL_QUARANTINE = ["ASAN_OPTIONS=quarantine_size_mb=0"]
+# Keys queued without bound grew the program by 20 to 50 MB for this much
+# pasted text; a bounded queue needs next to nothing.
+FLOOD_BYTES = 8 * 1024 * 1024
+FLOOD_GROWTH_BOUND_KB = 8 * 1024
 
 
 def set_tty_size(pane, columns, rows):
@@ -289,6 +296,11 @@ def set_tty_size(pane, columns, rows):
                    check=True, timeout=30)
 
 
+def skip_under_wrapper():
+    if os.environ.get("OHMPAIR_E2E_WRAPPER"):
+        raise Skip("the memory measured would be the wrapper's")
+
+
 def peak_memory_kb(pane):
     with open(f"/proc/{pane.pid()}/status") as f:
         fields = dict(line.split(":", 1) for line in f)
@@ -296,6 +308,7 @@ def peak_memory_kb(pane):
 
 
 def scenario_huge_window(binary):
+    skip_under_wrapper()
     # Grown to a huge size while running, and started at one.
     for started_huge in (False, True):
         env_args = ["sh", "-c", f"stty rows {HUGE[1]} cols {HUGE[0]} && exec \"$0\""] if started_huge else []
@@ -498,6 +511,53 @@ def scenario_escape_sequences(binary):
             pane.close()
 
 
+def wait_until_read(pane, count):
+    """Until the program has read at least count bytes in all."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        with open(f"/proc/{pane.pid()}/io") as f:
+            fields = dict(line.split(":", 1) for line in f)
+        if int(fields["rchar"]) >= count:
+            return
+        if time.monotonic() > deadline:
+            raise Failure(f"the program read {fields['rchar'].strip()} bytes, not {count}")
+        time.sleep(POLL)
+
+
+def scenario_paste_flood(binary):
+    # Megabytes pasted into an entry: the entry keeps its first 255
+    # characters, and the keys waiting to be read stay few, so memory does
+    # not grow with the paste.
+    skip_under_wrapper()
+    pane = FaultPane(binary, env_args=SMALL_QUARANTINE)
+    pane.wait_for_text("Resistor Tolerance:")
+    try:
+        first_page_4700(pane)
+        pane.type("n")
+        pane.wait_for("the target box", lambda rows: "Target value?" in rows[6])
+        before = peak_memory_kb(pane)
+        path = os.path.join(pane.dir, "flood")
+        with open(path, "w") as f:
+            f.write("1" * FLOOD_BYTES)
+        pane.tmux("load-buffer", path)
+        pane.tmux("paste-buffer", "-t", "e2e")
+        wait_until_read(pane, FLOOD_BYTES)
+        # The entry goes on as ever: Esc empties it (the echo of 255
+        # characters ran over the frame) and a new target shows its page.
+        pane.press("Escape")
+        pane.type("4700")
+        pane.press("Enter")
+        pane.wait_for("the first page again", lambda rows: rows[24].startswith("Page 1 of 1"))
+        peak = peak_memory_kb(pane)
+        print(f"  {FLOOD_BYTES} bytes pasted: peak resident {before} kB before, {peak} kB after",
+              flush=True)
+        check(peak - before < FLOOD_GROWTH_BOUND_KB,
+              f"peak resident memory grew from {before} kB to {peak} kB with the paste")
+        quit_with_status_zero(pane)
+    finally:
+        pane.close()
+
+
 SCENARIOS = {
     "exit_paths": scenario_exit_paths,
     "suspend": scenario_suspend,
@@ -509,6 +569,7 @@ SCENARIOS = {
     "quit_clears": scenario_quit_clears,
     "repaint": scenario_repaint,
     "huge_window": scenario_huge_window,
+    "paste_flood": scenario_paste_flood,
 }
 
 
