@@ -55,8 +55,9 @@ class TerminalConsole : public Console {
   void Close();
   void Present();
   void PresentNotice();
-  // Waits up to timeout_ms (-1: no limit) for input or a signal and takes
-  // in every key that has arrived.
+  // Waits up to timeout_ms (-1: no limit, but never past the end of a
+  // pending Esc's pause) for input or a signal, and takes in the keys that
+  // have arrived, as many as the queue has room for.
   void Service(int timeout_ms);
   void TakeKeys();
   void EndEscape();
