@@ -11,6 +11,7 @@
 #include "list/list_output.h"
 #include "order/match_sort.h"
 #include "search/pair_search.h"
+#include "search/search_record.h"
 #include "values/more_series.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr std::array<double, 16> kTargets = {99.0,   150.5,   333.3,   470.0,   
                                              333333, 470000,  999999.5, 2000000.0};
 
 void RunCalculations(benchmark::State& run, SeriesName series, Connection mode, ListFormat format) {
-  ProgramState state;
+  ListState state;
   LoadPreferredTables(state.Tables);
   ListSettings settings;
   settings.Series = series;
@@ -35,9 +36,9 @@ void RunCalculations(benchmark::State& run, SeriesName series, Connection mode, 
   std::size_t lines = 0;
   for (auto _ : run) {
     out.clear();
-    writer.Add(out, state, kTargets[next]);
+    writer.Add(out, state.Search, kTargets[next]);
     next = (next + 1) % kTargets.size();
-    lines += static_cast<std::size_t>(state.MatchCount);
+    lines += static_cast<std::size_t>(state.Search.MatchCount);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -69,18 +70,19 @@ namespace {
 // The search and the ordering alone, without any text: what formatting
 // adds is the difference to BM_Calculation.
 void BM_SearchAndSort(benchmark::State& run) {
-  ohmpair::ProgramState state;
-  ohmpair::LoadPreferredTables(state.Tables);
+  ohmpair::PreferredTables tables;
+  ohmpair::LoadPreferredTables(tables);
   const auto series = ohmpair::SeriesOfClass(static_cast<int16_t>(run.range(0)));
-  const ohmpair::PreferredTable table = ohmpair::SeriesTable(state.Tables, series);
-  state.ConnectionMode = static_cast<ohmpair::Connection>(run.range(1));
+  const ohmpair::PreferredTable table = ohmpair::SeriesTable(tables, series);
+  const auto mode = static_cast<ohmpair::Connection>(run.range(1));
+  ohmpair::SearchRecord record;
   std::size_t next = 0;
   for (auto _ : run) {
-    state.TargetValue = kTargets[next];
+    const double target = kTargets[next];
     next = (next + 1) % kTargets.size();
-    ohmpair::RunSearch(state, table);
-    ohmpair::OrderSortIndex(state);
-    benchmark::DoNotOptimize(state.SortIndex.data());
+    ohmpair::RunSearch(record, target, mode, table);
+    ohmpair::OrderSortIndex(record);
+    benchmark::DoNotOptimize(record.SortIndex.data());
     benchmark::ClobberMemory();
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/number_text.h"
+#include "display/prepared_mask.h"
 #include "display/result_line.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "console/memory_console.h"
-#include "display/number_text.h"
-#include "display/read_number.h"
+#include "display/typed_number.h"
+#include "shell/read_number.h"
 #include "fuzz_keys.h"
 
 namespace {

@@ -23,7 +23,6 @@
 #include "list/list_options.h"
 #include "list/list_output.h"
 #include "list/shortest_number.h"
-#include "shell/program_state.h"
 
 namespace {
 
@@ -125,14 +124,14 @@ std::size_t Count(std::string_view text, char c) {
 }
 
 // A whole listing, as ohmpair-list writes it, checked for shape.
-void List(const ListSettings& settings, ProgramState& state, const std::vector<double>& targets) {
+void List(const ListSettings& settings, ListState& state, const std::vector<double>& targets) {
   ListWriter writer(settings, state.Tables);
   std::string out;
   writer.Begin(out);
   std::size_t matches = 0;
   for (const double target : targets) {
-    writer.Add(out, state, target);
-    matches += static_cast<std::size_t>(state.MatchCount);
+    writer.Add(out, state.Search, target);
+    matches += static_cast<std::size_t>(state.Search.MatchCount);
   }
   writer.End(out);
 
@@ -179,8 +178,8 @@ void CheckShortest(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  static ProgramState* state = [] {
-    auto* s = new ProgramState;
+  static ListState* state = [] {
+    auto* s = new ListState;
     LoadPreferredTables(s->Tables);
     return s;
   }();

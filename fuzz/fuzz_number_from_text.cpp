@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/number_text.h"
+#include "display/typed_number.h"
 
 namespace {
 

@@ -6,16 +6,18 @@
 
 namespace ohmpair {
 
-struct ProgramState;
+struct SearchRecord;
+enum class Connection : int16_t;
 
 inline constexpr std::string_view WholeOhmsLineMask =
     "########,. ########,. ########,. -######  -##.###";
 inline constexpr std::string_view TenthOhmsLineMask =
     "########,.    ###.#,. ########,. -######  -##.###";
 
-// The five numbers of the match at list position p (1-based), as the result
-// page shows them: the error is recomputed in double precision as target
-// minus total, the opposite sign of the stored sort key.
+// The five numbers of the match at list position p (1-based) of a search
+// for the target in the given connection, as the result page shows them:
+// the error is recomputed in double precision as target minus total, the
+// opposite sign of the stored sort key.
 struct MatchFigures {
   double First = 0.0;
   double Second = 0.0;
@@ -23,12 +25,15 @@ struct MatchFigures {
   double Error = 0.0;
   double ErrorPercent = 0.0;
 };
-MatchFigures FiguresAt(const ProgramState& state, int16_t listPosition);
+MatchFigures FiguresAt(const SearchRecord& record, double target, Connection mode,
+                       int16_t listPosition);
 
 // The result-page text of the match at list position p (1-based, at most
 // MatchCount): first value, second value, total, target minus total, and
 // that error in percent of the target. 49 characters unless a field overflows.
-std::string MatchLineText(const ProgramState& state, int16_t listPosition);
-void AppendMatchLine(std::string& out, const ProgramState& state, int16_t listPosition);
+std::string MatchLineText(const SearchRecord& record, double target, Connection mode,
+                          int16_t listPosition);
+void AppendMatchLine(std::string& out, const SearchRecord& record, double target, Connection mode,
+                     int16_t listPosition);
 
 }  // namespace ohmpair

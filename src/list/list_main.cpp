@@ -49,19 +49,19 @@ class Output {
   bool failed_ = false;
 };
 
-int ListArguments(const ListOptions& options, const ListSettings& settings, ProgramState& state) {
+int ListArguments(const ListOptions& options, const ListSettings& settings, ListState& state) {
   Output out;
   ListWriter writer(settings, state.Tables);
   writer.Begin(out.Buffer());
   for (const double target : options.Targets) {
-    writer.Add(out.Buffer(), state, target);
+    writer.Add(out.Buffer(), state.Search, target);
     if (!out.FlushIfFull()) return 1;
   }
   writer.End(out.Buffer());
   return out.Flush() ? 0 : 1;
 }
 
-int ListStandardInput(const ListSettings& settings, ProgramState& state) {
+int ListStandardInput(const ListSettings& settings, ListState& state) {
   Output out;
   ListWriter writer(settings, state.Tables);
   LineReader reader(STDIN_FILENO);
@@ -87,7 +87,7 @@ int ListStandardInput(const ListSettings& settings, ProgramState& state) {
       refused = true;
       continue;
     }
-    writer.Add(out.Buffer(), state, target.Value);
+    writer.Add(out.Buffer(), state.Search, target.Value);
     if (!out.FlushIfFull()) return 1;
   }
   if (reader.Failed()) {
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   settings.Headers = options.Format == ListFormat::Text && (fromStdin || options.Targets.size() > 1);
 
   try {
-    ProgramState state;
+    ListState state;
     LoadPreferredTables(state.Tables);
     return fromStdin ? ListStandardInput(settings, state) : ListArguments(options, settings, state);
   } catch (const std::exception& error) {

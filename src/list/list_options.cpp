@@ -6,13 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include "display/ascii.h"
+
 namespace ohmpair {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Quoted(std::string_view text) {
   std::string quoted;
@@ -53,7 +51,7 @@ bool IsUnit(std::string_view rest) {
   if (rest.size() != 3 && rest.size() != 4) return false;
   constexpr std::string_view kOhms = "ohms";
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (Lower(rest[i]) != kOhms[i]) return false;
+    if (ToLower(rest[i]) != kOhms[i]) return false;
   }
   return true;
 }
@@ -141,7 +139,7 @@ std::string TargetProblemText(std::string_view text, TargetProblem problem) {
       return "target " + Quoted(text) +
              ": a lower-case m would mean milli (write M for mega, k for kilo)";
     case TargetProblem::OutOfRange:
-      return "target " + Quoted(text) + " is out of range (99 to 2000000 ohms)";
+      return "target " + Quoted(text) + " is out of range (" + std::string(kTargetRangeText) + ")";
     default:
       return "target " + Quoted(text) +
              " is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)";
@@ -156,7 +154,7 @@ std::optional<ListFormat> FormatFromText(std::string_view text) {
   for (const auto& [name, format] : kNames) {
     if (name.size() == text.size() &&
         std::equal(name.begin(), name.end(), text.begin(),
-                   [](char a, char b) { return a == Lower(b); })) {
+                   [](char a, char b) { return a == ToLower(b); })) {
       return format;
     }
   }
@@ -178,7 +176,7 @@ std::string ApplyValue(ListOptions& options, char option, std::string_view name,
         options.Series = *series;
         return {};
       }
-      return std::string(name) + " must be E12, E24, E48, E96 or E192, not " + Quoted(value);
+      return std::string(name) + " must be E3, E6, E12, E24, E48, E96 or E192, not " + Quoted(value);
     default:
       if (const auto format = FormatFromText(value)) {
         options.Format = *format;
@@ -193,7 +191,7 @@ std::string_view ValueHint(char option) {
     case 'c':
       return "1, 2 or 3";
     case 's':
-      return "E12, E24, E48, E96 or E192";
+      return "E3, E6, E12, E24, E48, E96 or E192";
     default:
       return "text, csv or json";
   }
@@ -322,7 +320,7 @@ std::string_view ListUsage() {
          "\n"
          "  -c, --class N      tolerance class: 1 = 0.1 % (E96), 2 = 1 % (E48,\n"
          "                     the default), 3 = 5 % (E12)\n"
-         "  -s, --series NAME  preferred-value series: E12, E24, E48, E96 or E192\n"
+         "  -s, --series NAME  preferred-value series: E3, E6, E12, E24, E48, E96 or E192\n"
          "                     (the later of --class and --series wins)\n"
          "  -p, --parallel     pairs in parallel (default: in series)\n"
          "  -u, --unsorted     keep the order in which the search found the pairs\n"

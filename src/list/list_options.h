@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "search/search_record.h"
 #include "values/more_series.h"
 
 namespace ohmpair {

@@ -54,22 +54,18 @@ void ListWriter::End(std::string& out) {
   if (settings_.Format == ListFormat::Json) out.append(first_ ? "]\n" : "\n]\n");
 }
 
-void ListWriter::Add(std::string& out, ProgramState& state, double target) {
-  state.TargetValue = target;
-  state.ToleranceChoice = ClassOfSeries(settings_.Series).value_or(0);
-  state.ConnectionMode = settings_.Mode;
-  state.SortEnabled = settings_.Sorted;
-  RunSearch(state, table_);
-  if (settings_.Sorted) OrderSortIndex(state);
+void ListWriter::Add(std::string& out, SearchRecord& record, double target) {
+  RunSearch(record, target, settings_.Mode, table_);
+  if (settings_.Sorted) OrderSortIndex(record);
   switch (settings_.Format) {
     case ListFormat::Text:
-      AppendText(out, state);
+      AppendText(out, record, target);
       break;
     case ListFormat::Csv:
-      AppendCsv(out, state);
+      AppendCsv(out, record, target);
       break;
     case ListFormat::Json:
-      AppendJson(out, state);
+      AppendJson(out, record, target);
       break;
   }
   first_ = false;
@@ -95,28 +91,27 @@ void AppendTargetHeader(std::string& out, double target, SeriesName series, Conn
   out.push_back('\n');
 }
 
-void ListWriter::AppendText(std::string& out, const ProgramState& state) {
+void ListWriter::AppendText(std::string& out, const SearchRecord& record, double target) {
   if (settings_.Headers) {
     if (!first_) out.push_back('\n');
-    AppendTargetHeader(out, state.TargetValue, settings_.Series, settings_.Mode);
+    AppendTargetHeader(out, target, settings_.Series, settings_.Mode);
   }
-  for (int16_t p = 1; p <= state.MatchCount; ++p) {
-    AppendMatchLine(out, state, p);
+  for (int16_t p = 1; p <= record.MatchCount; ++p) {
+    AppendMatchLine(out, record, target, settings_.Mode, p);
     out.push_back('\n');
   }
 }
 
-void ListWriter::AppendCsv(std::string& out, const ProgramState& state) {
+void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double target) {
   // The target is the same on every row: its text is made once.
   char targetText[kLongestShortest];
-  const std::string_view target(targetText,
-                                static_cast<std::size_t>(WriteShortest(targetText, state.TargetValue) -
-                                                         targetText));
-  const auto rows = static_cast<std::size_t>(state.MatchCount);
-  char* p = Reserve(out, rows * (target.size() + 5 * (kLongestShortest + 1) + 1));
-  for (int16_t r = 1; r <= state.MatchCount; ++r) {
-    const MatchFigures f = FiguresAt(state, r);
-    p = Copy(p, target);
+  const std::string_view targetField(
+      targetText, static_cast<std::size_t>(WriteShortest(targetText, target) - targetText));
+  const auto rows = static_cast<std::size_t>(record.MatchCount);
+  char* p = Reserve(out, rows * (targetField.size() + 5 * (kLongestShortest + 1) + 1));
+  for (int16_t r = 1; r <= record.MatchCount; ++r) {
+    const MatchFigures f = FiguresAt(record, target, settings_.Mode, r);
+    p = Copy(p, targetField);
     for (const double value : {f.First, f.Second, f.Total, f.Error, f.ErrorPercent}) {
       *p++ = ',';
       p = WriteShortest(p, value);
@@ -126,10 +121,10 @@ void ListWriter::AppendCsv(std::string& out, const ProgramState& state) {
   Trim(out, p);
 }
 
-void ListWriter::AppendJson(std::string& out, const ProgramState& state) {
+void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double target) {
   out.append(first_ ? "\n" : ",\n");
   out.append("  {\"target\": ");
-  AppendShortest(out, state.TargetValue);
+  AppendShortest(out, target);
   out.append(", \"class\": ");
   if (const auto toleranceClass = ClassOfSeries(settings_.Series)) {
     out.push_back(static_cast<char>('0' + *toleranceClass));
@@ -145,11 +140,11 @@ void ListWriter::AppendJson(std::string& out, const ProgramState& state) {
                                         ", \"total_ohms\": ", ", \"error_ohms\": ",
                                         ", \"error_percent\": "};
   constexpr std::size_t kRowRoom = 200 + 6 * kLongestShortest;
-  char* p = Reserve(out, static_cast<std::size_t>(state.MatchCount) * kRowRoom);
-  for (int16_t r = 1; r <= state.MatchCount; ++r) {
-    const MatchFigures f = FiguresAt(state, r);
+  char* p = Reserve(out, static_cast<std::size_t>(record.MatchCount) * kRowRoom);
+  for (int16_t r = 1; r <= record.MatchCount; ++r) {
+    const MatchFigures f = FiguresAt(record, target, settings_.Mode, r);
     p = Copy(p, r == 1 ? "\n    {\"target\": " : ",\n    {\"target\": ");
-    p = WriteJsonNumber(p, state.TargetValue);
+    p = WriteJsonNumber(p, target);
     const double values[] = {f.First, f.Second, f.Total, f.Error, f.ErrorPercent};
     for (std::size_t k = 0; k < 5; ++k) {
       p = Copy(p, kKeys[k]);
@@ -158,7 +153,7 @@ void ListWriter::AppendJson(std::string& out, const ProgramState& state) {
     *p++ = '}';
   }
   Trim(out, p);
-  out.append(state.MatchCount > 0 ? "\n  ]}" : "]}");
+  out.append(record.MatchCount > 0 ? "\n  ]}" : "]}");
 }
 
 }  // namespace ohmpair

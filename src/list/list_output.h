@@ -3,8 +3,9 @@
 #include <string>
 
 #include "list/list_options.h"
-#include "shell/program_state.h"
+#include "search/search_record.h"
 #include "values/more_series.h"
+#include "values/preferred_tables.h"
 
 namespace ohmpair {
 
@@ -17,6 +18,13 @@ struct ListSettings {
   // target's matches. Off for a single target given as an argument, whose
   // output is exactly the result page's lines.
   bool Headers = false;
+};
+
+// What a listing works in: the loaded tables and one search's record,
+// reused target after target.
+struct ListState {
+  PreferredTables Tables;
+  SearchRecord Search;
 };
 
 inline constexpr std::string_view kCsvHeader =
@@ -32,15 +40,15 @@ class ListWriter {
   ListWriter(const ListSettings& settings, const PreferredTables& tables);
 
   void Begin(std::string& out);
-  // Searches for the target (reusing state's tables and match storage) and
+  // Searches for the target (reusing the record's match storage) and
   // appends its block.
-  void Add(std::string& out, ProgramState& state, double target);
+  void Add(std::string& out, SearchRecord& record, double target);
   void End(std::string& out);
 
  private:
-  void AppendText(std::string& out, const ProgramState& state);
-  void AppendCsv(std::string& out, const ProgramState& state);
-  void AppendJson(std::string& out, const ProgramState& state);
+  void AppendText(std::string& out, const SearchRecord& record, double target);
+  void AppendCsv(std::string& out, const SearchRecord& record, double target);
+  void AppendJson(std::string& out, const SearchRecord& record, double target);
 
   ListSettings settings_;
   PreferredTable table_;

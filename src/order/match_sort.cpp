@@ -3,18 +3,18 @@
 #include <array>
 #include <cstddef>
 
-#include "shell/program_state.h"
+#include "search/search_record.h"
 
 namespace ohmpair {
 
 namespace {
 
-float KeyAt(const ProgramState& s, int16_t position) {
+float KeyAt(const SearchRecord& s, int16_t position) {
   return s.Matches[static_cast<std::size_t>(s.SortIndex[static_cast<std::size_t>(position)])]
       .SortKey;
 }
 
-int16_t& IndexAt(ProgramState& s, int16_t position) {
+int16_t& IndexAt(SearchRecord& s, int16_t position) {
   return s.SortIndex[static_cast<std::size_t>(position)];
 }
 
@@ -33,7 +33,7 @@ class RangeStack {
 
 }  // namespace
 
-int16_t PartitionRange(ProgramState& s, int16_t low, int16_t high) {
+int16_t PartitionRange(SearchRecord& s, int16_t low, int16_t high) {
   const float pivot = KeyAt(s, high);
   auto i = static_cast<int16_t>(low - 1);
   int16_t j = high;
@@ -58,7 +58,7 @@ int16_t PartitionRange(ProgramState& s, int16_t low, int16_t high) {
   return i;
 }
 
-void OrderSortIndex(ProgramState& s) {
+void OrderSortIndex(SearchRecord& s) {
   int16_t low = 1;
   int16_t high = s.MatchCount;
   RangeStack stack;

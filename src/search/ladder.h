@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/program_state.h"
+#include "search/search_record.h"
 #include "values/preferred_tables.h"
 
 // The preferred values of all decades form one ascending ladder; a position
@@ -44,16 +44,17 @@ struct Position {
 };
 
 // Hands the pair (a, b) to RecordMatch, each value with its own decade.
-inline void RecordPair(ProgramState& s, const Position& a, const Position& b) {
+inline void RecordPair(SearchRecord& s, double target, Connection mode, const Position& a,
+                       const Position& b) {
   s.FirstMantissa = a.Mantissa();
   s.FirstDecade = a.decade;
   s.SecondMantissa = b.Mantissa();
   s.SecondDecade = b.decade;
-  RecordMatch(s);
+  RecordMatch(s, target, mode);
 }
 
 // Leaves the cursors where the search ended, for anyone inspecting the state.
-inline void StoreCursors(ProgramState& s, const Position& first, const Position& second) {
+inline void StoreCursors(SearchRecord& s, const Position& first, const Position& second) {
   s.FirstIndex = first.index;
   s.FirstDecade = first.decade;
   s.SecondIndex = second.index;

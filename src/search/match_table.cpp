@@ -2,30 +2,24 @@
 
 #include <stdexcept>
 
-#include "shell/program_state.h"
+#include "search/search_record.h"
+#include "values/preferred_tables.h"
 
 namespace ohmpair {
 
-void RecordMatch(ProgramState& state) {
-  if (state.MatchCount >= kMatchCapacity) {
+void RecordMatch(SearchRecord& record, double target, Connection mode) {
+  if (record.MatchCount >= kMatchCapacity) {
     throw std::length_error("match table full");
   }
-  const int16_t r = ++state.MatchCount;
-  MatchRow& row = state.Matches[static_cast<std::size_t>(r)];
-  row.FirstMantissa = state.FirstMantissa;
-  row.FirstDecade = state.FirstDecade;
-  row.SecondMantissa = state.SecondMantissa;
-  row.SecondDecade = state.SecondDecade;
-  state.FirstOhms = PreferredOhms(state.FirstMantissa, state.FirstDecade);
-  state.SecondOhms = PreferredOhms(state.SecondMantissa, state.SecondDecade);
-  double error = 0.0;
-  if (state.ConnectionMode == Connection::Series) {
-    error = (state.SecondOhms + state.FirstOhms) - state.TargetValue;
-  } else {
-    error = (state.SecondOhms * state.FirstOhms) / (state.SecondOhms + state.FirstOhms) -
-            state.TargetValue;
-  }
-  row.SortKey = static_cast<float>(error);
+  const int16_t r = ++record.MatchCount;
+  MatchRow& row = record.Matches[static_cast<std::size_t>(r)];
+  row.FirstMantissa = record.FirstMantissa;
+  row.FirstDecade = record.FirstDecade;
+  row.SecondMantissa = record.SecondMantissa;
+  row.SecondDecade = record.SecondDecade;
+  record.FirstOhms = PreferredOhms(record.FirstMantissa, record.FirstDecade);
+  record.SecondOhms = PreferredOhms(record.SecondMantissa, record.SecondDecade);
+  row.SortKey = static_cast<float>(PairTotal(record.FirstOhms, record.SecondOhms, mode) - target);
 }
 
 void ResetSortIndex(SortIndexTable& index) {

@@ -5,7 +5,8 @@
 
 namespace ohmpair {
 
-struct ProgramState;
+struct SearchRecord;
+enum class Connection : int16_t;
 
 // Rows are numbered from 1; row 0 stays all zero and serves as the sort's
 // sentinel. The calculator's tables never record more than 63 rows; the
@@ -24,10 +25,11 @@ using MatchTable = std::array<MatchRow, kMatchCapacity + 1>;
 // List position p shows row SortIndex[p].
 using SortIndexTable = std::array<int16_t, kMatchCapacity + 1>;
 
-// Appends the pair held in the state's First/Second Mantissa/Decade fields as
-// the next row, and leaves FirstOhms/SecondOhms holding its two values.
-// Throws std::length_error rather than silently dropping a row past capacity.
-void RecordMatch(ProgramState& state);
+// Appends the pair held in the record's First/Second Mantissa/Decade fields
+// as the next row, keyed by its total minus the target, and leaves
+// FirstOhms/SecondOhms holding its two values. Throws std::length_error
+// rather than silently dropping a row past capacity.
+void RecordMatch(SearchRecord& record, double target, Connection mode);
 
 // Puts list positions 1..kMatchCapacity back to the recording order.
 void ResetSortIndex(SortIndexTable& index);

@@ -8,8 +8,8 @@ namespace ohmpair {
 // Two resistors in parallel that hit T exactly have the smaller between T and
 // 2T and the larger at or above 2T, so after the pairs around 2T the walk
 // takes R1 from just below 2T down to the first value not above T.
-void SearchParallel(ProgramState& s, PreferredTable table) {
-  const double target = s.TargetValue;
+void SearchParallel(SearchRecord& s, double target, PreferredTable table) {
+  constexpr Connection mode = Connection::Parallel;
   ladder::Position first{table, s.FirstIndex, s.FirstDecade};
   ladder::Position second{table, s.SecondIndex, s.SecondDecade};
 
@@ -17,9 +17,9 @@ void SearchParallel(ProgramState& s, PreferredTable table) {
   const ladder::Position v0 = first;
   first.StepDown();
   const ladder::Position v1 = first;
-  ladder::RecordPair(s, v0, v0);
-  ladder::RecordPair(s, v0, v1);
-  ladder::RecordPair(s, v1, v1);
+  ladder::RecordPair(s, target, mode, v0, v0);
+  ladder::RecordPair(s, target, mode, v0, v1);
+  ladder::RecordPair(s, target, mode, v1, v1);
 
   while (!(first.Value() < target)) {
     first.StepDown();
@@ -32,9 +32,9 @@ void SearchParallel(ProgramState& s, PreferredTable table) {
       s.IdealPartner = 1.0 / (1.0 / target - 1.0 / first.Value());
       if (std::isfinite(s.IdealPartner)) second.RaiseTo(s.IdealPartner);
     }
-    ladder::RecordPair(s, first, second);
+    ladder::RecordPair(s, target, mode, first, second);
     second.StepDown();
-    ladder::RecordPair(s, first, second);
+    ladder::RecordPair(s, target, mode, first, second);
   }
   ladder::StoreCursors(s, first, second);
 }

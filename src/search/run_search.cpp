@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "search/pair_search.h"
-#include "shell/program_state.h"
+#include "search/search_record.h"
 
 namespace ohmpair {
 
@@ -15,38 +15,27 @@ int16_t StartingDecade(double value) {
   return static_cast<int16_t>(exponent - 2);
 }
 
-PreferredTable SelectTable(const ProgramState& state) {
-  switch (state.ToleranceChoice) {
-    case 1:
-      return state.Tables.E96;
-    case 2:
-      return state.Tables.E48;
-    default:
-      return state.Tables.E12;
+void PrepareSearch(SearchRecord& record, double target, Connection mode) {
+  ResetSortIndex(record.SortIndex);
+  record.MatchCount = 0;
+  record.FirstIndex = 1;
+  record.SecondIndex = 0;
+  record.FirstMantissa = 0;
+  record.SecondMantissa = 0;
+  if (mode == Connection::Series) {
+    record.FirstDecade = StartingDecade(target);
+  } else {
+    record.FirstDecade = StartingDecade(2.0 * target);
+    record.SecondDecade = record.FirstDecade;
   }
 }
 
-void PrepareSearch(ProgramState& state) {
-  ResetSortIndex(state.SortIndex);
-  state.MatchCount = 0;
-  state.FirstIndex = 1;
-  state.SecondIndex = 0;
-  state.FirstMantissa = 0;
-  state.SecondMantissa = 0;
-  if (state.ConnectionMode == Connection::Series) {
-    state.FirstDecade = StartingDecade(state.TargetValue);
+void RunSearch(SearchRecord& record, double target, Connection mode, PreferredTable table) {
+  PrepareSearch(record, target, mode);
+  if (mode == Connection::Series) {
+    SearchSeries(record, target, table);
   } else {
-    state.FirstDecade = StartingDecade(2.0 * state.TargetValue);
-    state.SecondDecade = state.FirstDecade;
-  }
-}
-
-void RunSearch(ProgramState& state, PreferredTable table) {
-  PrepareSearch(state);
-  if (state.ConnectionMode == Connection::Series) {
-    SearchSeries(state, table);
-  } else {
-    SearchParallel(state, table);
+    SearchParallel(record, target, table);
   }
 }
 

@@ -22,8 +22,8 @@ int16_t TruncatedLog10(double value) {
 
 }  // namespace
 
-void SearchSeries(ProgramState& s, PreferredTable table) {
-  const double target = s.TargetValue;
+void SearchSeries(SearchRecord& s, double target, PreferredTable table) {
+  constexpr Connection mode = Connection::Series;
   ladder::Position first{table, s.FirstIndex, s.FirstDecade};
 
   // The smallest preferred value at or above the target, on its own. One
@@ -34,7 +34,7 @@ void SearchSeries(ProgramState& s, PreferredTable table) {
     s.FirstDecade = first.decade;
     s.SecondMantissa = 0;
     s.SecondDecade = 0;
-    RecordMatch(s);
+    RecordMatch(s, target, mode);
   }
   first.StepDown();
 
@@ -45,9 +45,9 @@ void SearchSeries(ProgramState& s, PreferredTable table) {
                           static_cast<int16_t>(TruncatedLog10(s.IdealPartner) - 2)};
   for (;;) {
     second.RaiseTo(s.IdealPartner);
-    ladder::RecordPair(s, first, second);
+    ladder::RecordPair(s, target, mode, first, second);
     second.StepDown();
-    ladder::RecordPair(s, first, second);
+    ladder::RecordPair(s, target, mode, first, second);
     // Equal values go on: the walk ends once the lower partner exceeds R1.
     if (second.Value() > first.Value()) break;
     first.StepDown();

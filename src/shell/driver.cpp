@@ -1,12 +1,13 @@
 #include "shell/driver.h"
 
 #include "console/console.h"
-#include "display/result_page.h"
+#include "display/ascii.h"
 #include "search/pair_search.h"
 #include "shell/draw_helpers.h"
 #include "shell/frame_dialogs.h"
 #include "shell/key_loop.h"
 #include "shell/program_state.h"
+#include "shell/result_page.h"
 #include "shell/sort_matches.h"
 
 namespace ohmpair {
@@ -15,7 +16,7 @@ namespace {
 
 bool HasLetter(std::string_view text, char upper) {
   for (char ch : text) {
-    if (ch == upper || ch == upper - 'A' + 'a') return true;
+    if (ToUpper(ch) == upper) return true;
   }
   return false;
 }
@@ -40,8 +41,8 @@ Step RunCalculation(Console& console, ProgramState& state) {
   WriteAt(console, 8, 64, " Matches:      ");
 
   WriteAt(console, 15, 67, state.ConnectionMode == Connection::Series ? " SERIES " : "PARALLEL");
-  RunSearch(state, SelectTable(state));
-  if (state.SortEnabled) SortMatches(console, state);
+  RunSearch(state.Search, state.TargetValue, state.ConnectionMode, SelectTable(state));
+  if (state.SortEnabled) SortMatches(console, state.Search);
 
   state.ListPosition = 0;
   state.PageRow = 4;

@@ -4,7 +4,8 @@
 
 #include "console/console.h"
 #include "display/number_text.h"
-#include "display/read_number.h"
+#include "display/typed_number.h"
+#include "shell/read_number.h"
 #include "shell/draw_helpers.h"
 #include "shell/program_state.h"
 
@@ -16,7 +17,7 @@ void RejectBeep(Console& console) { console.Tone(500, 3); }
 
 }  // namespace
 
-void DrawFrame(Console& console, ProgramState& state) {
+void DrawFrame(Console& console, const ProgramState& state) {
   console.Clear();
   console.SetColor(FrameColor(state));
   console.MoveTo(1, 1);

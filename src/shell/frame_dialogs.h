@@ -16,7 +16,7 @@ static_assert(kBannerText.size() == 75);
 
 // The fixed frame: banner box on rows 1..3, the main box on rows 4..24 split
 // into the result area and the side panel at column 62.
-void DrawFrame(Console& console, ProgramState& state);
+void DrawFrame(Console& console, const ProgramState& state);
 
 // Reads the tolerance class; names itself again after a rejected entry.
 Step AskTolerance(Console& console, ProgramState& state);

@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "display/result_page.h"
+#include "display/ascii.h"
 #include "search/match_table.h"
 #include "shell/program_state.h"
+#include "shell/result_page.h"
 #include "shell/sort_matches.h"
 
 namespace ohmpair {
@@ -14,7 +15,7 @@ namespace ohmpair {
 namespace {
 
 bool IsLetterKey(const std::string& key, char upper) {
-  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
+  return key.size() == 1 && ToUpper(key[0]) == upper;
 }
 
 void ShowPage(Console& console, ProgramState& state) {
@@ -27,9 +28,9 @@ void ToggleSorting(Console& console, ProgramState& state) {
   console.Tone(2000, 2);
   state.SortEnabled = !state.SortEnabled;
   if (state.SortEnabled) {
-    SortMatches(console, state);
+    SortMatches(console, state.Search);
   } else {
-    ResetSortIndex(state.SortIndex);
+    ResetSortIndex(state.Search.SortIndex);
   }
   state.ListPosition = 0;
   // Row 25 is left as it is, so it may still name a later page until the
@@ -64,11 +65,11 @@ Step KeyLoop(Console& console, ProgramState& state) {
   if (IsLetterKey(key, 'U')) {
     ToggleSorting(console, state);
   } else if (key == kKeyPageDown || key == " " || key == kKeyEnter) {
-    if (state.MatchCount > state.ListPosition) ShowPage(console, state);
+    if (state.Search.MatchCount > state.ListPosition) ShowPage(console, state);
   } else if (key == kKeyPageUp) {
     // Back two pages from the bottom line of the page shown, never before
     // the first; on the first page this shows it again.
-    if (state.ListPosition > state.MatchCount) state.ListPosition = state.MatchCount;
+    if (state.ListPosition > state.Search.MatchCount) state.ListPosition = state.Search.MatchCount;
     state.ListPosition = static_cast<int16_t>(state.ListPosition - 2 * PageLines);
     if (state.ListPosition < 0) state.ListPosition = 0;
     ShowPage(console, state);

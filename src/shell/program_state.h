@@ -3,16 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "search/match_table.h"
+#include "search/search_record.h"
+#include "values/more_series.h"
 #include "values/preferred_tables.h"
 
 namespace ohmpair {
-
-enum class Connection : int16_t { Series = 0, Parallel = 1 };
-
-// The accepted targets, both ends included.
-inline constexpr double kLowestTarget = 99.0;
-inline constexpr double kHighestTarget = 2000000.0;
 
 // The number of match lines on one result page.
 inline constexpr int16_t PageLines = 19;
@@ -32,18 +27,8 @@ struct ProgramState {
   bool SortEnabled = false;
   bool ColorEnabled = false;
 
-  int16_t MatchCount = 0;
-
-  // Search cursors and the pair about to be recorded.
-  int16_t FirstIndex = 0;
-  int16_t SecondIndex = 0;
-  int16_t FirstMantissa = 0;
-  int16_t SecondMantissa = 0;
-  int16_t FirstDecade = 0;
-  int16_t SecondDecade = 0;
-  double FirstOhms = 0.0;
-  double SecondOhms = 0.0;
-  double IdealPartner = 0.0;  // the partner that would hit the target exactly
+  // The cursors, the match count and the match table of the last search.
+  SearchRecord Search;
 
   // Paging.
   int16_t ListPosition = 0;  // match lines the pages have passed
@@ -52,9 +37,12 @@ struct ProgramState {
   std::string LastKey;  // one character, or code 0 and a scan code
 
   PreferredTables Tables;
-  MatchTable Matches{};
-  SortIndexTable SortIndex{};
 };
+
+// The table the tolerance class selects: 1 -> E96, 2 -> E48, 3 -> E12.
+inline PreferredTable SelectTable(const ProgramState& s) {
+  return SeriesTable(s.Tables, SeriesOfClass(s.ToleranceChoice));
+}
 
 inline int FrameColor(const ProgramState&) { return kLightGrey; }
 inline int PanelColor(const ProgramState& s) { return s.ColorEnabled ? kCyan : kLightGrey; }

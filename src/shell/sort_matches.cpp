@@ -3,19 +3,19 @@
 #include "console/console.h"
 #include "display/number_text.h"
 #include "order/match_sort.h"
+#include "search/search_record.h"
 #include "shell/draw_helpers.h"
-#include "shell/program_state.h"
 
 namespace ohmpair {
 
-void SortMatches(Console& console, ProgramState& state) {
+void SortMatches(Console& console, SearchRecord& record) {
   WriteAt(console, 8, 64, " Matches:");
-  console.Write(FreeNumberText(state.MatchCount));
+  console.Write(FreeNumberText(record.MatchCount));
 
   OneRowDoubleBox(console, 12, 10, 13);
   WriteAt(console, 13, 11, "Sorting...");
 
-  OrderSortIndex(state);
+  OrderSortIndex(record);
   console.Tone(5000, 1);
 }
 

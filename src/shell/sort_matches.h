@@ -3,11 +3,11 @@
 namespace ohmpair {
 
 class Console;
-struct ProgramState;
+struct SearchRecord;
 
 // The sort step as the user sees it: the match count in the side panel, the
 // "Sorting..." box, the ordering of the sort index, and a short beep. Writes
 // in whatever colour is current.
-void SortMatches(Console& console, ProgramState& state);
+void SortMatches(Console& console, SearchRecord& record);
 
 }  // namespace ohmpair

@@ -38,19 +38,19 @@ TEST(MatchLineText, RendersFirstSecondTotalErrorAndPercent) {
        "     1,000        100      1,100       0    0.000"},
   };
   for (const LineCase& c : cases) {
-    ProgramState s = testing::LoadedState();
-    s.ConnectionMode = c.mode;
-    s.TargetValue = c.target;
+    testing::SearchRun s;
+    s.Mode = c.mode;
+    s.Target = c.target;
     ResetSortIndex(s.SortIndex);
     testing::RecordRow(s, c.m1, c.d1, c.m2, c.d2);
-    EXPECT_EQ(MatchLineText(s, 1), c.line);
+    EXPECT_EQ(MatchLineText(s, s.Target, s.Mode, 1), c.line);
   }
 }
 
 TEST(MatchLineText, FollowsTheSortIndex) {
-  ProgramState s = testing::Searched(99, 3, Connection::Series);
+  testing::SearchRun s = testing::Searched(99, 3, Connection::Series);
   s.SortIndex[1] = 11;  // (39, 56) shown first
-  EXPECT_EQ(MatchLineText(s, 1), "        39       56.0         95       4    4.040");
+  EXPECT_EQ(MatchLineText(s, s.Target, s.Mode, 1), "        39       56.0         95       4    4.040");
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ def check_stdin(binary):
 
 
 def check_exit_statuses(binary, version):
-    for args, stdin in [(['abc'], ''), (['4700', '4m7'], ''), (['--series', 'E6', '100'], ''),
+    for args, stdin in [(['abc'], ''), (['4700', '4m7'], ''), (['--series', 'E5', '100'], ''),
                         (['-f', 'xml', '100'], ''), (['-c'], ''), ([], ''),
                         ([], '# nothing\n\n'), (['--bogus'], '4700\n')]:
         result = run(binary, args, stdin)

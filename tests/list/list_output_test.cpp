@@ -43,24 +43,28 @@ double Number(const std::string& text) {
 
 struct Listed {
   std::string out;
-  ProgramState state = testing::LoadedState();
+  ListState state = [] {
+    ListState loaded;
+    LoadPreferredTables(loaded.Tables);
+    return loaded;
+  }();
 };
 
 Listed List(const ListSettings& settings, const std::vector<double>& targets) {
   Listed listed;
   ListWriter writer(settings, listed.state.Tables);
   writer.Begin(listed.out);
-  for (const double target : targets) writer.Add(listed.out, listed.state, target);
+  for (const double target : targets) writer.Add(listed.out, listed.state.Search, target);
   writer.End(listed.out);
   return listed;
 }
 
 // The calculator's own search for comparison, independent of the writer.
-ProgramState Searched(double target, SeriesName series, Connection mode, bool sorted) {
-  ProgramState s = testing::LoadedState();
-  s.TargetValue = target;
-  s.ConnectionMode = mode;
-  RunSearch(s, SeriesTable(s.Tables, series));
+testing::SearchRun Searched(double target, SeriesName series, Connection mode, bool sorted) {
+  testing::SearchRun s;
+  s.Target = target;
+  s.Mode = mode;
+  RunSearch(s, target, mode, SeriesTable(testing::LoadedTables(), series));
   if (sorted) OrderSortIndex(s);
   return s;
 }
@@ -71,9 +75,9 @@ TEST(TextListing, OneTargetIsExactlyTheResultPageLines) {
     settings.Series = SeriesName::E12;
     settings.Sorted = sorted;
     const Listed listed = List(settings, {99});
-    const ProgramState s = Searched(99, SeriesName::E12, Connection::Series, sorted);
+    const testing::SearchRun s = Searched(99, SeriesName::E12, Connection::Series, sorted);
     std::string expected;
-    for (int16_t p = 1; p <= s.MatchCount; ++p) expected += MatchLineText(s, p) + "\n";
+    for (int16_t p = 1; p <= s.MatchCount; ++p) expected += MatchLineText(s, s.Target, s.Mode, p) + "\n";
     EXPECT_EQ(listed.out, expected);
   }
   // Stored errors for E12 at 99, in recording order: +1 +1 -2 +2 -4 +4 -4
@@ -95,15 +99,15 @@ TEST(TextListing, HeadersNameTargetSeriesAndConnectionBeforeEachBlock) {
   settings.Mode = Connection::Parallel;
   settings.Headers = true;
   const std::vector<std::string> lines = Lines(List(settings, {4700.5, 1000}).out);
-  const ProgramState first = Searched(4700.5, SeriesName::E192, Connection::Parallel, true);
-  const ProgramState second = Searched(1000, SeriesName::E192, Connection::Parallel, true);
+  const testing::SearchRun first = Searched(4700.5, SeriesName::E192, Connection::Parallel, true);
+  const testing::SearchRun second = Searched(1000, SeriesName::E192, Connection::Parallel, true);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(first.MatchCount + second.MatchCount + 3));
   EXPECT_EQ(lines[0], "target 4700.5 ohms, E192, in parallel");
-  EXPECT_EQ(lines[1], MatchLineText(first, 1));
+  EXPECT_EQ(lines[1], MatchLineText(first, first.Target, first.Mode, 1));
   const auto gap = static_cast<std::size_t>(first.MatchCount) + 1;
   EXPECT_EQ(lines[gap], "");
   EXPECT_EQ(lines[gap + 1], "target 1000 ohms, E192, in parallel");
-  EXPECT_EQ(lines[gap + 2], MatchLineText(second, 1));
+  EXPECT_EQ(lines[gap + 2], MatchLineText(second, second.Target, second.Mode, 1));
 
   std::string header;
   AppendTargetHeader(header, 2000000, SeriesName::E96, Connection::Series);
@@ -123,12 +127,12 @@ TEST(CsvListing, EveryRowHoldsTheResultPageFiguresExactly) {
         EXPECT_EQ(lines[0] + "\n", kCsvHeader);
         std::size_t row = 1;
         for (const double target : targets) {
-          const ProgramState s = Searched(target, series, mode, sorted);
+          const testing::SearchRun s = Searched(target, series, mode, sorted);
           for (int16_t p = 1; p <= s.MatchCount; ++p, ++row) {
             ASSERT_LT(row, lines.size());
             const std::vector<std::string> fields = Split(lines[row]);
             ASSERT_EQ(fields.size(), 6U) << lines[row];
-            const MatchFigures f = FiguresAt(s, p);
+            const MatchFigures f = FiguresAt(s, s.Target, s.Mode, p);
             EXPECT_EQ(Number(fields[0]), target);
             EXPECT_EQ(Number(fields[1]), f.First) << lines[row];
             EXPECT_EQ(Number(fields[2]), f.Second) << lines[row];

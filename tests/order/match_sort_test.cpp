@@ -10,7 +10,7 @@ namespace ohmpair {
 namespace {
 
 std::vector<int16_t> OrderOf(const std::vector<float>& keys) {
-  ProgramState s;
+  SearchRecord s;
   ResetSortIndex(s.SortIndex);
   for (std::size_t r = 0; r < keys.size(); ++r) s.Matches[r + 1].SortKey = keys[r];
   s.MatchCount = static_cast<int16_t>(keys.size());
@@ -50,7 +50,7 @@ TEST(OrderSortIndex, SortsEveryRealListAscendingAndKeepsItAPermutation) {
   for (const Connection mode : {Connection::Series, Connection::Parallel}) {
     for (const int16_t cls : {int16_t{1}, int16_t{2}, int16_t{3}}) {
       for (const double target : {99.0, 1000.0, 4700.0, 33333.3, 1999999.0}) {
-        ProgramState s = testing::Searched(target, cls, mode);
+        testing::SearchRun s = testing::Searched(target, cls, mode);
         OrderSortIndex(s);
         std::vector<int16_t> rows(s.SortIndex.begin() + 1, s.SortIndex.begin() + 1 + s.MatchCount);
         for (int p = 2; p <= s.MatchCount; ++p) {

@@ -24,9 +24,9 @@ TEST(RecordMatch, StoresThePairAndItsSinglePrecisionError) {
       {Connection::Series, 1005, 100, 1, 511, -2, 1000, 5.11, static_cast<float>(5.11 + 1000 - 1005)},
   };
   for (const RecordCase& c : cases) {
-    ProgramState s = testing::LoadedState();
-    s.ConnectionMode = c.mode;
-    s.TargetValue = c.target;
+    testing::SearchRun s;
+    s.Mode = c.mode;
+    s.Target = c.target;
     testing::RecordRow(s, c.m1, c.d1, c.m2, c.d2);
     ASSERT_EQ(s.MatchCount, 1);
     const MatchRow& row = s.Matches[1];
@@ -44,12 +44,11 @@ TEST(RecordMatch, StoresThePairAndItsSinglePrecisionError) {
 }
 
 TEST(RecordMatch, RefusesToOverrunTheTableInsteadOfDroppingRows) {
-  ProgramState s = testing::LoadedState();
-  s.TargetValue = 1000;
+  SearchRecord s;
   s.FirstMantissa = 100;
-  for (int i = 0; i < kMatchCapacity; ++i) RecordMatch(s);
+  for (int i = 0; i < kMatchCapacity; ++i) RecordMatch(s, 1000, Connection::Series);
   EXPECT_EQ(s.MatchCount, kMatchCapacity);
-  EXPECT_THROW(RecordMatch(s), std::length_error);
+  EXPECT_THROW(RecordMatch(s, 1000, Connection::Series), std::length_error);
 }
 
 }  // namespace

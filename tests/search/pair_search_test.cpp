@@ -38,7 +38,7 @@ class WorkedSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(WorkedSearch, RecordsThePairsInTheirFixedOrder) {
   const SearchCase& c = GetParam();
-  const ProgramState s = Searched(c.target, c.toleranceClass, c.mode);
+  const testing::SearchRun s = Searched(c.target, c.toleranceClass, c.mode);
   const std::vector<OhmPair> pairs = ListedPairs(s);
   if (c.rows >= 0) {
     EXPECT_EQ(s.MatchCount, c.rows);
@@ -171,14 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParallelSearch, LastFirstValueAt99IsTheTopEntryOfTheDecadeBelow) {
-  const ProgramState s = Searched(99, 2, Connection::Parallel);
+  const testing::SearchRun s = Searched(99, 2, Connection::Parallel);
   const MatchRow& last = s.Matches[static_cast<std::size_t>(s.MatchCount)];
   EXPECT_EQ(last.FirstMantissa, 953);
   EXPECT_EQ(last.FirstDecade, -1);
 }
 
 TEST(SeriesSearch, ErrorsOfTheWorkedExampleAreStoredAsTotalMinusTarget) {
-  const ProgramState s = Searched(99, 3, Connection::Series);
+  const testing::SearchRun s = Searched(99, 3, Connection::Series);
   const float expected[] = {1, 1, -2, 2, -4, 4, -4, 4, -5, 8, -4};
   ASSERT_EQ(s.MatchCount, 11);
   for (int r = 1; r <= 11; ++r) {
@@ -190,14 +190,14 @@ TEST(SeriesSearch, ExactPartnersGiveZeroError) {
   // 2050 + 196 and 1000 + 100 hit their targets exactly.
   for (const auto& [target, cls, row] :
        {std::tuple{2246.0, int16_t{2}, 3}, {1100.0, int16_t{3}, 1}}) {
-    const ProgramState s = Searched(target, cls, Connection::Series);
+    const testing::SearchRun s = Searched(target, cls, Connection::Series);
     EXPECT_EQ(s.Matches[static_cast<std::size_t>(row)].SortKey, 0.0F) << target;
   }
 }
 
 TEST(ParallelSearch, ComputedPartnerAtTheExactValueStillStopsThere) {
   // 1100 || 11000 = 1000 exactly; the scan must stop on 11000, not pass it.
-  const ProgramState s = Searched(1000, 2, Connection::Parallel);
+  const testing::SearchRun s = Searched(1000, 2, Connection::Parallel);
   bool found = false;
   for (int r = 1; r <= s.MatchCount; ++r) {
     const MatchRow& row = s.Matches[static_cast<std::size_t>(r)];
@@ -219,7 +219,7 @@ TEST(ParallelSearch, TargetsAHairBelowAPreferredValueGiveOnlyFiniteValues) {
   // 1/T - 1/R1 rounds to 0 for R1 = 1000 here, which made the partner infinite.
   for (const double target : {999.9999999999999, 99999.99999999999}) {
     for (const int16_t cls : {int16_t{1}, int16_t{2}, int16_t{3}}) {
-      const ProgramState s = Searched(target, cls, Connection::Parallel);
+      const testing::SearchRun s = Searched(target, cls, Connection::Parallel);
       EXPECT_GT(s.MatchCount, 0);
       for (const auto& [first, second] : ListedPairs(s)) {
         ASSERT_TRUE(std::isfinite(first) && std::isfinite(second) && second < 1e9)
@@ -241,11 +241,9 @@ TEST(SearchDriver, StartingDecadeIsExactAtPowersOfTen) {
 }
 
 TEST(SearchDriver, ParallelModeStartsBothCursorsFromTwiceTheTarget) {
-  ProgramState s = testing::LoadedState();
-  s.ConnectionMode = Connection::Parallel;
+  SearchRecord s;
   for (const auto& [target, decade] : {std::pair{500.0, 1}, {499.9, 0}, {99.0, 0}}) {
-    s.TargetValue = target;
-    PrepareSearch(s);
+    PrepareSearch(s, target, Connection::Parallel);
     EXPECT_EQ(s.FirstDecade, decade) << target;
     EXPECT_EQ(s.SecondDecade, decade) << target;
     EXPECT_EQ(s.FirstIndex, 1);
@@ -255,12 +253,13 @@ TEST(SearchDriver, ParallelModeStartsBothCursorsFromTwiceTheTarget) {
 
 TEST(SearchDriver, RepeatingASearchRecordsTheSameRows) {
   for (const Connection mode : {Connection::Series, Connection::Parallel}) {
-    ProgramState s = Searched(12345.6, 1, mode);
+    testing::SearchRun s = Searched(12345.6, 1, mode);
     const std::vector<OhmPair> first = ListedPairs(s);
-    s.ConnectionMode = mode == Connection::Series ? Connection::Parallel : Connection::Series;
-    RunSearch(s, SelectTable(s));
-    s.ConnectionMode = mode;
-    RunSearch(s, SelectTable(s));
+    const PreferredTables tables = testing::LoadedTables();
+    const PreferredTable table = SeriesTable(tables, SeriesOfClass(1));
+    RunSearch(s, s.Target, mode == Connection::Series ? Connection::Parallel : Connection::Series,
+              table);
+    RunSearch(s, s.Target, mode, table);
     EXPECT_EQ(ListedPairs(s), first);
   }
 }

@@ -37,15 +37,13 @@ class SearchSweep : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(SearchSweep, RowCountsStayInRangeAndEveryPairBracketsItsIdealPartner) {
   const Variant v = GetParam();
-  ProgramState s = testing::LoadedState();
-  s.ToleranceChoice = v.toleranceClass;
-  s.ConnectionMode = v.mode;
-  const PreferredTable table = SelectTable(s);
+  const PreferredTables tables = testing::LoadedTables();
+  const PreferredTable table = SeriesTable(tables, SeriesOfClass(v.toleranceClass));
+  SearchRecord s;
   const std::set<int16_t> mantissas(table.begin() + 1, table.end());
   int failures = 0;
   for (const double target : SweepTargets()) {
-    s.TargetValue = target;
-    RunSearch(s, table);
+    RunSearch(s, target, v.mode, table);
     if (s.MatchCount < v.low || s.MatchCount > v.high) {
       ADD_FAILURE() << target << ": " << s.MatchCount << " rows";
       if (++failures > 5) return;

@@ -68,13 +68,13 @@ TEST(StartUp, WithoutOrderingTheCountStaysEmpty) {
 TEST(SortMatches, ShowsTheCountAndTheBoxInTheCurrentColour) {
   MemoryConsole console;
   ProgramState state;
-  state.MatchCount = 37;
-  ResetSortIndex(state.SortIndex);
+  state.Search.MatchCount = 37;
+  ResetSortIndex(state.Search.SortIndex);
   for (int16_t row = 1; row <= 37; ++row) {
-    state.Matches[static_cast<std::size_t>(row)].SortKey = static_cast<float>(100 - row);
+    state.Search.Matches[static_cast<std::size_t>(row)].SortKey = static_cast<float>(100 - row);
   }
   console.SetColor(kGreen);
-  SortMatches(console, state);
+  SortMatches(console, state.Search);
   const ScreenBuffer& screen = console.Screen();
   EXPECT_EQ(CellText(screen, 8, 64, 77), " Matches: 37  ");
   EXPECT_EQ(screen.RowText(12),
@@ -86,8 +86,8 @@ TEST(SortMatches, ShowsTheCountAndTheBoxInTheCurrentColour) {
             "\u2550\u2550\u2550\u2550\u255d");
   EXPECT_EQ(screen.At(13, 11).color, kGreen);
   EXPECT_EQ(screen.At(8, 64).color, kGreen);
-  EXPECT_EQ(state.SortIndex[1], 37);
-  EXPECT_EQ(state.SortIndex[37], 1);
+  EXPECT_EQ(state.Search.SortIndex[1], 37);
+  EXPECT_EQ(state.Search.SortIndex[37], 1);
   EXPECT_EQ(console.Tones(), (std::vector<ToneEvent>{{5000, 1}}));
 }
 

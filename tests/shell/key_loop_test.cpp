@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "console/memory_console.h"
-#include "display/result_page.h"
 #include "search/match_table.h"
 #include "shell/program_state.h"
+#include "shell/result_page.h"
 #include "shell/session.h"
 
 namespace ohmpair {
@@ -34,10 +34,10 @@ struct NumberedList {
   explicit NumberedList(int16_t count) {
     state.TargetValue = 1000.0;
     state.SortEnabled = true;
-    state.MatchCount = count;
-    ResetSortIndex(state.SortIndex);
+    state.Search.MatchCount = count;
+    ResetSortIndex(state.Search.SortIndex);
     for (int16_t row = 1; row <= count; ++row) {
-      state.Matches[static_cast<std::size_t>(row)].FirstMantissa = static_cast<int16_t>(100 + row);
+      state.Search.Matches[static_cast<std::size_t>(row)].FirstMantissa = static_cast<int16_t>(100 + row);
     }
     state.PageRow = 4;
     ShowResultPage(console, state);
@@ -145,9 +145,9 @@ TEST(KeyLoop, SwapsTheConnectionEachTime) {
 TEST(KeyLoop, UnorderingSoundsTwoTonesAndOrderingAThird) {
   NumberedList list(3);
   // Stored errors that reverse the recording order.
-  list.state.Matches[1].SortKey = 3.0F;
-  list.state.Matches[2].SortKey = 2.0F;
-  list.state.Matches[3].SortKey = 1.0F;
+  list.state.Search.Matches[1].SortKey = 3.0F;
+  list.state.Search.Matches[2].SortKey = 2.0F;
+  list.state.Search.Matches[3].SortKey = 1.0F;
   list.state.SortEnabled = false;
   list.Press({"U"});
   EXPECT_TRUE(list.state.SortEnabled);

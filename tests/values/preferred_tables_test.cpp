@@ -1,23 +1,29 @@
 #include <gtest/gtest.h>
 
-#include "support/engine_fixture.h"
+#include "values/preferred_tables.h"
 
 namespace ohmpair {
 namespace {
 
+PreferredTables LoadedTables() {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  return tables;
+}
+
 TEST(PreferredTables, TellingEntriesAfterLoading) {
-  const ProgramState s = testing::LoadedState();
+  const PreferredTables tables = LoadedTables();
   struct Case {
     PreferredTable table;
     std::size_t entry;
     int16_t mantissa;
   };
   const Case cases[] = {
-      {s.Tables.E12, 0, 0},   {s.Tables.E12, 1, 100},  {s.Tables.E12, 3, 150},
-      {s.Tables.E12, 12, 820}, {s.Tables.E48, 0, 0},   {s.Tables.E48, 4, 115},
-      {s.Tables.E48, 24, 301}, {s.Tables.E48, 48, 953}, {s.Tables.E96, 0, 0},
-      {s.Tables.E96, 4, 107},  {s.Tables.E96, 18, 150}, {s.Tables.E96, 47, 301},
-      {s.Tables.E96, 48, 309}, {s.Tables.E96, 64, 453}, {s.Tables.E96, 96, 976},
+      {tables.E12, 0, 0},   {tables.E12, 1, 100},  {tables.E12, 3, 150},
+      {tables.E12, 12, 820}, {tables.E48, 0, 0},   {tables.E48, 4, 115},
+      {tables.E48, 24, 301}, {tables.E48, 48, 953}, {tables.E96, 0, 0},
+      {tables.E96, 4, 107},  {tables.E96, 18, 150}, {tables.E96, 47, 301},
+      {tables.E96, 48, 309}, {tables.E96, 64, 453}, {tables.E96, 96, 976},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.table[c.entry], c.mantissa) << "table of " << c.table.size() - 1
@@ -26,16 +32,16 @@ TEST(PreferredTables, TellingEntriesAfterLoading) {
 }
 
 TEST(PreferredTables, SeriesAreAscendingThreeDigitAndE48IsEverySecondE96) {
-  const ProgramState s = testing::LoadedState();
-  for (PreferredTable table : {PreferredTable(s.Tables.E12), PreferredTable(s.Tables.E48),
-                               PreferredTable(s.Tables.E96)}) {
+  const PreferredTables tables = LoadedTables();
+  for (PreferredTable table : {PreferredTable(tables.E12), PreferredTable(tables.E48),
+                               PreferredTable(tables.E96)}) {
     EXPECT_EQ(table[1], 100);
     for (std::size_t i = 2; i < table.size(); ++i) {
       EXPECT_LT(table[i - 1], table[i]) << "entry " << i;
       EXPECT_LT(table[i], 1000);
     }
   }
-  for (std::size_t k = 1; k <= 48; ++k) EXPECT_EQ(s.Tables.E48[k], s.Tables.E96[2 * k - 1]);
+  for (std::size_t k = 1; k <= 48; ++k) EXPECT_EQ(tables.E48[k], tables.E96[2 * k - 1]);
 }
 
 TEST(PreferredOhms, NegativeDecadesDivideByAnExactPower) {

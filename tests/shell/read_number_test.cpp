@@ -1,7 +1,7 @@
 // The line editor behind both entry dialogs: what each key does to the entry
 // and to the screen, and what the entry reads as.
 
-#include "display/read_number.h"
+#include "shell/read_number.h"
 
 #include <gtest/gtest.h>
 

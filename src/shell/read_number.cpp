@@ -1,7 +1,7 @@
-#include "display/read_number.h"
+#include "shell/read_number.h"
 
 #include "console/console.h"
-#include "display/number_text.h"
+#include "display/typed_number.h"
 
 namespace ohmpair {
 

@@ -1,4 +1,4 @@
-#include "display/result_page.h"
+#include "shell/result_page.h"
 
 #include <string_view>
 
@@ -36,17 +36,17 @@ void ShowResultPage(Console& console, ProgramState& state) {
     console.MoveTo(state.PageRow, kResultColumn);
     console.ShowCursor(false);
     ++state.ListPosition;
-    if (state.ListPosition > state.MatchCount) {
+    if (state.ListPosition > state.Search.MatchCount) {
       console.Write(kBlankResultLine);
       continue;
     }
-    console.Write(MatchLineText(state, state.ListPosition));
+    console.Write(MatchLineText(state.Search, state.TargetValue, state.ConnectionMode, state.ListPosition));
     console.EndLine();
   }
   state.PageRow = kFirstResultRow - 1;
 }
 
-void DrawColumnHeadings(Console& console, ProgramState& state) {
+void DrawColumnHeadings(Console& console, const ProgramState& state) {
   console.SetColor(PanelColor(state));
   console.ShowCursor(false);
   console.MoveTo(4, 29);
@@ -57,11 +57,11 @@ void DrawColumnHeadings(Console& console, ProgramState& state) {
   console.Write("%Error");
 }
 
-void DrawPageIndicator(Console& console, ProgramState& state, PageIndicatorForm form) {
+void DrawPageIndicator(Console& console, const ProgramState& state, PageIndicatorForm form) {
   console.SetColor(PanelColor(state));
   console.MoveTo(25, 1);
   console.ShowCursor(false);
-  const double pageCount = PagesFor(state.MatchCount);
+  const double pageCount = PagesFor(state.Search.MatchCount);
   if (form == PageIndicatorForm::FirstPage) {
     console.Write(FormatWithMask("Page 1 of #", {pageCount}));
   } else {

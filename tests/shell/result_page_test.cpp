@@ -1,7 +1,7 @@
 // How far the result page reaches on each row, what it leaves behind, and
 // where the headings and the page label go.
 
-#include "display/result_page.h"
+#include "shell/result_page.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ TEST(ResultPage, MatchRowsReachColumn51AndBlankRowsColumn53) {
   ProgramState state;
   state.ColorEnabled = true;
   state.TargetValue = 500.0;
-  state.MatchCount = 1;
-  ResetSortIndex(state.SortIndex);
-  state.Matches[1] = {390, 0, 120, 0, 10.0F};
+  state.Search.MatchCount = 1;
+  ResetSortIndex(state.Search.SortIndex);
+  state.Search.Matches[1] = {390, 0, 120, 0, 10.0F};
   state.PageRow = 4;
   MarkResultArea(console);
 
@@ -53,7 +53,7 @@ TEST(ResultPage, HeadingsAndLabelInPanelColour) {
   MemoryConsole console;
   ProgramState state;
   state.ColorEnabled = true;
-  state.MatchCount = 20;
+  state.Search.MatchCount = 20;
   state.ListPosition = 19;
   DrawColumnHeadings(console, state);
   DrawPageIndicator(console, state, PageIndicatorForm::FirstPage);
@@ -70,7 +70,7 @@ TEST(ResultPage, HeadingsAndLabelInPanelColour) {
 
   // A page drawn from position 13 to 31 counts as page 2.
   state.ListPosition = 31;
-  state.MatchCount = 50;
+  state.Search.MatchCount = 50;
   DrawPageIndicator(console, state, PageIndicatorForm::LaterPage);
   EXPECT_EQ(screen.RowText(25),
             "Page 2 of 3   Pg-dn - next   Pg-up - Previous   T - tol   N - new    Q - quit");

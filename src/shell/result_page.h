@@ -12,7 +12,7 @@ struct ProgramState;
 void ShowResultPage(Console& console, ProgramState& state);
 
 // "Total", "Error" and "%Error" over the frame's top border, in PanelColor.
-void DrawColumnHeadings(Console& console, ProgramState& state);
+void DrawColumnHeadings(Console& console, const ProgramState& state);
 
 // The first page of a new list offers Page Down, space and Enter; later pages
 // offer Page Down and Page Up.
@@ -20,6 +20,6 @@ enum class PageIndicatorForm { FirstPage, LaterPage };
 
 // Row 25: the page label for the page just drawn and the key help, in
 // PanelColor, which stays current.
-void DrawPageIndicator(Console& console, ProgramState& state, PageIndicatorForm form);
+void DrawPageIndicator(Console& console, const ProgramState& state, PageIndicatorForm form);
 
 }  // namespace ohmpair

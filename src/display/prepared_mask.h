@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/number_text.h"
+
+namespace ohmpair {
+
+// A mask read once, for a caller that fills the same mask over and over:
+// the result listing fills one of two masks for every line it writes, and
+// most of its numbers take a shortcut that needs neither the mask's text
+// nor the numbers' 16-digit texts. Append gives exactly what AppendWithMask
+// gives; anything unusual (an overflow, a non-number, a number far from the
+// field's size, too few numbers) goes the general way.
+class PreparedMask {
+ public:
+  explicit PreparedMask(std::string_view mask);
+  void Append(std::string& out, std::span<const double> numbers) const;
+
+ private:
+  struct Field {
+    std::size_t start = 0;
+    FieldShape shape;
+    bool (*write)(char*, const FieldShape&, double) = nullptr;  // false: the general way
+  };
+  std::string text_;
+  std::string blank_;  // the mask with every field blank
+  std::vector<Field> fields_;
+};
+
+}  // namespace ohmpair

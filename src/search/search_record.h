@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "search/match_table.h"
+
+namespace ohmpair {
+
+enum class Connection : int16_t { Series = 0, Parallel = 1 };
+
+// The accepted targets, both ends included.
+inline constexpr double kLowestTarget = 99.0;
+inline constexpr double kHighestTarget = 2000000.0;
+// The same range for messages.
+inline constexpr std::string_view kTargetRangeText = "99 to 2000000 ohms";
+
+// What two values come to in the given connection. Every total the engine,
+// the result lines and the listings show comes from here.
+inline double PairTotal(double first, double second, Connection mode) {
+  return mode == Connection::Series ? second + first : (second * first) / (second + first);
+}
+
+// Everything a search leaves behind and the sort reorders: the cursors, the
+// pair about to be recorded, and the rows recorded so far. The target, mode
+// and table travel beside it as arguments, so a front end keeps those in
+// whatever form suits it.
+struct SearchRecord {
+  int16_t MatchCount = 0;
+
+  // Search cursors and the pair about to be recorded.
+  int16_t FirstIndex = 0;
+  int16_t SecondIndex = 0;
+  int16_t FirstMantissa = 0;
+  int16_t SecondMantissa = 0;
+  int16_t FirstDecade = 0;
+  int16_t SecondDecade = 0;
+  double FirstOhms = 0.0;
+  double SecondOhms = 0.0;
+  double IdealPartner = 0.0;  // the partner that would hit the target exactly
+
+  MatchTable Matches{};
+  SortIndexTable SortIndex{};
+};
+
+}  // namespace ohmpair

@@ -1,0 +1,86 @@
+# cmake -DCOMPILER=... -DSOURCE_DIR=<src> -DGRAPH=<layer_graph.txt>
+#       -DWORK_DIR=<scratch> -P check_layers.cmake
+#
+# For each layer, compiles one-line probes with nothing but the layer's
+# include view on the path: a header of its own folder must compile, and a
+# header of each folder outside its view must fail as not found (any other
+# failure means the probe proves nothing and counts as a fault too).
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var COMPILER SOURCE_DIR GRAPH WORK_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} not given")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(faults 0)
+
+# One header per source folder serves as that folder's probe.
+file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+set(all_folders "")
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY ${SOURCE_DIR}/${entry})
+    file(GLOB headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${entry}/*.h)
+    if(headers)
+      list(SORT headers)
+      list(GET headers 0 probe_header_${entry})
+      list(APPEND all_folders ${entry})
+    endif()
+  endif()
+endforeach()
+
+function(probe layer view header expect)
+  string(MAKE_C_IDENTIFIER "${layer}_${header}" stem)
+  set(file ${WORK_DIR}/${stem}.cpp)
+  file(WRITE ${file} "#include \"${header}\"\n")
+  execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only -I${view} ${file}
+                  RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
+  if(expect STREQUAL "compiles" AND NOT status EQUAL 0)
+    message(SEND_ERROR "layer ${layer}: its own ${header} does not compile in its view:\n${errors}")
+    set(faults 1 PARENT_SCOPE)
+  elseif(expect STREQUAL "missing")
+    if(status EQUAL 0)
+      message(SEND_ERROR "layer ${layer} can include ${header}, which lies above it")
+      set(faults 1 PARENT_SCOPE)
+    elseif(NOT errors MATCHES "No such file or directory|file not found")
+      message(SEND_ERROR "layer ${layer}: ${header} failed, but not as not found:\n${errors}")
+      set(faults 1 PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+file(STRINGS ${GRAPH} lines)
+foreach(line IN LISTS lines)
+  string(REPLACE "|" ";" fields "${line}")
+  list(GET fields 0 layer)
+  list(GET fields 1 view)
+  list(GET fields 2 allowed)
+  string(REPLACE "," ";" allowed "${allowed}")
+  foreach(folder IN LISTS all_folders)
+    if(folder IN_LIST allowed)
+      probe(${layer} ${view} ${probe_header_${folder}} compiles)
+    else()
+      probe(${layer} ${view} ${probe_header_${folder}} missing)
+    endif()
+  endforeach()
+endforeach()
+
+# A quoted include is looked up beside the including file first, so
+# "../shell/x.h" would bypass the views altogether.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+foreach(source IN LISTS sources)
+  file(STRINGS ${source} escapes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*\\.\\.")
+  if(escapes)
+    message(SEND_ERROR "${source}: include outside the layer views: ${escapes}")
+    set(faults 1)
+  endif()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "the layering is broken")
+endif()
+list(LENGTH lines layer_count)
+list(LENGTH all_folders folder_count)
+message(STATUS "${layer_count} layers checked against ${folder_count} folders")
