@@ -233,7 +233,9 @@ class Query {
   template <class WindowOf, class Take>
   static void Around(const SortedTable& table, WindowOf windowOf, Take take) {
     Window w = windowOf();
-    if (!(w.Lo <= w.Hi)) return;
+    // An empty window, or one pushed out to infinity (an outer choice with
+    // no room left), would otherwise walk the whole table.
+    if (!(w.Lo <= w.Hi) || w.Lo == kInfinity) return;
     const double* v = table.Values();
     const std::size_t start = table.Find(w.Center);
     for (std::size_t k = start; k < table.Size() && v[k] <= w.Hi; ++k) {
