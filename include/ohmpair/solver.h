@@ -92,10 +92,11 @@ inline constexpr OhmsInterval default_divider_total{1e3, 1e6};
 
 struct DividerOptions {
   PartOptions parts = {"E96", std::nullopt, {}, default_part_range};
-  // Bounds R1 + R2.
+  // Bounds R1 + R2. A max_ohms of infinity leaves it open above, a
+  // min_ohms of the least positive double open below.
   OhmsInterval total = default_divider_total;
-  // Bounds R2, the bottom resistor, when a data sheet fixes it; a max_ohms
-  // of infinity leaves it open above.
+  // Bounds R2, the bottom resistor, when a data sheet fixes it; open ends
+  // as for total.
   std::optional<OhmsInterval> r2;
   // How far each part may be off, in percent (1 is 1 %), for the worst
   // case. Without it the IEC tolerance of the series (E3 and E6 20 %, E12

@@ -33,8 +33,12 @@ std::string PairRepr(const py::object& p) {
 }
 
 // A range as Python writes it: (min, max), either end None for the
-// default end (the part range, R1 + R2) or for no limit (R2).
+// default end (the part range) or for no limit (R1 + R2, R2), as
+// ohmpair-list reads an end left out.
 using OpenRange = std::pair<std::optional<double>, std::optional<double>>;
+
+constexpr ohmpair::OhmsInterval kNoLimit{std::numeric_limits<double>::min(),
+                                         std::numeric_limits<double>::infinity()};
 
 ohmpair::OhmsInterval Interval(const OpenRange& range, ohmpair::OhmsInterval open) {
   return {range.first.value_or(open.min_ohms), range.second.value_or(open.max_ohms)};
@@ -74,11 +78,8 @@ ohmpair::DividerOptions DividerOptionsOf(const std::string& series, const OpenRa
                                          std::optional<double> tolerance) {
   ohmpair::DividerOptions options;
   options.parts = Parts(series, std::move(values), std::move(exclude), range);
-  options.total = Interval(total, ohmpair::default_divider_total);
-  if (r2) {
-    options.r2 = Interval(*r2, {std::numeric_limits<double>::min(),
-                                std::numeric_limits<double>::infinity()});
-  }
+  options.total = Interval(total, kNoLimit);
+  if (r2) options.r2 = Interval(*r2, kNoLimit);
   options.tolerance_percent = tolerance;
   options.best = best;
   return options;
@@ -222,7 +223,7 @@ PYBIND11_MODULE(ohmpair, m) {
       "The best divider pairs for ratio (R2/(R1+R2), between 0 and 1; a number or a text\n"
       "such as \"1/3\"), best first by |error|, then the smaller R1 + R2; an empty list\n"
       "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
-      "max) in ohms: None in total keeps the default end (1e3, 1e6), in r2 leaves it open.\n"
+      "max) in ohms, an end of None setting no limit.\n"
       "tolerance in percent, for min_ratio and max_ratio: by default the series' IEC\n"
       "tolerance; needed with your own values. The parts as for networks().";
   const auto defineDivider = [&](auto function, const char* doc) {

@@ -332,7 +332,7 @@ TEST(Divider, RefusalsCarryTheMessages) {
   options.total = ohmpair::default_divider_total;
   options.parts.values = std::vector<double>{1000, 2000};
   EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
-            "own part values need a tolerance: no series says what it is");
+            "own part values need a tolerance (your own parts have no series tolerance)");
 }
 
 }  // namespace

@@ -138,8 +138,20 @@ def test_divider_equals_every_pair(ratio, value):
     check_divider(rows, value, parts, 0.01, best=6)
     bounded = ohmpair.divider(ratio, values=parts, tolerance=1, total=(5000, None),
                               r2=(2200, 4700))
-    check_divider(bounded, value, parts, 0.01, total=(5000, 1e6), r2=(2200, 4700))
+    check_divider(bounded, value, parts, 0.01, total=(5000, math.inf), r2=(2200, 4700))
     assert ohmpair.divider(ratio, values=parts, tolerance=1, r2=(1e6, None)) == []
+
+
+def test_open_ends_of_the_divider_bounds_set_no_limit():
+    # 1M + 1M lies above the default 1 Mohm bound on R1 + R2.
+    assert ohmpair.divider(0.5, values=[1e6], tolerance=1) == []
+    for total in ((None, None), (1e3, None)):
+        (row,) = ohmpair.divider(0.5, values=[1e6], tolerance=1, total=total)
+        assert (row.r1_ohms, row.r2_ohms) == (1e6, 1e6)
+    # A range's open end keeps its default: 10 Mohm, so 22M is no part
+    # (and 1e+07 is the shortest round-trip text of 10 Mohm).
+    assert ohmpair.networks(2.2e7, values=[1e7, 2.2e7], range=(1, None))[0].network == \
+        "1e+07 + 1e+07"
 
 
 E24 = sorted(round(m * d) for m in ohmpair.series("E24") for d in (1e3, 1e4)) + [100000]

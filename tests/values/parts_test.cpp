@@ -239,7 +239,7 @@ TEST(ChosenParts, OwnValuesReplaceTheSeriesAndOnlyTheSeriesSaysTheTolerance) {
   choice.Values = {{2200, 1000, 1200, 1500}};
   EXPECT_EQ(ChosenParts(choice).Value, (std::vector<double>{1000, 1500}));
   EXPECT_EQ(ChosenTolerance(choice, std::nullopt).Error,
-            "own part values need a tolerance: no series says what it is");
+            "own part values need a tolerance (your own parts have no series tolerance)");
   EXPECT_EQ(ChosenTolerance(choice, 0.05).Value, 0.05);
 
   // An upside-down range is named as such, not as a series with no value in it.
