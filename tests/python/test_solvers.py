@@ -1,9 +1,12 @@
 """The exact solvers from Python: every network read back from its text,
 the first against a brute force over a short list of parts; every divider
 against trying each pair; the keywords, open range ends and refusals."""
+import csv
 import itertools
 import math
+import os
 import re
+import subprocess
 
 import pytest
 
@@ -200,3 +203,57 @@ def test_refusals(call, message):
     with pytest.raises(ValueError) as raised:
         call()
     assert str(raised.value).startswith(message)
+
+
+OHMPAIR_LIST = os.environ["OHMPAIR_LIST"]
+
+
+def list_csv(*args):
+    done = subprocess.run([OHMPAIR_LIST, "--format", "csv", *args], capture_output=True,
+                          text=True)
+    if done.returncode == 2 and "unknown option" in done.stderr:
+        pytest.skip("this ohmpair-list has no exact modes")
+    assert done.returncode == 0, done.stderr
+    return list(csv.DictReader(done.stdout.splitlines()))
+
+
+NETWORK_CASES = [
+    (["4k7", "27960", "0.47"], dict(resistors=3, series="E24")),
+    (["1234.5", "1000M"], dict(resistors=4, series="E96+E12", range=(10, 1e6))),
+    (["33k"], dict(resistors=2, series="E12", only="parallel", exclude=[68000])),
+    (["100"], dict(resistors=3, series="E6", only="series", best=25)),
+]
+
+
+@pytest.mark.parametrize("targets,options", NETWORK_CASES)
+def test_networks_are_ohmpair_lists(targets, options):
+    args = ["--resistors", str(options["resistors"]), "--best", str(options.get("best", 10)),
+            "--series", options["series"]]
+    if "range" in options:
+        args += ["--range", "%r..%r" % options["range"]]
+    if "exclude" in options:
+        args += ["--exclude", ",".join(map(repr, options["exclude"]))]
+    args += {"parallel": ["--parallel"], "series": ["--series-only"]}.get(options.get("only"), [])
+    listed = list_csv(*args, "--", *targets)
+    rows = [r for t in targets for r in ohmpair.networks(t, **options)]
+    assert [(row["network"], int(row["resistors"]), float(row["total_ohms"]),
+             float(row["error_ohms"]), float(row["error_percent"])) for row in listed] == \
+        [(r.network, r.resistors, r.total_ohms, r.error_ohms, r.error_percent) for r in rows]
+
+
+@pytest.mark.parametrize("args,call", [
+    (["--divider", "1/3", "0.25"], lambda: ohmpair.divider("1/3") + ohmpair.divider(0.25)),
+    (["--series", "E24", "--total", "10k..", "--r2", "..4k7", "--divider", "0.6"],
+     lambda: ohmpair.divider(0.6, series="E24", total=(1e4, None), r2=(None, 4700))),
+    (["--series", "E12", "--tolerance", "2", "--vref", "0.8", "--vout", "3.3", "5V"],
+     lambda: ohmpair.feedback(3.3, 0.8, series="E12", tolerance=2) +
+     ohmpair.feedback("5V", 0.8, series="E12", tolerance=2)),
+])
+def test_dividers_are_ohmpair_lists(args, call):
+    listed = list_csv(*args)
+    fields = ["r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
+              "max_ratio"]
+    if "--vref" in args:
+        fields += ["vout", "actual_vout", "min_vout", "max_vout"]
+    assert [[float(row[f]) for f in fields] for row in listed] == \
+        [[getattr(r, f) for f in fields] for r in call()]
