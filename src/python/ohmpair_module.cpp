@@ -176,7 +176,7 @@ PYBIND11_MODULE(ohmpair, m) {
   const auto networkArgs = [&](auto function, const char* doc) {
     m.def("networks", function, py::arg("target"), py::arg("resistors") = 2,
           py::arg("best") = 10, py::arg("series") = "E48", py::arg("values") = py::none(),
-          py::arg("exclude") = std::vector<double>{}, py::arg("range") = OpenRange{1.0, 1e7},
+          py::arg("exclude") = py::tuple(), py::arg("range") = OpenRange{1.0, 1e7},
           py::arg("only") = py::none(), doc);
   };
   networkArgs(&Networks<double>, networksDoc);
@@ -215,7 +215,7 @@ PYBIND11_MODULE(ohmpair, m) {
     return std::make_tuple(leading..., py::arg("series") = "E96",
                            py::arg("total") = OpenRange{1e3, 1e6}, py::arg("best") = 10,
                            py::arg("values") = py::none(),
-                           py::arg("exclude") = std::vector<double>{},
+                           py::arg("exclude") = py::tuple(),
                            py::arg("range") = OpenRange{1.0, 1e7}, py::arg("r2") = py::none(),
                            py::arg("tolerance") = py::none());
   };
