@@ -58,11 +58,9 @@ ohmpair::Only OnlyOf(const std::optional<std::string>& only) {
 }
 
 template <typename Target>
-auto Networks(Target target, int resistors, int best,
-                                          const std::string& series,
-                                          std::optional<std::vector<double>> values,
-                                          std::vector<double> exclude, const OpenRange& range,
-                                          const std::optional<std::string>& only) {
+auto Networks(Target target, int resistors, int best, const std::string& series,
+              std::optional<std::vector<double>> values, std::vector<double> exclude,
+              const OpenRange& range, const std::optional<std::string>& only) {
   ohmpair::NetworkOptions options;
   options.parts = Parts(series, std::move(values), std::move(exclude), range);
   options.resistors = resistors;
@@ -85,10 +83,37 @@ ohmpair::DividerOptions DividerOptionsOf(const std::string& series, const OpenRa
   return options;
 }
 
+template <typename Ratio>
+std::vector<ohmpair::DividerRow> Divider(Ratio ratio, const std::string& series,
+                                         const OpenRange& total, int best,
+                                         std::optional<std::vector<double>> values,
+                                         std::vector<double> exclude, const OpenRange& range,
+                                         const std::optional<OpenRange>& r2,
+                                         std::optional<double> tolerance) {
+  return ohmpair::divider(ratio, DividerOptionsOf(series, total, best, std::move(values),
+                                                  std::move(exclude), range, r2, tolerance));
+}
+
 // A voltage as the caller gave it: a number, or a text such as "800mV".
 std::string VoltageText(const py::handle& volts) {
   if (py::isinstance<py::str>(volts)) return volts.cast<std::string>();
   return py::repr(py::float_(volts.cast<double>())).cast<std::string>();
+}
+
+// Numbers go to the library as numbers; with a text among them both go as
+// text, so "800mV" and 3.3 can be mixed.
+std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::object& vref,
+                                           const std::string& series, const OpenRange& total,
+                                           int best, std::optional<std::vector<double>> values,
+                                           std::vector<double> exclude, const OpenRange& range,
+                                           const std::optional<OpenRange>& r2,
+                                           std::optional<double> tolerance) {
+  const ohmpair::DividerOptions options = DividerOptionsOf(
+      series, total, best, std::move(values), std::move(exclude), range, r2, tolerance);
+  if (!py::isinstance<py::str>(vout) && !py::isinstance<py::str>(vref)) {
+    return ohmpair::feedback(vout.cast<double>(), vref.cast<double>(), options);
+  }
+  return ohmpair::feedback(VoltageText(vout), VoltageText(vref), options);
 }
 
 py::tuple PairTuple(const ohmpair::Pair& p) {
@@ -211,62 +236,27 @@ PYBIND11_MODULE(ohmpair, m) {
                         "min_ratio", "max_ratio", "vout", "actual_vout", "min_vout", "max_vout"});
       });
 
+  // divider() and feedback() take the same keywords after their goal.
   const auto dividerArgs = [](auto... leading) {
     return std::make_tuple(leading..., py::arg("series") = "E96",
                            py::arg("total") = OpenRange{1e3, 1e6}, py::arg("best") = 10,
-                           py::arg("values") = py::none(),
-                           py::arg("exclude") = py::tuple(),
+                           py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
                            py::arg("range") = OpenRange{1.0, 1e7}, py::arg("r2") = py::none(),
                            py::arg("tolerance") = py::none());
   };
-  const char* dividerDoc =
-      "The best divider pairs for ratio (R2/(R1+R2), between 0 and 1; a number or a text\n"
-      "such as \"1/3\"), best first by |error|, then the smaller R1 + R2; an empty list\n"
-      "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
-      "max) in ohms, an end of None setting no limit.\n"
-      "tolerance in percent, for min_ratio and max_ratio: by default the series' IEC\n"
-      "tolerance; needed with your own values. The parts as for networks().";
-  const auto defineDivider = [&](auto function, const char* doc) {
-    std::apply([&](auto... args) { m.def("divider", function, args..., doc); },
-               dividerArgs(py::arg("ratio")));
+  const auto define = [&](const char* name, auto function, auto args, const char* doc) {
+    std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
   };
-  defineDivider(
-      [](double ratio, const std::string& series, const OpenRange& total, int best,
-         std::optional<std::vector<double>> values, std::vector<double> exclude,
-         const OpenRange& range, const std::optional<OpenRange>& r2,
-         std::optional<double> tolerance) {
-        return ohmpair::divider(ratio, DividerOptionsOf(series, total, best, std::move(values),
-                                                        std::move(exclude), range, r2, tolerance));
-      },
-      dividerDoc);
-  defineDivider(
-      [](std::string_view ratio, const std::string& series, const OpenRange& total, int best,
-         std::optional<std::vector<double>> values, std::vector<double> exclude,
-         const OpenRange& range, const std::optional<OpenRange>& r2,
-         std::optional<double> tolerance) {
-        return ohmpair::divider(ratio, DividerOptionsOf(series, total, best, std::move(values),
-                                                        std::move(exclude), range, r2, tolerance));
-      },
-      "");
-  std::apply(
-      [&](auto... args) {
-        m.def(
-            "feedback",
-            [](const py::object& vout, const py::object& vref, const std::string& series,
-               const OpenRange& total, int best, std::optional<std::vector<double>> values,
-               std::vector<double> exclude, const OpenRange& range,
-               const std::optional<OpenRange>& r2, std::optional<double> tolerance) {
-              const ohmpair::DividerOptions options = DividerOptionsOf(
-                  series, total, best, std::move(values), std::move(exclude), range, r2, tolerance);
-              if (!py::isinstance<py::str>(vout) && !py::isinstance<py::str>(vref)) {
-                return ohmpair::feedback(vout.cast<double>(), vref.cast<double>(), options);
-              }
-              return ohmpair::feedback(VoltageText(vout), VoltageText(vref), options);
-            },
-            args...,
-            "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
-            "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"
-            "\"3.3V\", \"800mV\"), with the output voltages. Options as for divider().");
-      },
-      dividerArgs(py::arg("vout"), py::arg("vref")));
+  define("divider", &Divider<double>, dividerArgs(py::arg("ratio")),
+         "The best divider pairs for ratio (R2/(R1+R2), between 0 and 1; a number or a text\n"
+         "such as \"1/3\"), best first by |error|, then the smaller R1 + R2; an empty list\n"
+         "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
+         "max) in ohms, an end of None setting no limit.\n"
+         "tolerance in percent, for min_ratio and max_ratio: by default the series' IEC\n"
+         "tolerance; needed with your own values. The parts as for networks().");
+  define("divider", &Divider<std::string_view>, dividerArgs(py::arg("ratio")), "");
+  define("feedback", &Feedback, dividerArgs(py::arg("vout"), py::arg("vref")),
+         "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
+         "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"
+         "\"3.3V\", \"800mV\"), with the output voltages. Options as for divider().");
 }
