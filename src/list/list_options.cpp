@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "list/list_input.h"
 #include "values/quoted_text.h"
 #include "values/resistance_text.h"
 
@@ -208,6 +209,7 @@ ListParse ParseListArguments(const std::vector<std::string_view>& args) {
 }
 
 std::string_view ListUsage() {
+  static_assert(kMaxLineLength == 4096, "the usage text names the line length limit");
   return "Usage: ohmpair-list [OPTION]... [TARGET]...\n"
          "\n"
          "Lists the pairs of preferred resistor values that come closest to each\n"
@@ -229,7 +231,7 @@ std::string_view ListUsage() {
          "\n"
          "A TARGET may be plain (4700, 4700.5), with an exponent (4.7e3), RKM (4R7,\n"
          "4k7, 2M2) or carry a multiplier (4.7k, 2.2M, 470R), optionally followed\n"
-         "by ohm or \xCE\xA9.\n"
+         "by ohm or \xCE\xA9. Lines on standard input may be up to 4096 bytes long.\n"
          "k and K mean kilo, M mega, R and r ohms; a lower-case m is refused.\n"
          "\n"
          "Text output with more than one target (or targets from standard input)\n"
