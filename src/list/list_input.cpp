@@ -11,6 +11,8 @@ namespace ohmpair {
 
 namespace {
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// What is kept of a line always leaves room in the block for the next read.
+static_assert(kBlockSize > 2 * kMaxLineLength);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace

@@ -96,7 +96,7 @@ double DecimalValue(std::string_view whole, std::string_view fraction, int64_t s
   }
   if (leading < std::numeric_limits<double>::min_exponent10 - 20) return 0.0;
 
-  std::array<char, kKeptDigits + 32> text{};
+  std::array<char, kKeptDigits + 32> text;  // written before it is read
   char* end = text.data();
   std::size_t room = kKeptDigits;
   for (const std::string_view part : {whole, fraction}) {
