@@ -29,7 +29,8 @@ std::string RowRepr(const py::object& row, const char* type,
 }
 
 std::string PairRepr(const py::object& p) {
-  return RowRepr(p, "Pair", {"first_ohms", "second_ohms", "total_ohms", "error_ohms", "error_percent"});
+  return RowRepr(p, "Pair",
+                 {"first_ohms", "second_ohms", "total_ohms", "error_ohms", "error_percent"});
 }
 
 // A range as Python writes it: (min, max), either end None for the
@@ -210,8 +211,8 @@ PYBIND11_MODULE(ohmpair, m) {
               "A list of targets (numbers) gives a list of rows each, the solver's tables built "
               "once.");
 
-  py::class_<ohmpair::DividerRow>(m, "DividerRow",
-                                  "One divider pair, R1 on top, R2 at the bottom; ratio R2/(R1+R2).")
+  py::class_<ohmpair::DividerRow>(
+      m, "DividerRow", "One divider pair, R1 on top, R2 at the bottom; ratio R2/(R1+R2).")
       .def_readonly("r1_ohms", &ohmpair::DividerRow::r1_ohms)
       .def_readonly("r2_ohms", &ohmpair::DividerRow::r2_ohms)
       .def_readonly("actual_ratio", &ohmpair::DividerRow::actual_ratio)

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "values/parsed.h"
+#include "values/quoted_text.h"
 
 namespace ohmpair {
 
@@ -18,10 +18,11 @@ inline bool IsNetworkTarget(double ohms) {
   return ohms >= kLowestNetworkTarget && ohms <= kHighestNetworkTarget;
 }
 
-// The one-line refusal of a target outside that range, quoting it as written.
+// The one-line refusal of a target outside that range, quoting it as
+// QuotedInput does.
 inline std::string NetworkTargetRangeProblem(std::string_view text) {
-  return "target " + Quoted(text) + " is out of range (" + std::string(kNetworkTargetRangeText) +
-         ")";
+  return "target " + QuotedInput(text) + " is out of range (" +
+         std::string(kNetworkTargetRangeText) + ")";
 }
 
 }  // namespace ohmpair

@@ -296,7 +296,8 @@ Parsed<std::vector<double>> ChosenParts(const PartChoice& choice,
 Parsed<double> ChosenTolerance(const PartChoice& choice, std::optional<double> given) {
   if (given) return Parsed<double>::Good(*given);
   if (choice.Values) {
-    return Parsed<double>::Bad("own part values need a tolerance (your own parts have no series tolerance)");
+    return Parsed<double>::Bad(
+        "own part values need a tolerance (your own parts have no series tolerance)");
   }
   return Parsed<double>::Good(UnionTolerance(choice.Series));
 }
