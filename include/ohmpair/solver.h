@@ -40,10 +40,13 @@ struct PartOptions {
 // Which networks may answer. A single resistor is both kinds.
 enum class Only { any, series, parallel };
 
+// The most answers either solver gives for one goal.
+inline constexpr int most_answers = 100000;
+
 struct NetworkOptions {
   PartOptions parts = {"E48", std::nullopt, {}, default_part_range};
   int resistors = 2;  // at most this many, 1 to 4
-  int best = 10;      // how many answers, at least 1
+  int best = 10;      // how many answers, 1 to most_answers
   Only only = Only::any;
 };
 
@@ -77,7 +80,7 @@ inline constexpr double highest_network_target = 1e9;
 // Throws std::invalid_argument, with ohmpair-list's message, for a target
 // out of range or unreadable, a series name it does not know, a part range
 // that is empty or leaves no part, a bad own value, resistors outside 1..4
-// or best below 1.
+// or best outside 1..most_answers.
 std::vector<NetworkRow> networks(double target, const NetworkOptions& options = {});
 std::vector<NetworkRow> networks(std::string_view target, const NetworkOptions& options = {});
 // The same for many targets, a list of rows each, in their order. The
@@ -103,7 +106,7 @@ struct DividerOptions {
   // 10 %, E24 5 %, E48 2 %, E96 1 %, E192 0.5 %; a union its widest
   // member's); with own values it must be given.
   std::optional<double> tolerance_percent;
-  int best = 10;  // how many answers, at least 1
+  int best = 10;  // how many answers, 1 to most_answers
 };
 
 // One divider: R1 from the input to the output, R2 from the output to
@@ -136,8 +139,8 @@ struct FeedbackRow : DividerRow {
 // Bounds that leave no pair give an empty list, not an error.
 // Throws std::invalid_argument, with ohmpair-list's message, for a ratio
 // out of range or unreadable, a bound that is empty, a tolerance outside
-// 0 to below 100 %, own values without a tolerance, best below 1, and the
-// part errors of networks().
+// 0 to below 100 %, own values without a tolerance, best outside
+// 1..most_answers, and the part errors of networks().
 std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {});
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
 

@@ -53,7 +53,7 @@ std::string NumberText(double value) {
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-SearchTable NamedTable(std::string_view name) {
+SeriesName SeriesNamed(std::string_view name) {
   // E3 and E6 come with the engine's series: SeriesFromText and AllSeries
   // are the one place that says which there are.
   const auto series = SeriesFromText(name);
@@ -61,9 +61,14 @@ SearchTable NamedTable(std::string_view name) {
     throw std::invalid_argument("series must be " + SeriesChoices() + ", not '" +
                                 std::string(name) + "'");
   }
+  return *series;
+}
+
+SearchTable NamedTable(std::string_view name) {
+  const SeriesName series = SeriesNamed(name);
   PreferredTables tables;
   LoadPreferredTables(tables);
-  const PreferredTable table = SeriesTable(tables, *series);
+  const PreferredTable table = SeriesTable(tables, series);
   return SearchTable(table.begin(), table.end());
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "values/more_series.h"
+
 namespace ohmpair::api {
 
 // A table as the searches walk it: entry 0 holds 0, then the three-digit
@@ -12,8 +14,11 @@ namespace ohmpair::api {
 // series are handled alike.
 using SearchTable = std::vector<int16_t>;
 
-// The named series' table. Throws std::invalid_argument with ohmpair-list's
+// The series of that name. Throws std::invalid_argument with ohmpair-list's
 // --series message.
+SeriesName SeriesNamed(std::string_view name);
+
+// The named series' table; throws as SeriesNamed.
 SearchTable NamedTable(std::string_view name);
 
 // The table of a caller's own values, or std::invalid_argument naming the

@@ -55,25 +55,45 @@ OhmRange EngineRange(const OhmsInterval& interval) {
   return {interval.min_ohms, interval.max_ohms};
 }
 
+// Where an option's value was text, ohmpair-list names the option before
+// the engine's message; here the keyword stands in for the option.
+std::string Named(std::string_view keyword, const std::string& error) {
+  return std::string(keyword) + ": " + error;
+}
+
+// One name is refused as pairs() refuses it, a union as the engine does.
+SeriesUnion SeriesOf(const std::string& text) {
+  if (text.find('+') == std::string::npos) return {api::SeriesNamed(text)};
+  Parsed<SeriesUnion> series = ParseSeriesUnion(text);
+  if (!series.Ok()) throw std::invalid_argument(Named("series", series.Error));
+  return std::move(series.Value);
+}
+
 PartChoice EngineParts(const PartOptions& parts) {
   PartChoice choice;
-  choice.Series = Checked(ParseSeriesUnion(parts.series));
+  choice.Series = SeriesOf(parts.series);
   choice.Values = parts.values;
   choice.Range = EngineRange(parts.range);
   choice.Exclusions = parts.exclude;
   return choice;
 }
 
-// The answers-count message is the divider solver's, so both solvers
-// refuse alike.
 void CheckBest(int best) {
-  if (best < 1) throw std::invalid_argument("the number of answers must be at least 1");
+  if (best < 1 || best > most_answers) {
+    throw std::invalid_argument("best must be a whole number from 1 to " +
+                                std::to_string(most_answers) + ", not '" +
+                                std::to_string(best) + "'");
+  }
 }
 
 // The rows for each target, over one solver built from the options.
 std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets,
                                               const NetworkOptions& options) {
   const PartChoice choice = EngineParts(options.parts);
+  if (options.resistors < 1 || options.resistors > kMaxNetworkResistors) {
+    throw std::invalid_argument("resistors must be 1, 2, 3 or 4, not '" +
+                                std::to_string(options.resistors) + "'");
+  }
   CheckBest(options.best);
   const std::vector<double> parts = Checked(ChosenParts(choice));
   SolverOptions shape;
@@ -101,8 +121,15 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
 
 std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOptions& options) {
   const PartChoice choice = EngineParts(options.parts);
+  CheckBest(options.best);
+  // Read back from its shortest text, the tolerance is refused in the words
+  // ohmpair-list uses and comes to the same fraction.
   std::optional<double> given;
-  if (options.tolerance_percent) given = *options.tolerance_percent / 100.0;
+  if (options.tolerance_percent) {
+    Parsed<double> percent = ParseTolerancePercent(api::NumberText(*options.tolerance_percent));
+    if (!percent.Ok()) throw std::invalid_argument(Named("tolerance", percent.Error));
+    given = percent.Value;
+  }
   const double tolerance = Checked(ChosenTolerance(choice, given));
   DividerBounds bounds;
   bounds.Total = EngineRange(options.total);
@@ -131,16 +158,18 @@ std::vector<std::vector<NetworkRow>> networks(const std::vector<double>& targets
   return Networks(targets, options);
 }
 
+// A number's shortest text reads back as the same double, and a ratio out
+// of range is refused as ohmpair-list refuses it.
 std::vector<DividerRow> divider(double ratio, const DividerOptions& options) {
-  std::vector<DividerRow> rows;
-  for (const DividerAnswer& a : Dividers(Checked(RatioGoal(ratio)), options)) {
-    rows.push_back(RatioRow(a));
-  }
-  return rows;
+  return divider(api::NumberText(ratio), options);
 }
 
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options) {
-  return divider(Checked(ParseRatio(ratio)), options);
+  std::vector<DividerRow> rows;
+  for (const DividerAnswer& a : Dividers(Checked(RatioGoal(Checked(ParseRatio(ratio)))), options)) {
+    rows.push_back(RatioRow(a));
+  }
+  return rows;
 }
 
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options) {

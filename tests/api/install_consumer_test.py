@@ -109,7 +109,7 @@ class InstalledLibrary(unittest.TestCase):
                                             "15000 + 13000,28000", "16000 + 12000,28000"])
                 done = run([str(consumer), "4k7", "E24", "networks", "5"])
                 self.assertEqual((done.returncode, done.stdout), (2, ""))
-                self.assertEqual(done.stderr, "the number of resistors must be 1 to 4, not 5\n")
+                self.assertEqual(done.stderr, "resistors must be 1, 2, 3 or 4, not '5'\n")
 
     def test_installed_files(self):
         headers = sorted(p.name for p in (self.prefix / "include" / "ohmpair").iterdir())

@@ -204,15 +204,18 @@ TEST(Networks, RefusalsCarryTheMessages) {
   EXPECT_EQ(Refusal([&] { ohmpair::networks("1000M", options); }), "accepted");
   options.resistors = 5;
   EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
-            "the number of resistors must be 1 to 4, not 5");
+            "resistors must be 1, 2, 3 or 4, not '5'");
   options.resistors = 2;
   options.best = 0;
   EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
-            "the number of answers must be at least 1");
+            "best must be a whole number from 1 to 100000, not '0'");
   options.best = 10;
   options.parts.series = "E24+E7";
   EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
-            "'E7' is not a series (E3, E6, E12, E24, E48, E96 or E192)");
+            "series: 'E7' is not a series (E3, E6, E12, E24, E48, E96 or E192)");
+  options.parts.series = "E7";
+  EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
+            "series must be E3, E6, E12, E24, E48, E96 or E192, not 'E7'");
   options.parts.series = "E24";
   options.parts.range = {2e3, 1e3};
   EXPECT_EQ(Refusal([&] { ohmpair::networks(100, options); }),
@@ -315,7 +318,7 @@ TEST(Divider, RegulatorFeedbackWithTheSeriesTolerance) {
 TEST(Divider, RefusalsCarryTheMessages) {
   ohmpair::DividerOptions options;
   EXPECT_EQ(Refusal([&] { ohmpair::divider(1.0, options); }),
-            "the ratio must lie between 0 and 1 (the output over the input)");
+            "ratio '1' must lie between 0 and 1 (the output over the input)");
   EXPECT_EQ(Refusal([&] { ohmpair::divider("3/2", options); }),
             "ratio '3/2' must lie between 0 and 1 (the output over the input)");
   EXPECT_EQ(Refusal([&] { ohmpair::feedback(0.8, 0.8, options); }),
@@ -324,7 +327,7 @@ TEST(Divider, RefusalsCarryTheMessages) {
             "'0.8x' is not a voltage (write it like 3.3, 3.3V or 800mV)");
   options.tolerance_percent = 100;
   EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
-            "the tolerance must be at least 0 and below 100 %");
+            "tolerance: tolerance '100' must be at least 0 and below 100 percent");
   options.tolerance_percent.reset();
   options.total = {1e6, 1e3};
   EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
