@@ -1,9 +1,11 @@
 #include "list/list_input.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace ohmpair {
 
@@ -13,7 +15,8 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(kBlockSize) {}
+LineReader::LineReader(int fd, std::function<void()> beforeWait)
+    : fd_(fd), beforeWait_(std::move(beforeWait)), buffer_(kBlockSize) {}
 
 // Moves the unread rest to the front and reads behind it, growing the
 // buffer for a line longer than a block. False when nothing more came.
@@ -25,6 +28,10 @@ bool LineReader::Fill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  if (beforeWait_) {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) != 1) beforeWait_();
+  }
   for (;;) {
     const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (got > 0) {

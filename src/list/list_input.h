@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace ohmpair {
 // of targets cost no allocation each.
 class LineReader {
  public:
-  explicit LineReader(int fd);
+  // beforeWait, when given, is called whenever the next read may block
+  // because nothing is waiting on fd: the moment to flush what is pending.
+  explicit LineReader(int fd, std::function<void()> beforeWait = {});
 
   // The next line without its line feed; false at the end of the input or
   // after a read error. A last line without a line feed still counts.
@@ -25,6 +28,7 @@ class LineReader {
   bool Fill();
 
   int fd_;
+  std::function<void()> beforeWait_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
