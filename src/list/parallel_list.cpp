@@ -134,9 +134,10 @@ class Driver {
         jobs_(static_cast<std::size_t>(std::max(jobs, 1))),
         out_(out),
         err_(err),
-        // Two batches a thread: one being listed, one waiting, so no thread
-        // idles while the writer catches up.
-        ring_(2 * jobs_ + 2) {}
+        // Batches are written oldest first: room for four a thread keeps the
+        // others busy while one thread, set aside by the scheduler of a
+        // busy machine, still holds the oldest.
+        ring_(4 * jobs_ + 4) {}
 
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
