@@ -27,8 +27,14 @@ if [[ ! -x $binary ]]; then
 fi
 
 input=$(mktemp)
-trap 'rm -f "$input"' EXIT
 seq 99 2000000 > "$input"
+
+# The CPU time of each run too (user and system, all threads): it tells
+# threads that wait apart from cores a shared machine keeps busy.
+timer=()
+cpu_file=$(mktemp)
+trap 'rm -f "$input" "$cpu_file"' EXIT
+if [[ -x /usr/bin/time ]]; then timer=(/usr/bin/time -o "$cpu_file" -f '%U %S'); fi
 
 have_taskset=false
 if command -v taskset > /dev/null; then have_taskset=true; fi
@@ -41,14 +47,19 @@ time_runs() {
   shift
   local pin=()
   if $have_taskset; then pin=(taskset -c "0-$(( cores - 1 ))"); fi
-  local times=() run start end seconds
+  local times=() run start end seconds cpu=()
   for (( run = 1; run <= runs; run++ )); do
     start=$(date +%s%N)
-    "${pin[@]}" "$binary" "$@" < "$input" > /dev/null
+    "${timer[@]}" "${pin[@]}" "$binary" "$@" < "$input" > /dev/null
     end=$(date +%s%N)
     seconds=$(awk -v ns=$(( end - start )) 'BEGIN { printf "%.3f", ns / 1e9 }')
     times+=("$seconds")
-    printf 'run %d: %.3f s\n' "$run" "$seconds"
+    if [[ -n ${timer[*]} ]]; then
+      printf 'run %d: %.3f s, CPU %s s\n' "$run" "$seconds" \
+        "$(awk '{ printf "%.2f", $1 + $2 }' "$cpu_file")"
+    else
+      printf 'run %d: %.3f s\n' "$run" "$seconds"
+    fi
   done
   local sorted
   sorted=$(printf '%s\n' "${times[@]}" | sort -n)
