@@ -171,10 +171,7 @@ class Driver {
         Emit(opening);
         begun = true;
       }
-      Batch& batch = Filling();
-      batch.lines.push_back({reader.LineNumber(), batch.text.size(), text.size()});
-      batch.text.append(text);
-      if (batch.lines.size() >= batchLines_ || batch.text.size() >= kMostBatchText) Submit();
+      AddLine(reader.LineNumber(), text);
     }
     if (writeFailed_) return 1;
     if (reader.Failed()) {
@@ -196,6 +193,13 @@ class Driver {
 
  private:
   Batch& Filling() { return ring_[submitted_ % ring_.size()]; }
+
+  void AddLine(std::size_t number, std::string_view text) {
+    Batch& batch = Filling();
+    batch.lines.push_back({number, batch.text.size(), text.size()});
+    batch.text.append(text);
+    if (batch.lines.size() >= batchLines_ || batch.text.size() >= kMostBatchText) Submit();
+  }
 
   void Work() {
     try {
@@ -223,10 +227,29 @@ class Driver {
     }
   }
 
-  // Hands the batch being filled to the workers, starting one more while
-  // none is waiting for work, and makes room for the next: the reading
-  // stops while the batches in flight wait for the output to drain.
+  // Hands the batch being filled on to be listed and makes room for the
+  // next: the reading stops while the batches in flight wait for the
+  // output to drain.
   void Submit() {
+    if (jobs_ == 1) {
+      // One thread: the batch is listed here, and no worker ever starts.
+      if (!serial_) serial_ = makeLister_();
+      Batch& batch = Filling();
+      ListBatch(*serial_, batch, submitted_ == 0);
+      const std::lock_guard lock(mutex_);
+      batch.done = true;
+      ++submitted_;
+      taken_ = submitted_;
+    } else {
+      SubmitToWorkers();
+    }
+    while (!writeFailed_ && written_ < submitted_ && WriteNext(false)) {
+    }
+    while (!writeFailed_ && submitted_ - written_ >= ring_.size()) WriteNext(true);
+  }
+
+  // Starts one more worker while none is waiting for work.
+  void SubmitToWorkers() {
     bool start = false;
     {
       const std::lock_guard lock(mutex_);
@@ -235,9 +258,6 @@ class Driver {
     }
     work_.notify_one();
     if (start) workers_.emplace_back([this] { Work(); });
-    while (!writeFailed_ && written_ < submitted_ && WriteNext(false)) {
-    }
-    while (!writeFailed_ && submitted_ - written_ >= ring_.size()) WriteNext(true);
   }
 
   // Lists and writes out everything read so far; flush: and sends it on.
@@ -335,6 +355,7 @@ class Driver {
 
   // The reading thread's own.
   std::unique_ptr<TargetLister> own_;  // the opening, the end, a first line again
+  std::unique_ptr<TargetLister> serial_;  // with one thread, the batches' own
   std::size_t written_ = 0;
   std::size_t batchLines_ = kFirstBatchLines;
   std::size_t outputSoFar_ = 0;

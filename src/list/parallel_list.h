@@ -42,7 +42,7 @@ std::unique_ptr<TargetLister> MakePairLister(const ListSettings& settings,
 // input has nothing waiting. Memory stays bounded however long the input
 // and however slowly out is drained. Returns the exit status: 0, 1 after a
 // refused line or a failed read or write, 2 when there was no target line
-// at all.
+// at all. With one job the lines are listed in the calling thread.
 int ListInParallel(int fd, int jobs, const ListerFactory& makeLister, std::FILE* out,
                    std::FILE* err);
 

@@ -103,7 +103,7 @@ TEST(ListInParallel, WritesWhatOneThreadWritesInInputOrder) {
       {"nothing but refusals", Numbered(100, 1), 1},
   };
   for (const Case& c : cases) {
-    for (const int jobs : {2, 3, 8}) {
+    for (const int jobs : {1, 2, 3, 8}) {
       const Outcome run = InParallel(c.lines, jobs);
       EXPECT_EQ(run.status, c.status) << c.what << ", " << jobs << " threads";
       EXPECT_TRUE(run.stream == Serially(c.lines)) << c.what << ", " << jobs << " threads";
