@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -233,13 +234,9 @@ class Driver {
   void Submit() {
     if (jobs_ == 1) {
       // One thread: the batch is listed here, and no worker ever starts.
-      if (!serial_) serial_ = makeLister_();
-      Batch& batch = Filling();
-      ListBatch(*serial_, batch, submitted_ == 0);
+      ListHere(submitted_);
       const std::lock_guard lock(mutex_);
-      batch.done = true;
       ++submitted_;
-      taken_ = submitted_;
     } else {
       SubmitToWorkers();
     }
@@ -257,7 +254,25 @@ class Driver {
       start = idle_ == 0 && workers_.size() < jobs_;
     }
     work_.notify_one();
-    if (start) workers_.emplace_back([this] { Work(); });
+    if (!start) return;
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Out of threads (a process limit, say): those already running will
+      // do, and with none the listing goes on as with one job.
+      if (!workers_.empty()) return;
+      jobs_ = 1;
+      ListHere(submitted_ - 1);
+    }
+  }
+
+  void ListHere(std::size_t number) {
+    if (!serial_) serial_ = makeLister_();
+    Batch& batch = ring_[number % ring_.size()];
+    ListBatch(*serial_, batch, number == 0);
+    const std::lock_guard lock(mutex_);
+    batch.done = true;
+    taken_ = number + 1;
   }
 
   // Lists and writes out everything read so far; flush: and sends it on.
@@ -337,7 +352,7 @@ class Driver {
   }
 
   const ListerFactory& makeLister_;
-  const std::size_t jobs_;
+  std::size_t jobs_;
   std::FILE* const out_;
   std::FILE* const err_;
   std::vector<Batch> ring_;
