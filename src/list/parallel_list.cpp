@@ -75,7 +75,9 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Lines travel in batches: the reading thread fills one, a worker lists
 // it, and the reading thread writes the batches out in the order it filled
 // them.
-struct Batch {
+// Each on cache lines of its own, so that the workers filling neighbours
+// do not contend for them.
+struct alignas(64) Batch {
   struct Line {
     std::size_t number;
     std::size_t begin;  // in text
@@ -106,19 +108,22 @@ struct Batch {
 // Lists one batch. Only the first batch can hold the first line listed, so
 // a worker takes every other batch to follow a listed line; should all
 // lines before it have been refused, the writer lists its first one again.
-void ListBatch(TargetLister& lister, Batch& batch, bool startsListing) {
-  batch.out.clear();
+// The output grows in the worker's own string, swapped in at the end:
+// growing batch.out in place would rewrite its size, next to the batch
+// another worker is filling, at every number.
+void ListBatch(TargetLister& lister, Batch& batch, bool startsListing, std::string& out) {
+  out.clear();
   batch.refusals.clear();
   batch.firstLine = kNone;
   bool first = startsListing;
   std::string message;
   for (std::size_t i = 0; i < batch.lines.size(); ++i) {
-    const std::size_t before = batch.out.size();
-    if (lister.List(batch.LineText(i), first, batch.out, message)) {
+    const std::size_t before = out.size();
+    if (lister.List(batch.LineText(i), first, out, message)) {
       if (batch.firstLine == kNone) {
         batch.firstLine = i;
         batch.firstBegin = before;
-        batch.firstEnd = batch.out.size();
+        batch.firstEnd = out.size();
       }
       first = false;
     } else {
@@ -126,6 +131,7 @@ void ListBatch(TargetLister& lister, Batch& batch, bool startsListing) {
       message.clear();
     }
   }
+  batch.out.swap(out);
 }
 
 class Driver {
@@ -205,6 +211,7 @@ class Driver {
   void Work() {
     try {
       const std::unique_ptr<TargetLister> lister = makeLister_();
+      std::string out;
       std::unique_lock lock(mutex_);
       for (;;) {
         ++idle_;
@@ -214,7 +221,7 @@ class Driver {
         const std::size_t number = taken_++;
         Batch& batch = ring_[number % ring_.size()];
         lock.unlock();
-        ListBatch(*lister, batch, number == 0);
+        ListBatch(*lister, batch, number == 0, out);
         lock.lock();
         batch.done = true;
         finished_.notify_one();
@@ -269,7 +276,7 @@ class Driver {
   void ListHere(std::size_t number) {
     if (!serial_) serial_ = makeLister_();
     Batch& batch = ring_[number % ring_.size()];
-    ListBatch(*serial_, batch, number == 0);
+    ListBatch(*serial_, batch, number == 0, serialOut_);
     const std::lock_guard lock(mutex_);
     batch.done = true;
     taken_ = number + 1;
@@ -371,6 +378,7 @@ class Driver {
   // The reading thread's own.
   std::unique_ptr<TargetLister> own_;  // the opening, the end, a first line again
   std::unique_ptr<TargetLister> serial_;  // with one thread, the batches' own
+  std::string serialOut_;
   std::size_t written_ = 0;
   std::size_t batchLines_ = kFirstBatchLines;
   std::size_t outputSoFar_ = 0;
