@@ -25,6 +25,19 @@ using namespace ohmpair;
 // never sits in memory at once.
 constexpr std::size_t kFlushSize = std::size_t{1} << 20;
 
+void ReportWriteError() {
+  std::fprintf(stderr, "ohmpair-list: cannot write the output: %s\n", std::strerror(errno));
+}
+
+// For the short texts written whole: --help and --version.
+int WriteAll(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    ReportWriteError();
+    return 1;
+  }
+  return 0;
+}
+
 class Output {
  public:
   Output() { buffer_.reserve(kFlushSize + (std::size_t{1} << 16)); }
@@ -39,12 +52,12 @@ class Output {
     if (!failed_ && std::fflush(stdout) != 0) Fail();
     return !failed_;
   }
-  bool FlushIfFull() { return buffer_.size() < kFlushSize || Flush(); }
+  bool FlushIfFull() { return !failed_ && (buffer_.size() < kFlushSize || Flush()); }
 
  private:
   void Fail() {
     failed_ = true;
-    std::fprintf(stderr, "ohmpair-list: cannot write the output: %s\n", std::strerror(errno));
+    ReportWriteError();
   }
   std::string buffer_;
   bool failed_ = false;
@@ -65,7 +78,10 @@ int ListArguments(const ListOptions& options, const ListSettings& settings, List
 int ListStandardInput(const ListSettings& settings, ListState& state) {
   Output out;
   ListWriter writer(settings, state.Tables);
-  LineReader reader(STDIN_FILENO);
+  // Whatever is listed goes out before the program waits for more input, so
+  // a co-process or `tail -f log | ohmpair-list` sees each answer at once;
+  // a batch arriving faster than it is listed still goes out in blocks.
+  LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
   bool begun = false;
   bool refused = false;
   std::string_view line;
@@ -73,10 +89,17 @@ int ListStandardInput(const ListSettings& settings, ListState& state) {
     // Files saved by some Windows editors start with a byte order mark.
     if (reader.LineNumber() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const std::string_view text = TargetText(line);
-    if (text.empty()) continue;
+    if (text.empty() && !reader.TooLong()) continue;
     if (!begun) {
       writer.Begin(out.Buffer());
       begun = true;
+    }
+    if (reader.TooLong()) {
+      if (!out.Flush()) return 1;
+      std::fprintf(stderr, "ohmpair-list: line %zu: too long (over %zu bytes), skipped\n",
+                   reader.LineNumber(), kMaxLineLength);
+      refused = true;
+      continue;
     }
     const TargetReading target = ReadTarget(text);
     if (target.Problem != TargetProblem::None) {
@@ -116,14 +139,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ListOptions& options = parse.options;
-  if (options.Help) {
-    std::fwrite(ListUsage().data(), 1, ListUsage().size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (options.Version) {
-    std::printf("ohmpair-list %s\n", OHMPAIR_VERSION);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (options.Help) return WriteAll(ListUsage());
+  if (options.Version) return WriteAll("ohmpair-list " OHMPAIR_VERSION "\n");
   const bool fromStdin = options.Targets.empty();
   // Someone typing at a terminal most likely forgot the target; waiting
   // silently for input would look like a hang.

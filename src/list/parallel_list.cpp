@@ -82,6 +82,7 @@ struct alignas(64) Batch {
     std::size_t number;
     std::size_t begin;  // in text
     std::size_t size;
+    bool refused;  // by the reading already: the text is the message
   };
   struct Refusal {
     std::size_t at;  // in out: the message goes after what comes before
@@ -119,7 +120,9 @@ void ListBatch(TargetLister& lister, Batch& batch, bool startsListing, std::stri
   std::string message;
   for (std::size_t i = 0; i < batch.lines.size(); ++i) {
     const std::size_t before = out.size();
-    if (lister.List(batch.LineText(i), first, out, message)) {
+    if (batch.lines[i].refused) {
+      batch.refusals.push_back({before, batch.lines[i].number, std::string(batch.LineText(i))});
+    } else if (lister.List(batch.LineText(i), first, out, message)) {
       if (batch.firstLine == kNone) {
         batch.firstLine = i;
         batch.firstBegin = before;
@@ -164,13 +167,15 @@ class Driver {
     LineReader reader(fd, [this] {
       if (!writeFailed_) Drain(true);
     });
+    const std::string tooLong =
+        "too long (over " + std::to_string(kMaxLineLength) + " bytes), skipped";
     bool begun = false;
     std::string_view line;
     while (!writeFailed_ && reader.Next(line)) {
       // Files saved by some Windows editors start with a byte order mark.
       if (reader.LineNumber() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
       const std::string_view text = TargetText(line);
-      if (text.empty()) continue;
+      if (text.empty() && !reader.TooLong()) continue;
       if (!begun) {
         own_ = makeLister_();
         std::string opening;
@@ -178,7 +183,11 @@ class Driver {
         Emit(opening);
         begun = true;
       }
-      AddLine(reader.LineNumber(), text);
+      if (reader.TooLong()) {
+        AddLine(reader.LineNumber(), tooLong, true);
+      } else {
+        AddLine(reader.LineNumber(), text, false);
+      }
     }
     if (writeFailed_) return 1;
     if (reader.Failed()) {
@@ -201,9 +210,11 @@ class Driver {
  private:
   Batch& Filling() { return ring_[submitted_ % ring_.size()]; }
 
-  void AddLine(std::size_t number, std::string_view text) {
+  // Adds a target line to the batch being filled or, refused, the message
+  // for a line the reading turned down.
+  void AddLine(std::size_t number, std::string_view text, bool refused) {
     Batch& batch = Filling();
-    batch.lines.push_back({number, batch.text.size(), text.size()});
+    batch.lines.push_back({number, batch.text.size(), text.size(), refused});
     batch.text.append(text);
     if (batch.lines.size() >= batchLines_ || batch.text.size() >= kMostBatchText) Submit();
   }

@@ -4,6 +4,10 @@ namespace ohmpair {
 
 std::string_view SeriesText(SeriesName series) {
   switch (series) {
+    case SeriesName::E3:
+      return "E3";
+    case SeriesName::E6:
+      return "E6";
     case SeriesName::E12:
       return "E12";
     case SeriesName::E24:
@@ -53,6 +57,10 @@ SeriesName SeriesOfClass(int16_t toleranceClass) {
 
 PreferredTable SeriesTable(const PreferredTables& tables, SeriesName series) {
   switch (series) {
+    case SeriesName::E3:
+      return E3Table;
+    case SeriesName::E6:
+      return E6Table;
     case SeriesName::E12:
       return tables.E12;
     case SeriesName::E24:

@@ -9,10 +9,14 @@
 
 namespace ohmpair {
 
-// The two IEC 60063 series that the calculator's tolerance classes leave out,
+// The IEC 60063 series that the calculator's tolerance classes leave out,
 // laid out like the loaded tables (entry 0 = 0, mantissas x 100 ascending),
 // so both searches walk them unchanged. They never change, so they need no
 // loading.
+inline constexpr std::array<int16_t, 4> E3Table = {0, 100, 220, 470};
+
+inline constexpr std::array<int16_t, 7> E6Table = {0, 100, 150, 220, 330, 470, 680};
+
 inline constexpr std::array<int16_t, 25> E24Table = {
     0,
     100, 110, 120, 130, 150, 160, 180, 200, 220, 240, 270, 300,
@@ -42,24 +46,25 @@ inline constexpr std::array<int16_t, 193> E192Table = {
 };
 
 // Every series a search can run over, coarsest first.
-enum class SeriesName : int16_t { E12, E24, E48, E96, E192 };
+enum class SeriesName : int16_t { E3, E6, E12, E24, E48, E96, E192 };
 
-inline constexpr std::array<SeriesName, 5> AllSeries = {
-    SeriesName::E12, SeriesName::E24, SeriesName::E48, SeriesName::E96, SeriesName::E192};
+inline constexpr std::array<SeriesName, 7> AllSeries = {
+    SeriesName::E3,  SeriesName::E6,  SeriesName::E12, SeriesName::E24,
+    SeriesName::E48, SeriesName::E96, SeriesName::E192};
 
-// "E12", "E24", ...
+// "E3", "E6", "E12", ...
 std::string_view SeriesText(SeriesName series);
 // The series named by text such as "E24" or "e24".
 std::optional<SeriesName> SeriesFromText(std::string_view text);
 
 // The tolerance class that selects the series in the calculator (E96 -> 1,
-// E48 -> 2, E12 -> 3); none for E24 and E192.
+// E48 -> 2, E12 -> 3); none for the others.
 std::optional<int16_t> ClassOfSeries(SeriesName series);
 // The series of a tolerance class 1, 2 or 3.
 SeriesName SeriesOfClass(int16_t toleranceClass);
 
 // The table to search: the loaded calculator tables for E12, E48 and E96,
-// the constant ones above for E24 and E192.
+// the constant ones above for the others.
 PreferredTable SeriesTable(const PreferredTables& tables, SeriesName series);
 
 }  // namespace ohmpair

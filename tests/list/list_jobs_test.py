@@ -26,10 +26,12 @@ def check(condition, message):
 
 def identity_input():
     """A few thousand targets with everything a line can be: refused ones
-    (the first ones too, so that the first listed target is not in the
-    first batch), blanks, comments, CRLF, a byte order mark."""
+    (a line too long among them, the first ones too, so that the first
+    listed target is not in the first batch), blanks, comments, CRLF, a
+    byte order mark."""
     lines = ['\ufeff# made for the --jobs test']
     lines += ['bad%d' % n for n in range(150)]
+    lines.append('4' * 5000)  # over the line limit
     for n in range(3000):
         target = 99 + n * 661
         if n % 97 == 0:

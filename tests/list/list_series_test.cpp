@@ -39,6 +39,15 @@ TEST(MoreSeries, E192HoldsE96AtEverySecondPlaceAndFollowsTheRoundedRoots) {
   }
 }
 
+TEST(MoreSeries, E3AndE6AreTheCoarsestSteps) {
+  ExpectPreferredLayout(E3Table, 3, 470);
+  ExpectPreferredLayout(E6Table, 6, 680);
+  // E6 is every second E12 value, E3 every second E6 value.
+  const PreferredTables tables = testing::LoadedTables();
+  for (std::size_t k = 1; k <= 6; ++k) EXPECT_EQ(E6Table[k], tables.E12[2 * k - 1]) << k;
+  for (std::size_t k = 1; k <= 3; ++k) EXPECT_EQ(E3Table[k], E6Table[2 * k - 1]) << k;
+}
+
 TEST(MoreSeries, NamesClassesAndTables) {
   const PreferredTables tables = testing::LoadedTables();
   for (const SeriesName series : AllSeries) {
@@ -47,24 +56,34 @@ TEST(MoreSeries, NamesClassesAndTables) {
     EXPECT_EQ(SeriesText(series), "E" + std::to_string(n));
   }
   EXPECT_EQ(SeriesFromText("e192"), SeriesName::E192);
-  for (const char* bad : {"", "E", "E6", "E120", "12", "E12 ", "F12"}) {
+  EXPECT_EQ(SeriesFromText("e3"), SeriesName::E3);
+  EXPECT_EQ(SeriesFromText("E6"), SeriesName::E6);
+  for (const char* bad : {"", "E", "E5", "E03", "E120", "12", "E12 ", "F12"}) {
     EXPECT_FALSE(SeriesFromText(bad).has_value()) << bad;
   }
   for (const int16_t c : {1, 2, 3}) EXPECT_EQ(ClassOfSeries(SeriesOfClass(c)), c);
-  EXPECT_FALSE(ClassOfSeries(SeriesName::E24).has_value());
-  EXPECT_FALSE(ClassOfSeries(SeriesName::E192).has_value());
+  for (const SeriesName series : {SeriesName::E3, SeriesName::E6, SeriesName::E24,
+                                  SeriesName::E192}) {
+    EXPECT_FALSE(ClassOfSeries(series).has_value()) << SeriesText(series);
+  }
   // The calculator's class tables are the very ones the searches get.
   EXPECT_EQ(SeriesTable(tables, SeriesName::E96).data(), tables.E96.data());
 }
 
-// Both searches over the two new series, on targets of every decade and
+// Both searches over the series the calculator lacks, on targets of every decade and
 // around every preferred value: the rows fit the match table, every value
 // recorded is a value of the series, and the pairs bracket the target.
 TEST(MoreSeries, SearchesStayWithinTheMatchTableAndTheSeries) {
   const PreferredTables tables = testing::LoadedTables();
   SearchRecord s;
-  for (const SeriesName series : {SeriesName::E24, SeriesName::E192}) {
+  for (const SeriesName series :
+       {SeriesName::E3, SeriesName::E6, SeriesName::E24, SeriesName::E192}) {
     const PreferredTable table = SeriesTable(tables, series);
+    // In E3 and E6 a value and the next one below can both lie between the
+    // target and twice it, so the parallel walk may step past the target
+    // before its second cursor ever left the zero entry; that row pairs R1
+    // with 0. The finer series always place a value in between.
+    const bool coarse = table.size() <= E6Table.size();
     const std::set<int16_t> mantissas(table.begin() + 1, table.end());
     std::vector<double> targets;
     for (double t = 99.0; t <= 2000000.0; t *= 1.0137) targets.push_back(t);
@@ -85,7 +104,7 @@ TEST(MoreSeries, SearchesStayWithinTheMatchTableAndTheSeries) {
         for (int r = 1; r <= s.MatchCount; ++r) {
           const MatchRow& row = s.Matches[static_cast<std::size_t>(r)];
           EXPECT_TRUE(mantissas.contains(row.FirstMantissa)) << target;
-          if (row.SecondMantissa != 0 || mode == Connection::Parallel) {
+          if (row.SecondMantissa != 0 || (mode == Connection::Parallel && !coarse)) {
             EXPECT_TRUE(mantissas.contains(row.SecondMantissa)) << target;
           }
           below = below || row.SortKey <= 0;

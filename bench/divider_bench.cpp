@@ -1,0 +1,53 @@
+// The divider solver as a front end runs it: the part list built once, then
+// one SolveDivider per wanted ratio, K = 10 at 1 %. The ratios cycle through
+// regulator feedbacks from 0.9 V to 24 V on 0.5 to 1.25 V references and
+// some plain ratios, so no single easy ratio sets the figure. Building the
+// part list is timed on its own.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+
+#include "solver/divider.h"
+#include "values/parts.h"
+
+namespace {
+
+using namespace ohmpair;
+
+constexpr std::array<double, 12> kRatios = {
+    0.8 / 3.3, 0.6 / 1.8,  1.25 / 24.0, 0.5 / 0.9, 1.0 / 3.0, 0.1,
+    0.01,      0.999,      0.8 / 12.0,  1.2 / 5.0, 0.5 / 15.0, 0.123456};
+
+void SolveOver(benchmark::State& run, SeriesName series) {
+  const std::vector<double> parts = SeriesParts({series}, kDefaultPartRange, {}).Value;
+  DividerBounds bounds;
+  if (run.range(0) != 0) bounds.Total = {1, 1e8};
+  std::size_t next = 0;
+  for (auto _ : run) {
+    const auto answers =
+        SolveDivider(parts, RatioGoal(kRatios[next]).Value, bounds, 10, 0.01);
+    benchmark::DoNotOptimize(answers.Value.data());
+    next = (next + 1) % kRatios.size();
+  }
+  run.counters["parts"] = static_cast<double>(parts.size());
+}
+
+void BM_DividerE24(benchmark::State& run) { SolveOver(run, SeriesName::E24); }
+void BM_DividerE96(benchmark::State& run) { SolveOver(run, SeriesName::E96); }
+void BM_DividerE192(benchmark::State& run) { SolveOver(run, SeriesName::E192); }
+// wide_total 0: R1 + R2 in 1k..1M; 1: 1..100M, every pair of the list.
+BENCHMARK(BM_DividerE24)->ArgName("wide_total")->DenseRange(0, 1);
+BENCHMARK(BM_DividerE96)->ArgName("wide_total")->DenseRange(0, 1);
+BENCHMARK(BM_DividerE192)->ArgName("wide_total")->DenseRange(0, 1);
+
+void BM_SeriesPartsE96PlusE24(benchmark::State& run) {
+  for (auto _ : run) {
+    const auto parts =
+        SeriesParts({SeriesName::E24, SeriesName::E96}, kDefaultPartRange, {}).Value;
+    benchmark::DoNotOptimize(parts.data());
+  }
+}
+BENCHMARK(BM_SeriesPartsE96PlusE24);
+
+}  // namespace

@@ -1,0 +1,27 @@
+# Run by cpack between staging and packing: in a .deb the Python module
+# belongs where Debian's python3 looks, /usr/lib/python3/dist-packages,
+# whatever site-packages directory the build installs into.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+set(debian_dir lib/python3/dist-packages)
+if(CPACK_OHMPAIR_PYTHON_DIR STREQUAL debian_dir OR NOT IS_DIRECTORY ${staged}/${CPACK_OHMPAIR_PYTHON_DIR})
+  return()
+endif()
+file(MAKE_DIRECTORY ${staged}/${debian_dir})
+file(GLOB modules ${staged}/${CPACK_OHMPAIR_PYTHON_DIR}/*)
+foreach(module IN LISTS modules)
+  get_filename_component(name ${module} NAME)
+  file(RENAME ${module} ${staged}/${debian_dir}/${name})
+endforeach()
+# Take away the directories the module leaves empty (lib/python3.11/...).
+set(dir ${staged}/${CPACK_OHMPAIR_PYTHON_DIR})
+while(NOT dir STREQUAL staged)
+  file(GLOB left ${dir}/*)
+  if(left)
+    break()
+  endif()
+  file(REMOVE_RECURSE ${dir})
+  get_filename_component(dir ${dir} DIRECTORY)
+endwhile()

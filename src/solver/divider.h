@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "values/parsed.h"
+#include "values/parts.h"
+
+namespace ohmpair {
+
+// A voltage divider: R1 from the input to the output, R2 from the output to
+// ground, so Vout / Vin = R2 / (R1 + R2). A regulator's feedback is the same
+// divider with Vref across R2: Vout = Vref x (1 + R1 / R2).
+inline double DividerRatio(double r1, double r2) { return r2 / (r1 + r2); }
+
+// R1 + R2 when nothing narrower is asked for: 1 kohm to 1 Mohm, a current
+// the source can give and a node impedance the load can take.
+inline constexpr OhmRange kDefaultDividerTotal{1e3, 1e6};
+
+struct DividerBounds {
+  OhmRange Total = kDefaultDividerTotal;  // R1 + R2, both ends inclusive
+  std::optional<OhmRange> Bottom;          // R2, when a data sheet fixes it
+};
+
+struct DividerPair {
+  double R1 = 0.0;
+  double R2 = 0.0;
+  double Ratio = 0.0;  // DividerRatio(R1, R2)
+};
+
+// The `best` pairs from `parts` (sorted ascending, each value once) closest
+// to `ratio`, best first: by |ratio - DividerRatio(R1, R2)|, then the
+// smaller R1 + R2, then the smaller R1. Exactly what trying every pair in
+// the bounds would give; R1 and R2 may be the same part. Empty when the
+// bounds leave no pair, and also when ratio is not in (0, 1) or best < 1
+// (SolveDivider refuses those with a message).
+std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double ratio,
+                                          const DividerBounds& bounds, int best);
+
+// The lowest and highest ratio a pair gives when each part may be off by
+// the tolerance (a fraction): R2 low with R1 high, and the reverse.
+struct RatioSpread {
+  double Min = 0.0;
+  double Max = 0.0;
+};
+RatioSpread WorstCaseRatio(double r1, double r2, double tolerance);
+
+// What a divider is for: a plain ratio, or a regulator's output voltage
+// from its reference (then Ratio = Vref / Vout).
+struct Regulator {
+  double Vout = 0.0;
+  double Vref = 0.0;
+};
+struct DividerGoal {
+  double Ratio = 0.5;
+  std::optional<Regulator> Feedback;
+};
+// Refused unless 0 < ratio < 1.
+Parsed<DividerGoal> RatioGoal(double ratio);
+// Refused unless vout > vref > 0.
+Parsed<DividerGoal> RegulatorGoal(double vout, double vref);
+
+struct VoutFigures {
+  double Wanted = 0.0;
+  double Actual = 0.0;  // Vref x (1 + R1 / R2)
+  double Min = 0.0;     // Vref / the highest ratio
+  double Max = 0.0;     // Vref / the lowest ratio
+};
+
+// One answer with every figure a front end prints. Error = wanted - actual
+// ratio, ErrorPercent = Error x 100 / wanted, as the calculator signs them.
+struct DividerAnswer {
+  double R1 = 0.0;
+  double R2 = 0.0;
+  double Ratio = 0.0;
+  double Error = 0.0;
+  double ErrorPercent = 0.0;
+  double MinRatio = 0.0;
+  double MaxRatio = 0.0;
+  std::optional<VoutFigures> Vout;  // with a regulator goal only
+};
+
+// BestDividerPairs for the goal, with the worst case at `tolerance` (a
+// fraction, 0 <= tolerance < 1). Error text for best < 1, a tolerance out
+// of range, a bound OhmRangeProblem refuses (an infinite Max is an open
+// end) or a part list that is not ascending, positive and free of
+// repeats; an empty list, with no error, when the bounds leave no pair.
+Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
+                                                const DividerGoal& goal,
+                                                const DividerBounds& bounds, int best,
+                                                double tolerance);
+
+}  // namespace ohmpair

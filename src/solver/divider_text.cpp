@@ -1,0 +1,95 @@
+#include "solver/divider_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace ohmpair {
+
+namespace {
+
+// A finite decimal in ordinary or exponent form and nothing else; the
+// double nearest the decimal, as from_chars rounds.
+std::optional<double> ReadDecimal(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.starts_with('+')) return std::nullopt;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::general);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+Parsed<double> ParseRatio(std::string_view text) {
+  const std::string_view ratio = Trimmed(text);
+  std::optional<double> value;
+  if (const std::size_t slash = ratio.find('/'); slash != std::string_view::npos) {
+    const std::optional<double> over = ReadDecimal(Trimmed(ratio.substr(0, slash)));
+    const std::optional<double> under = ReadDecimal(Trimmed(ratio.substr(slash + 1)));
+    if (over && under) {
+      if (*under == 0.0) return Parsed<double>::Bad("ratio " + Quoted(text) + " divides by zero");
+      value = *over / *under;
+    }
+  } else {
+    value = ReadDecimal(ratio);
+  }
+  if (!value) {
+    return Parsed<double>::Bad(Quoted(text) +
+                               " is not a ratio (write a decimal such as 0.25 or a fraction "
+                               "such as 1/3)");
+  }
+  if (!(*value > 0.0 && *value < 1.0)) {
+    return Parsed<double>::Bad("ratio " + Quoted(text) +
+                               " must lie between 0 and 1 (the output over the input)");
+  }
+  return Parsed<double>::Good(*value);
+}
+
+Parsed<double> ParseVoltage(std::string_view text) {
+  std::string_view number = Trimmed(text);
+  bool milli = false;
+  if (number.ends_with('V') || number.ends_with('v')) {
+    number.remove_suffix(1);
+    if (number.ends_with('m')) {
+      number.remove_suffix(1);
+      milli = true;
+    }
+    number = Trimmed(number);
+  }
+  std::optional<double> value;
+  if (milli && number.find_first_of("eE") == std::string_view::npos) {
+    // Shifting the decimal point in the text keeps "3.3mV" the double
+    // nearest 0.0033, which dividing 3.3 by 1000 would not always be.
+    value = ReadDecimal(std::string(number) + "e-3");
+  } else if (const std::optional<double> volts = ReadDecimal(number)) {
+    value = milli ? *volts / 1000.0 : *volts;
+  }
+  if (!value) {
+    return Parsed<double>::Bad(Quoted(text) +
+                               " is not a voltage (write it like 3.3, 3.3V or 800mV)");
+  }
+  if (!(*value > 0.0)) return Parsed<double>::Bad("voltage " + Quoted(text) + " must be above 0");
+  return Parsed<double>::Good(*value);
+}
+
+Parsed<double> ParseTolerancePercent(std::string_view text) {
+  std::string_view number = Trimmed(text);
+  if (number.ends_with('%')) number = Trimmed(number.substr(0, number.size() - 1));
+  const std::optional<double> percent = ReadDecimal(number);
+  if (!percent) {
+    return Parsed<double>::Bad(Quoted(text) +
+                               " is not a tolerance (write a percentage such as 1, 0.5 or 5%)");
+  }
+  if (!(*percent >= 0.0 && *percent < 100.0)) {
+    return Parsed<double>::Bad("tolerance " + Quoted(text) +
+                               " must be at least 0 and below 100 percent");
+  }
+  return Parsed<double>::Good(*percent / 100.0);
+}
+
+}  // namespace ohmpair

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "values/more_series.h"
+#include "values/parsed.h"
+
+namespace ohmpair {
+
+// Two values this close (relative) are one value: "4k7" and "4700" read as
+// the same double anyway, but a reader that rounds differently, or a part
+// written with more digits than it has, must still match.
+inline constexpr double kSameValueTolerance = 1e-9;
+
+inline bool SameOhms(double a, double b) {
+  return std::abs(a - b) <= kSameValueTolerance * std::max(std::abs(a), std::abs(b));
+}
+
+// An inclusive interval of ohms. The ends are widened by the same-value
+// tolerance, so a bound written as "4k7" admits the 4.7 kohm part however
+// the two were computed; the test stays monotonic, which the solvers'
+// binary searches rely on.
+struct OhmRange {
+  double Min = 1.0;
+  double Max = 1e7;
+
+  double LowEdge() const { return Min * (1.0 - kSameValueTolerance); }
+  double HighEdge() const { return Max * (1.0 + kSameValueTolerance); }
+  bool Contains(double ohms) const { return ohms >= LowEdge() && ohms <= HighEdge(); }
+};
+
+// The part values when nothing narrower is asked for: 1 ohm to 10 Mohm.
+inline constexpr OhmRange kDefaultPartRange{1.0, 1e7};
+
+// Every positive value: the fallback for a bound whose ends, when left
+// open, mean no limit (the bottom resistor of a divider).
+inline constexpr OhmRange kAnyOhms{std::numeric_limits<double>::min(),
+                                   std::numeric_limits<double>::infinity()};
+
+// Why a range bounds nothing sensible, or empty when it is fine: the lower
+// end must be positive and finite, the upper end may be infinite (open),
+// and the lower may not exceed the upper. `what` names it: "the part range
+// is empty ...".
+inline std::string OhmRangeProblem(const OhmRange& range, std::string_view what) {
+  if (!(range.Min > 0.0) || !std::isfinite(range.Min) || std::isnan(range.Max)) {
+    return "the " + std::string(what) + " range must have a positive lower end";
+  }
+  if (range.Min > range.Max) {
+    return "the " + std::string(what) + " range is empty (its lower end is above its upper end)";
+  }
+  return {};
+}
+
+// One or more series taken together, such as E96+E24: sorted coarsest
+// first, each at most once, never empty once parsed.
+using SeriesUnion = std::vector<SeriesName>;
+
+// "E96+E24", "e12", "E3+E6+E12": any number of series names joined by '+',
+// each as SeriesFromText takes it, spaces around a name allowed. Repeats
+// are harmless.
+Parsed<SeriesUnion> ParseSeriesUnion(std::string_view text);
+
+// "E12+E24+E96", coarsest first, for headers and messages.
+std::string SeriesUnionText(const SeriesUnion& series);
+
+// The mantissas (x 100, 100..999, ascending, each once) of every member.
+std::vector<int16_t> UnionMantissas(const SeriesUnion& series);
+
+// The IEC 60063 tolerance of a series, as a fraction: E3 and E6 0.2, E12
+// 0.1, E24 0.05, E48 0.02, E96 0.01, E192 0.005.
+double SeriesTolerance(SeriesName series);
+// For a union, the widest of its members: a part list mixing E96 and E24
+// values can only promise what its E24 parts promise.
+double UnionTolerance(const SeriesUnion& series);
+
+// Reads one resistance as people write it (4k7, 4.7k, 470R, ...). On
+// failure Error says why, quoting the text; an empty Error with no value
+// gets a plain "'TEXT' is not a resistance value".
+struct ValueReading {
+  std::optional<double> Ohms;
+  std::string Error;
+};
+using ValueReader = std::function<ValueReading(std::string_view text)>;
+
+// "MIN..MAX" with either end left out ("10..", "..1M", even ".."); a left
+// out end keeps the one in `defaults`. Both ends are read by `read`, must
+// be positive and finite, and MIN may not exceed MAX.
+Parsed<OhmRange> ParseOhmRange(std::string_view text, const ValueReader& read,
+                               OhmRange defaults = kDefaultPartRange);
+
+// "4k7,10k,2M2": the values to leave out. Spaces around a value are
+// allowed; an empty item is an error.
+Parsed<std::vector<double>> ParseValueList(std::string_view text, const ValueReader& read);
+
+// Every value of the union, mantissa x 10^k computed as PreferredOhms does
+// (4.7k is the same double as 4700), over every decade that reaches into
+// the range; sorted ascending. No error: an empty result is left to
+// FinishParts to report.
+std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range);
+
+// The values of a values file's text: one value a line, '#' starts a
+// comment, blank lines are skipped, a trailing CR is dropped. An error
+// names the file and line: "parts.txt: line 7: '4x7' is not a resistance
+// value"; so does a file without a single value ("parts.txt: no values in
+// it"). The values come back as written, neither sorted nor checked
+// against a range.
+Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
+                                           const ValueReader& read);
+// The same from a file on disk; "parts.txt: cannot read it" when it cannot
+// be opened or read.
+Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read);
+
+// The part list a solver takes: the values sorted ascending, values that
+// are the same (SameOhms) kept once, those outside the range dropped, then
+// every value matching an exclusion (SameOhms) removed. An exclusion that
+// matches no part is not an error; `unmatched`, when given, receives them
+// so a front end may warn. A value that is not a positive number, a range
+// OhmRangeProblem refuses, or no part left at all is an error.
+Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange range,
+                                        std::span<const double> exclusions,
+                                        std::vector<double>* unmatched = nullptr);
+
+// SeriesValues then FinishParts: the usual --series/--range/--exclude path.
+// The range needs a finite upper end here.
+Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange range,
+                                        std::span<const double> exclusions,
+                                        std::vector<double>* unmatched = nullptr);
+
+}  // namespace ohmpair

@@ -1,0 +1,89 @@
+#include "solver/divider_text.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+namespace ohmpair {
+namespace {
+
+struct Good {
+  const char* text;
+  double value;
+};
+struct Bad {
+  const char* text;
+  const char* error;
+};
+
+void ExpectReadings(Parsed<double> (*parse)(std::string_view), std::span<const Good> good,
+                    std::span<const Bad> bad) {
+  for (const Good& g : good) {
+    const Parsed<double> read = parse(g.text);
+    EXPECT_TRUE(read.Ok()) << g.text << ": " << read.Error;
+    EXPECT_EQ(read.Value, g.value) << g.text;
+  }
+  for (const Bad& b : bad) EXPECT_EQ(parse(b.text).Error, b.error) << b.text;
+}
+
+TEST(DividerText, RatiosAsDecimalsOrFractions) {
+  const Good good[] = {
+      {"0.25", 0.25},        {" 1/3 ", 1.0 / 3.0}, {"0.8/3.3", 0.8 / 3.3},
+      {"2.5e-1", 0.25},      {"+0.5", 0.5},        {"1 / 4", 0.25},
+      {"0.999999", 0.999999},
+  };
+  const char* const notRatio =
+      " is not a ratio (write a decimal such as 0.25 or a fraction such as 1/3)";
+  const std::string abc = std::string("'abc'") + notRatio;
+  const std::string half = std::string("'1/'") + notRatio;
+  const std::string inf = std::string("'inf'") + notRatio;
+  const std::string x = std::string("'0.5x'") + notRatio;
+  const Bad bad[] = {
+      {"0", "ratio '0' must lie between 0 and 1 (the output over the input)"},
+      {"1", "ratio '1' must lie between 0 and 1 (the output over the input)"},
+      {"1.5", "ratio '1.5' must lie between 0 and 1 (the output over the input)"},
+      {"-0.2", "ratio '-0.2' must lie between 0 and 1 (the output over the input)"},
+      {"3/2", "ratio '3/2' must lie between 0 and 1 (the output over the input)"},
+      {"-1/3", "ratio '-1/3' must lie between 0 and 1 (the output over the input)"},
+      {"1/0", "ratio '1/0' divides by zero"},
+      {"abc", abc.c_str()},
+      {"1/", half.c_str()},
+      {"inf", inf.c_str()},
+      {"0.5x", x.c_str()},
+  };
+  ExpectReadings(ParseRatio, good, bad);
+  EXPECT_FALSE(ParseRatio("").Ok());
+  EXPECT_FALSE(ParseRatio("1/2/3").Ok());
+  EXPECT_FALSE(ParseRatio("nan").Ok());
+}
+
+TEST(DividerText, VoltagesInVoltsOrMillivolts) {
+  const Good good[] = {
+      {"3.3", 3.3},    {"3.3V", 3.3},       {"3.3 v", 3.3},     {"800mV", 0.8},
+      {"800 mv", 0.8}, {"3.3mV", 0.0033},   {"1.2e3mV", 1.2},   {"12", 12},
+  };
+  const Bad bad[] = {
+      {"3.3MV", "'3.3MV' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"V", "'V' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"mV", "'mV' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"3.3VV", "'3.3VV' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"", "'' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"0", "voltage '0' must be above 0"},
+      {"-1V", "voltage '-1V' must be above 0"},
+  };
+  ExpectReadings(ParseVoltage, good, bad);
+}
+
+TEST(DividerText, TolerancesInPercent) {
+  const Good good[] = {{"1", 0.01}, {"0.5%", 0.005}, {"5 %", 0.05}, {"0", 0.0}, {"20", 0.2}};
+  const Bad bad[] = {
+      {"100", "tolerance '100' must be at least 0 and below 100 percent"},
+      {"-1", "tolerance '-1' must be at least 0 and below 100 percent"},
+      {"x%", "'x%' is not a tolerance (write a percentage such as 1, 0.5 or 5%)"},
+  };
+  ExpectReadings(ParseTolerancePercent, good, bad);
+}
+
+}  // namespace
+}  // namespace ohmpair
