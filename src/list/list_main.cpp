@@ -11,6 +11,7 @@
 #include "list/list_input.h"
 #include "list/list_options.h"
 #include "list/list_output.h"
+#include "list/parallel_list.h"
 
 #ifndef OHMPAIR_VERSION
 #define OHMPAIR_VERSION "unknown"
@@ -159,7 +160,11 @@ int main(int argc, char** argv) {
   try {
     ListState state;
     LoadPreferredTables(state.Tables);
-    return fromStdin ? ListStandardInput(settings, state) : ListArguments(options, settings, state);
+    if (!fromStdin) return ListArguments(options, settings, state);
+    const int jobs = options.Jobs > 0 ? options.Jobs : AvailableCores();
+    if (jobs == 1) return ListStandardInput(settings, state);
+    return ListInParallel(
+        STDIN_FILENO, jobs, [&] { return MakePairLister(settings, state.Tables); }, stdout, stderr);
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "ohmpair-list: %s\n", error.what());

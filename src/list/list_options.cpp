@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "values/ascii.h"
@@ -75,6 +77,17 @@ std::string ApplyValue(ListOptions& options, char option, std::string_view name,
         return {};
       }
       return std::string(name) + " must be E3, E6, E12, E24, E48, E96 or E192, not " + QuotedInput(value);
+    case 'j': {
+      int jobs = 0;
+      const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+      if (status != std::errc{} || end != value.data() + value.size() || jobs < 1 ||
+          jobs > kMostJobs) {
+        return std::string(name) + " must be a whole number from 1 to " +
+               std::to_string(kMostJobs) + ", not " + QuotedInput(value);
+      }
+      options.Jobs = jobs;
+      return {};
+    }
     default:
       if (const auto format = FormatFromText(value)) {
         options.Format = *format;
@@ -90,6 +103,8 @@ std::string_view ValueHint(char option) {
       return "1, 2 or 3";
     case 's':
       return "E3, E6, E12, E24, E48, E96 or E192";
+    case 'j':
+      return "a number of threads";
     default:
       return "text, csv or json";
   }
@@ -101,10 +116,11 @@ struct OptionName {
   char letter;
   bool takesValue;
 };
-constexpr std::array<OptionName, 8> kOptions = {{
+constexpr std::array<OptionName, 9> kOptions = {{
     {"class", 'c', true},
     {"series", 's', true},
     {"format", 'f', true},
+    {"jobs", 'j', true},
     {"parallel", 'p', false},
     {"unsorted", 'u', false},
     {"help", 'h', false},
@@ -224,6 +240,8 @@ std::string_view ListUsage() {
          "  -p, --parallel     pairs in parallel (default: in series)\n"
          "  -u, --unsorted     keep the order in which the search found the pairs\n"
          "  -f, --format FMT   text (default), csv or json\n"
+         "  -j, --jobs N       list targets from standard input on N threads\n"
+         "                     (default: one per core); the output is the same\n"
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"

@@ -12,6 +12,9 @@ namespace ohmpair {
 
 enum class ListFormat : int16_t { Text, Csv, Json };
 
+// More threads than this would only wait on each other.
+inline constexpr int kMostJobs = 256;
+
 struct ListOptions {
   SeriesName Series = SeriesName::E48;  // --class 2, the calculator's default
   Connection Mode = Connection::Series;
@@ -19,6 +22,8 @@ struct ListOptions {
   ListFormat Format = ListFormat::Text;
   bool Help = false;
   bool Version = false;
+  // Threads listing targets from stdin; 0 leaves it to the program.
+  int Jobs = 0;
   // The targets given as arguments; none means one per line on stdin.
   std::vector<double> Targets;
 };
