@@ -43,7 +43,7 @@ char* WriteJsonNumber(char* p, double value) {
 }  // namespace
 
 ListWriter::ListWriter(const ListSettings& settings, const PreferredTables& tables)
-    : settings_(settings), table_(SeriesTable(tables, settings.Series)) {}
+    : settings_(settings), ladder_(SeriesTable(tables, settings.Series)) {}
 
 void ListWriter::Begin(std::string& out) {
   if (settings_.Format == ListFormat::Csv) out.append(kCsvHeader);
@@ -55,7 +55,7 @@ void ListWriter::End(std::string& out) {
 }
 
 void ListWriter::Add(std::string& out, SearchRecord& record, double target) {
-  RunSearch(record, target, settings_.Mode, table_);
+  RunSearch(record, target, settings_.Mode, ladder_);
   if (settings_.Sorted) OrderSortIndex(record);
   switch (settings_.Format) {
     case ListFormat::Text:

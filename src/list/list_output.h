@@ -6,6 +6,7 @@
 #include "search/search_record.h"
 #include "values/more_series.h"
 #include "values/preferred_tables.h"
+#include "values/series_ladder.h"
 
 namespace ohmpair {
 
@@ -51,7 +52,7 @@ class ListWriter {
   void AppendJson(std::string& out, const SearchRecord& record, double target);
 
   ListSettings settings_;
-  PreferredTable table_;
+  SeriesLadder ladder_;
   bool first_ = true;
 };
 

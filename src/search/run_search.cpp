@@ -16,7 +16,6 @@ int16_t StartingDecade(double value) {
 }
 
 void PrepareSearch(SearchRecord& record, double target, Connection mode) {
-  ResetSortIndex(record.SortIndex);
   record.MatchCount = 0;
   record.FirstIndex = 1;
   record.SecondIndex = 0;
@@ -30,13 +29,17 @@ void PrepareSearch(SearchRecord& record, double target, Connection mode) {
   }
 }
 
-void RunSearch(SearchRecord& record, double target, Connection mode, PreferredTable table) {
+void RunSearch(SearchRecord& record, double target, Connection mode, const SeriesLadder& ladder) {
   PrepareSearch(record, target, mode);
   if (mode == Connection::Series) {
-    SearchSeries(record, target, table);
+    SearchSeries(record, target, ladder);
   } else {
-    SearchParallel(record, target, table);
+    SearchParallel(record, target, ladder);
   }
+}
+
+void RunSearch(SearchRecord& record, double target, Connection mode, PreferredTable table) {
+  RunSearch(record, target, mode, SeriesLadder(table));
 }
 
 }  // namespace ohmpair

@@ -1,0 +1,12 @@
+#include "values/series_ladder.h"
+
+namespace ohmpair {
+
+SeriesLadder::SeriesLadder(PreferredTable table) : table_(table) {
+  ohms_.reserve(static_cast<std::size_t>(kHighestDecade - kLowestDecade + 1) * table.size());
+  for (int16_t decade = kLowestDecade; decade <= kHighestDecade; ++decade) {
+    for (const int16_t mantissa : table) ohms_.push_back(PreferredOhms(mantissa, decade));
+  }
+}
+
+}  // namespace ohmpair

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "values/preferred_tables.h"
+
+namespace ohmpair {
+
+// One table's values in ohms, worked out once for the decades that the
+// targets' searches visit, so that walking the ladder is a look-up rather
+// than a multiplication or division per step. Each decade's row is laid out
+// like the table, entry 0 holding 0. Every value is PreferredOhms itself, so
+// nothing a search records can differ from computing it on the way.
+class SeriesLadder {
+ public:
+  // Decades kept in rows: enough for partners from a tenth of an ohm to a
+  // few hundred megohms around the accepted targets; a value outside them
+  // is computed when asked for.
+  static constexpr int16_t kLowestDecade = -4;
+  static constexpr int16_t kHighestDecade = 8;
+
+  explicit SeriesLadder(PreferredTable table);
+
+  PreferredTable Table() const { return table_; }
+  // The row of a decade, or nullptr when it is not kept.
+  const double* Row(int16_t decade) const {
+    if (decade < kLowestDecade || decade > kHighestDecade) return nullptr;
+    return ohms_.data() + static_cast<std::size_t>(decade - kLowestDecade) * table_.size();
+  }
+  double Ohms(int16_t index, int16_t decade) const {
+    const double* row = Row(decade);
+    return row != nullptr ? row[index]
+                          : PreferredOhms(table_[static_cast<std::size_t>(index)], decade);
+  }
+
+ private:
+  PreferredTable table_;
+  std::vector<double> ohms_;
+};
+
+}  // namespace ohmpair
