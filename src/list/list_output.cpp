@@ -1,5 +1,6 @@
 #include "list/list_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -16,18 +17,6 @@ std::string_view ModeName(Connection mode) {
   return mode == Connection::Series ? "series" : "parallel";
 }
 
-// Grows out by room bytes and returns where they start; the caller writes
-// at most that much and hands the end to Trim. One resize per block keeps
-// the per-number cost to the digits themselves.
-char* Reserve(std::string& out, std::size_t room) {
-  const std::size_t start = out.size();
-  out.resize(start + room);
-  return out.data() + start;
-}
-void Trim(std::string& out, const char* end) {
-  out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
 char* Copy(char* p, std::string_view text) {
   for (const char c : text) *p++ = c;
   return p;
@@ -40,10 +29,18 @@ char* WriteJsonNumber(char* p, double value) {
   return WriteShortest(p, value);
 }
 
+// Room for one row of each format; the rows of a target are put together in
+// the writer's own block and appended at once, so the output buffer grows by
+// what was written instead of being cleared for the most a row could need.
+constexpr std::size_t kCsvRowRoom = kLongestShortest + 5 * (kLongestShortest + 1) + 1;
+constexpr std::size_t kJsonRowRoom = 200 + 6 * kLongestShortest;
+
 }  // namespace
 
 ListWriter::ListWriter(const ListSettings& settings, const PreferredTables& tables)
-    : settings_(settings), ladder_(SeriesTable(tables, settings.Series)) {}
+    : settings_(settings),
+      ladder_(SeriesTable(tables, settings.Series)),
+      rows_(static_cast<std::size_t>(kMatchCapacity) * std::max(kCsvRowRoom, kJsonRowRoom)) {}
 
 void ListWriter::Begin(std::string& out) {
   if (settings_.Format == ListFormat::Csv) out.append(kCsvHeader);
@@ -107,8 +104,8 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
   char targetText[kLongestShortest];
   const std::string_view targetField(
       targetText, static_cast<std::size_t>(WriteShortest(targetText, target) - targetText));
-  const auto rows = static_cast<std::size_t>(record.MatchCount);
-  char* p = Reserve(out, rows * (targetField.size() + 5 * (kLongestShortest + 1) + 1));
+  char* const rows = rows_.data();
+  char* p = rows;
   for (int16_t r = 1; r <= record.MatchCount; ++r) {
     const MatchFigures f = FiguresAt(record, target, settings_.Mode, r);
     p = Copy(p, targetField);
@@ -118,7 +115,7 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
     }
     *p++ = '\n';
   }
-  Trim(out, p);
+  out.append(rows, p);
 }
 
 void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double target) {
@@ -139,8 +136,8 @@ void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double
   constexpr std::string_view kKeys[] = {", \"first_ohms\": ", ", \"second_ohms\": ",
                                         ", \"total_ohms\": ", ", \"error_ohms\": ",
                                         ", \"error_percent\": "};
-  constexpr std::size_t kRowRoom = 200 + 6 * kLongestShortest;
-  char* p = Reserve(out, static_cast<std::size_t>(record.MatchCount) * kRowRoom);
+  char* const rows = rows_.data();
+  char* p = rows;
   for (int16_t r = 1; r <= record.MatchCount; ++r) {
     const MatchFigures f = FiguresAt(record, target, settings_.Mode, r);
     p = Copy(p, r == 1 ? "\n    {\"target\": " : ",\n    {\"target\": ");
@@ -152,7 +149,7 @@ void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double
     }
     *p++ = '}';
   }
-  Trim(out, p);
+  out.append(rows, p);
   out.append(record.MatchCount > 0 ? "\n  ]}" : "]}");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "list/list_options.h"
 #include "search/search_record.h"
@@ -53,6 +54,7 @@ class ListWriter {
 
   ListSettings settings_;
   SeriesLadder ladder_;
+  std::vector<char> rows_;  // one target's CSV or JSON rows, before they go out
   bool first_ = true;
 };
 
