@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "search/search_record.h"
 
@@ -73,7 +74,7 @@ void OrderSortIndex(SearchRecord& s) {
   int16_t high = count;
   RangeStack stack;
   for (;;) {
-    if (high >= low) {
+    if (high - low >= 2) {
       const int16_t p = PartitionRange(e, low, high);
       if (p - low > high - p) {
         stack.Push(low);
@@ -84,11 +85,21 @@ void OrderSortIndex(SearchRecord& s) {
         stack.Push(high);
         high = static_cast<int16_t>(p - 1);
       }
-    } else if (!stack.Empty()) {
+    } else {
+      // A range of one or two rows is settled here, to the same order:
+      // partitioning one row leaves it as it is, and two come out exchanged
+      // exactly when the lower key is not below the upper one, the pivot,
+      // leaving parts of one row or none. No other position changes either
+      // way (the scan below the range reads keys only), so these ranges can
+      // be taken out of the queue of pending ones.
+      if (high - low == 1) {
+        Entry& lower = e[static_cast<std::size_t>(low)];
+        Entry& upper = e[static_cast<std::size_t>(high)];
+        if (!(lower.key < upper.key)) std::swap(lower, upper);
+      }
+      if (stack.Empty()) break;
       high = stack.Pop();
       low = stack.Pop();
-    } else {
-      break;
     }
   }
   for (int16_t p = 1; p <= count; ++p) {
