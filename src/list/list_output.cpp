@@ -40,6 +40,7 @@ constexpr std::size_t kJsonRowRoom = 200 + 6 * kLongestShortest;
 ListWriter::ListWriter(const ListSettings& settings, const PreferredTables& tables)
     : settings_(settings),
       ladder_(SeriesTable(tables, settings.Series)),
+      ladderTexts_(ladder_),
       rows_(static_cast<std::size_t>(kMatchCapacity) * std::max(kCsvRowRoom, kJsonRowRoom)) {}
 
 void ListWriter::Begin(std::string& out) {
@@ -108,8 +109,14 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
   char* p = rows;
   for (int16_t r = 1; r <= record.MatchCount; ++r) {
     const MatchFigures f = FiguresAt(record, target, settings_.Mode, r);
+    const MatchRow& row =
+        record.Matches[static_cast<std::size_t>(record.SortIndex[static_cast<std::size_t>(r)])];
     p = Copy(p, targetField);
-    for (const double value : {f.First, f.Second, f.Total, f.Error, f.ErrorPercent}) {
+    *p++ = ',';
+    p = ladderTexts_.Write(p, row.FirstMantissa, row.FirstDecade);
+    *p++ = ',';
+    p = ladderTexts_.Write(p, row.SecondMantissa, row.SecondDecade);
+    for (const double value : {f.Total, f.Error, f.ErrorPercent}) {
       *p++ = ',';
       p = WriteShortest(p, value);
     }

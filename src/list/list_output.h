@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "list/list_options.h"
+#include "list/shortest_number.h"
 #include "search/search_record.h"
 #include "values/more_series.h"
 #include "values/preferred_tables.h"
@@ -54,6 +55,7 @@ class ListWriter {
 
   ListSettings settings_;
   SeriesLadder ladder_;
+  LadderTexts ladderTexts_;
   std::vector<char> rows_;  // one target's CSV or JSON rows, before they go out
   bool first_ = true;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace ohmpair {
 
@@ -56,6 +57,47 @@ char* WriteShortest(char* out, double value) {
 void AppendShortest(std::string& out, double value) {
   char text[kLongestShortest];
   out.append(text, WriteShortest(text, value));
+}
+
+LadderTexts::LadderTexts(const SeriesLadder& ladder) : rowLength_(ladder.Table().size()) {
+  index_.fill(-1);
+  const PreferredTable table = ladder.Table();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i] >= 0 && static_cast<std::size_t>(table[i]) < index_.size()) {
+      index_[static_cast<std::size_t>(table[i])] = static_cast<int16_t>(i);
+    }
+  }
+  for (int16_t decade = SeriesLadder::kLowestDecade; decade <= SeriesLadder::kHighestDecade;
+       ++decade) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      char text[kLongestShortest];
+      const auto length = static_cast<std::size_t>(
+          WriteShortest(text, ladder.Ohms(static_cast<int16_t>(i), decade)) - text);
+      Text entry{};
+      if (length <= entry.chars.size()) {
+        std::memcpy(entry.chars.data(), text, length);
+        entry.length = static_cast<uint8_t>(length);
+      }  // else length 0: printed when asked for
+      texts_.push_back(entry);
+    }
+  }
+}
+
+char* LadderTexts::Write(char* out, int16_t mantissa, int16_t decade) const {
+  if (mantissa >= 0 && static_cast<std::size_t>(mantissa) < index_.size() &&
+      decade >= SeriesLadder::kLowestDecade && decade <= SeriesLadder::kHighestDecade) {
+    const int16_t index = index_[static_cast<std::size_t>(mantissa)];
+    if (index >= 0) {
+      const Text& text =
+          texts_[static_cast<std::size_t>(decade - SeriesLadder::kLowestDecade) * rowLength_ +
+                 static_cast<std::size_t>(index)];
+      if (text.length > 0) {
+        std::memcpy(out, text.chars.data(), text.chars.size());
+        return out + text.length;
+      }
+    }
+  }
+  return WriteShortest(out, PreferredOhms(mantissa, decade));
 }
 
 }  // namespace ohmpair

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "values/series_ladder.h"
 
 namespace ohmpair {
 
@@ -14,5 +19,26 @@ inline constexpr std::size_t kLongestShortest = 32;
 // printer.
 char* WriteShortest(char* out, double value);
 void AppendShortest(std::string& out, double value);
+
+// The shortest text of every value a ladder keeps in rows, made once: the
+// first and second values of every CSV and JSON row are such values, and a
+// copy is far cheaper than printing them again target after target.
+class LadderTexts {
+ public:
+  explicit LadderTexts(const SeriesLadder& ladder);
+  // WriteShortest(out, PreferredOhms(mantissa, decade)), for any pair; like
+  // it, it may fill the kLongestShortest bytes at out beyond the text.
+  char* Write(char* out, int16_t mantissa, int16_t decade) const;
+
+ private:
+  // Long enough for every kept value's text ("0.0102", "9.76e+10").
+  struct Text {
+    std::array<char, 15> chars;
+    uint8_t length;
+  };
+  std::size_t rowLength_;
+  std::array<int16_t, 1000> index_{};  // a mantissa's table entry, -1 for none
+  std::vector<Text> texts_;            // laid out as the ladder's rows
+};
 
 }  // namespace ohmpair
