@@ -209,5 +209,29 @@ TEST(ShortestNumber, WritesExactlyWhatToCharsWrites) {
   }
 }
 
+TEST(LadderTexts, EveryValueReadsAsItsShortestTextInsideAndOutsideTheKeptRows) {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  for (const SeriesName series : AllSeries) {
+    const PreferredTable table = SeriesTable(tables, series);
+    const LadderTexts texts{SeriesLadder(table)};
+    // Mantissas of the table, one outside it, and decades past both ends.
+    std::vector<int16_t> mantissas(table.begin(), table.end());
+    mantissas.push_back(103);
+    mantissas.push_back(999);
+    for (int16_t decade = -12; decade <= 20; ++decade) {
+      for (const int16_t mantissa : mantissas) {
+        char expected[kLongestShortest];
+        const char* expectedEnd = WriteShortest(expected, PreferredOhms(mantissa, decade));
+        char actual[kLongestShortest];
+        const char* actualEnd = texts.Write(actual, mantissa, decade);
+        ASSERT_EQ(std::string_view(actual, static_cast<std::size_t>(actualEnd - actual)),
+                  std::string_view(expected, static_cast<std::size_t>(expectedEnd - expected)))
+            << SeriesText(series) << " " << mantissa << " at " << decade;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ohmpair
