@@ -1,10 +1,13 @@
 #include "list/shortest_number.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "display/exact_decimal.h"
 
 namespace ohmpair {
 
@@ -15,6 +18,38 @@ namespace {
 // lies closer to it than to them).
 constexpr double kWholeLimit = 1e15;
 
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The decimal digits of n, as to_chars writes them; the length is known
+// first, so the digits go in two at a time from the right.
+char* WriteDigits(char* out, uint64_t n) {
+  if (n == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  char* const end = out + detail::DigitCount(n);
+  char* p = end;
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[static_cast<std::size_t>(n % 100) * 2], 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    std::memcpy(p - 2, &kDigitPairs[static_cast<std::size_t>(n) * 2], 2);
+  } else {
+    p[-1] = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
 // value is whole and below kWholeLimit in magnitude.
 char* WriteWhole(char* out, double value) {
   if (std::signbit(value)) *out++ = '-';
@@ -23,9 +58,9 @@ char* WriteWhole(char* out, double value) {
   // "1e+06" (5 characters) beats "1000000" (7), "10000" ties with "1e+04"
   // and stays. That needs five trailing zeros at least, so every other
   // number is its plain digits.
-  if (n % 100000 != 0 || n == 0) return std::to_chars(out, out + kLongestShortest, n).ptr;
+  if (n % 100000 != 0 || n == 0) return WriteDigits(out, n);
   char digits[20];
-  const int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+  const int length = static_cast<int>(WriteDigits(digits, n) - digits);
   int significant = length;
   while (digits[significant - 1] == '0') --significant;
   const int exponentLength = significant + (significant > 1 ? 1 : 0) + 4;
