@@ -28,7 +28,10 @@ MatchFigures FiguresAt(const SearchRecord& s, double target, Connection mode,
 
 void AppendMatchLine(std::string& out, const SearchRecord& s, double target, Connection mode,
                      int16_t listPosition) {
-  const MatchFigures f = FiguresAt(s, target, mode, listPosition);
+  AppendMatchLine(out, FiguresAt(s, target, mode, listPosition));
+}
+
+void AppendMatchLine(std::string& out, const MatchFigures& f) {
   const std::array<double, 5> fields = {f.First, f.Second, f.Total, f.Error, f.ErrorPercent};
   // Read once: the listing fills these two masks for every line it writes.
   static const PreparedMask kWholeOhms(WholeOhmsLineMask);

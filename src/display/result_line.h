@@ -35,5 +35,7 @@ std::string MatchLineText(const SearchRecord& record, double target, Connection 
                           int16_t listPosition);
 void AppendMatchLine(std::string& out, const SearchRecord& record, double target, Connection mode,
                      int16_t listPosition);
+// The same line for figures worked out beforehand.
+void AppendMatchLine(std::string& out, const MatchFigures& figures);
 
 }  // namespace ohmpair

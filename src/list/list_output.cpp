@@ -89,13 +89,22 @@ void AppendTargetHeader(std::string& out, double target, SeriesName series, Conn
   out.push_back('\n');
 }
 
+void ListWriter::FigureRows(const SearchRecord& record, double target) {
+  // All rows first, then their text: the divisions of one row then overlap
+  // with those of the next instead of waiting on the text in between.
+  for (int16_t r = 1; r <= record.MatchCount; ++r) {
+    figures_[static_cast<std::size_t>(r)] = FiguresAt(record, target, settings_.Mode, r);
+  }
+}
+
 void ListWriter::AppendText(std::string& out, const SearchRecord& record, double target) {
   if (settings_.Headers) {
     if (!first_) out.push_back('\n');
     AppendTargetHeader(out, target, settings_.Series, settings_.Mode);
   }
-  for (int16_t p = 1; p <= record.MatchCount; ++p) {
-    AppendMatchLine(out, record, target, settings_.Mode, p);
+  FigureRows(record, target);
+  for (std::size_t r = 1; r <= static_cast<std::size_t>(record.MatchCount); ++r) {
+    AppendMatchLine(out, figures_[r]);
     out.push_back('\n');
   }
 }
@@ -107,8 +116,9 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
       targetText, static_cast<std::size_t>(WriteShortest(targetText, target) - targetText));
   char* const rows = rows_.data();
   char* p = rows;
+  FigureRows(record, target);
   for (int16_t r = 1; r <= record.MatchCount; ++r) {
-    const MatchFigures f = FiguresAt(record, target, settings_.Mode, r);
+    const MatchFigures& f = figures_[static_cast<std::size_t>(r)];
     const MatchRow& row =
         record.Matches[static_cast<std::size_t>(record.SortIndex[static_cast<std::size_t>(r)])];
     p = Copy(p, targetField);

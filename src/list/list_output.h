@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "display/result_line.h"
 #include "list/list_options.h"
 #include "list/shortest_number.h"
 #include "search/search_record.h"
@@ -49,6 +51,7 @@ class ListWriter {
   void End(std::string& out);
 
  private:
+  void FigureRows(const SearchRecord& record, double target);
   void AppendText(std::string& out, const SearchRecord& record, double target);
   void AppendCsv(std::string& out, const SearchRecord& record, double target);
   void AppendJson(std::string& out, const SearchRecord& record, double target);
@@ -57,6 +60,7 @@ class ListWriter {
   SeriesLadder ladder_;
   LadderTexts ladderTexts_;
   std::vector<char> rows_;  // one target's CSV or JSON rows, before they go out
+  std::array<MatchFigures, kMatchCapacity + 1> figures_;  // by list position
   bool first_ = true;
 };
 
