@@ -21,6 +21,8 @@ class Position {
   int16_t Decade() const { return decade_; }
   int16_t Mantissa() const { return ladder_->Table()[static_cast<std::size_t>(index_)]; }
   double Value() const { return value_; }
+  // 1.0 / Value(), looked up where the ladder keeps the decade.
+  double Inverse() const { return inverseRow_ != nullptr ? inverseRow_[index_] : 1.0 / value_; }
 
   // Wraps from the top entry to entry 1 of the next decade; from index 0
   // (the value 0) the first step lands on entry 1.
@@ -53,12 +55,14 @@ class Position {
   int16_t Top() const { return static_cast<int16_t>(ladder_->Table().size() - 1); }
   void EnterDecade() {
     row_ = ladder_->Row(decade_);
+    inverseRow_ = ladder_->InverseRow(decade_);
     Settle();
   }
   void Settle() { value_ = row_ != nullptr ? row_[index_] : ladder_->Ohms(index_, decade_); }
 
   const SeriesLadder* ladder_;
   const double* row_ = nullptr;
+  const double* inverseRow_ = nullptr;
   double value_ = 0.0;
   int16_t index_;
   int16_t decade_;

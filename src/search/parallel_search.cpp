@@ -29,7 +29,7 @@ void SearchParallel(SearchRecord& s, double target, const SeriesLadder& values) 
     // climbing towards it would walk the cursor off the top of the doubles,
     // so such an R1 is treated like one not above T.
     if (first.Value() > target) {
-      s.IdealPartner = 1.0 / (1.0 / target - 1.0 / first.Value());
+      s.IdealPartner = 1.0 / (1.0 / target - first.Inverse());
       if (std::isfinite(s.IdealPartner)) second.RaiseTo(s.IdealPartner);
     }
     // Where a coarse series steps from above 2T to T or below at once, the

@@ -7,6 +7,8 @@ SeriesLadder::SeriesLadder(PreferredTable table) : table_(table) {
   for (int16_t decade = kLowestDecade; decade <= kHighestDecade; ++decade) {
     for (const int16_t mantissa : table) ohms_.push_back(PreferredOhms(mantissa, decade));
   }
+  inverses_.reserve(ohms_.size());
+  for (const double ohms : ohms_) inverses_.push_back(1.0 / ohms);
 }
 
 }  // namespace ohmpair

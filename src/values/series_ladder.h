@@ -29,6 +29,11 @@ class SeriesLadder {
     if (decade < kLowestDecade || decade > kHighestDecade) return nullptr;
     return ohms_.data() + static_cast<std::size_t>(decade - kLowestDecade) * table_.size();
   }
+  // 1 / the row's values, laid out the same way (entry 0 infinite).
+  const double* InverseRow(int16_t decade) const {
+    const double* row = Row(decade);
+    return row != nullptr ? inverses_.data() + (row - ohms_.data()) : nullptr;
+  }
   double Ohms(int16_t index, int16_t decade) const {
     const double* row = Row(decade);
     return row != nullptr ? row[index]
@@ -38,6 +43,7 @@ class SeriesLadder {
  private:
   PreferredTable table_;
   std::vector<double> ohms_;
+  std::vector<double> inverses_;
 };
 
 }  // namespace ohmpair
