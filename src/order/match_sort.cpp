@@ -1,6 +1,7 @@
 #include "order/match_sort.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -61,6 +62,34 @@ int16_t PartitionRange(Entries& e, int16_t low, int16_t high) {
   return i;
 }
 
+// Three rows A, B, C with keys x, y and the pivot z, none of them NaN, in
+// the order that partitioning them and then the parts left over would give.
+// Worked out case by case from the partition above: where x is not below z
+// the first scan stops on A, otherwise on B or C, and the second scan's
+// stop follows from y and x the same way.
+void SettleThree(Entries& e, int16_t low) {
+  Entry* const at = &e[static_cast<std::size_t>(low)];
+  const Entry a = at[0];
+  const Entry b = at[1];
+  const Entry c = at[2];
+  const float x = a.key;
+  const float y = b.key;
+  const float z = c.key;
+  if (x >= z) {
+    if (y <= z) {
+      at[0] = b, at[1] = c, at[2] = a;
+    } else if (x == z || y >= x) {
+      at[0] = c, at[1] = a, at[2] = b;
+    } else {
+      at[0] = c, at[1] = b, at[2] = a;
+    }
+  } else if (y >= z) {
+    at[1] = c, at[2] = b;
+  } else if (x >= y) {
+    at[0] = b, at[1] = a;
+  }
+}
+
 }  // namespace
 
 void OrderSortIndex(SearchRecord& s) {
@@ -74,7 +103,14 @@ void OrderSortIndex(SearchRecord& s) {
   int16_t high = count;
   RangeStack stack;
   for (;;) {
-    if (high - low >= 2) {
+    if (high - low == 2 && !std::isnan(e[static_cast<std::size_t>(low)].key) &&
+        !std::isnan(e[static_cast<std::size_t>(low) + 1].key) &&
+        !std::isnan(e[static_cast<std::size_t>(high)].key)) {
+      SettleThree(e, low);
+      if (stack.Empty()) break;
+      high = stack.Pop();
+      low = stack.Pop();
+    } else if (high - low >= 2) {
       const int16_t p = PartitionRange(e, low, high);
       if (p - low > high - p) {
         stack.Push(low);
