@@ -126,10 +126,12 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
     p = ladderTexts_.Write(p, row.FirstMantissa, row.FirstDecade);
     *p++ = ',';
     p = ladderTexts_.Write(p, row.SecondMantissa, row.SecondDecade);
-    for (const double value : {f.Total, f.Error, f.ErrorPercent}) {
-      *p++ = ',';
-      p = WriteShortest(p, value);
-    }
+    *p++ = ',';
+    p = WriteShortestFewPlaces(p, f.Total);
+    *p++ = ',';
+    p = WriteShortestFewPlaces(p, f.Error);
+    *p++ = ',';
+    p = WriteShortest(p, f.ErrorPercent);
     *p++ = '\n';
   }
   out.append(rows, p);

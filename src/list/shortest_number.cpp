@@ -89,6 +89,48 @@ char* WriteShortest(char* out, double value) {
   return std::to_chars(out, out + kLongestShortest, value).ptr;
 }
 
+namespace {
+
+// Tenths, hundredths and thousandths below this have at most 15 significant
+// digits. Two different decimals of 15 digits or fewer never read as the
+// same double, so such a decimal that reads back as the value is its
+// shortest text, the one to_chars picks; and with at most three places the
+// plain form is never longer than the exponent form.
+constexpr double kFewPlacesLimit = 1e11;
+constexpr std::size_t kMostFewPlaces = 3;
+
+// -12.5 as -125 and one place: the sign, the integer part, the point and
+// the places. The last place is never 0: the number would then have read
+// back from one place fewer already, or be whole.
+char* WritePlaces(char* out, double scaled, std::size_t places) {
+  if (scaled < 0) *out++ = '-';
+  const auto units = static_cast<uint64_t>(std::fabs(scaled));
+  const uint64_t unit = detail::kPow10[places];
+  out = WriteDigits(out, units / unit);
+  uint64_t fraction = units % unit;
+  *out++ = '.';
+  char* const end = out + places;
+  for (char* p = end; p != out; fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+  return end;
+}
+
+}  // namespace
+
+char* WriteShortestFewPlaces(char* out, double value) {
+  if (!(std::fabs(value) < kFewPlacesLimit) ||
+      static_cast<double>(static_cast<int64_t>(value)) == value) {
+    return WriteShortest(out, value);
+  }
+  for (std::size_t places = 1; places <= kMostFewPlaces; ++places) {
+    const auto scale = static_cast<double>(detail::kPow10[places]);
+    const double scaled = std::nearbyint(value * scale);
+    // The quotient is the double nearest scaled / 10^places, so equality
+    // means that decimal reads back as the value.
+    if (scaled / scale == value) return WritePlaces(out, scaled, places);
+  }
+  return std::to_chars(out, out + kLongestShortest, value).ptr;
+}
+
 void AppendShortest(std::string& out, double value) {
   char text[kLongestShortest];
   out.append(text, WriteShortest(text, value));

@@ -20,6 +20,12 @@ inline constexpr std::size_t kLongestShortest = 32;
 char* WriteShortest(char* out, double value);
 void AppendShortest(std::string& out, double value);
 
+// The same text, for a number that often has only a few decimal places
+// (the total or the error of a target given to a tenth or so): it tries
+// those before the general printer. Slower than WriteShortest for numbers
+// with many places, such as percentages.
+char* WriteShortestFewPlaces(char* out, double value);
+
 // The shortest text of every value a ladder keeps in rows, made once: the
 // first and second values of every CSV and JSON row are such values, and a
 // copy is far cheaper than printing them again target after target.
