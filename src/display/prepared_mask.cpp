@@ -353,6 +353,17 @@ PreparedMask::PreparedMask(std::string_view mask) {
 }
 
 void PreparedMask::Append(std::string& out, std::span<const double> numbers) const {
+  Append(out, numbers, {});
+}
+
+bool PreparedMask::WriteField(std::size_t i, char* text, double value) const {
+  const Field& field = fields_[i];
+  std::memcpy(text, blank_.data() + field.start, field.shape.width);
+  return field.write(text, field.shape, value);
+}
+
+void PreparedMask::Append(std::string& out, std::span<const double> numbers,
+                          std::span<const char* const> made) const {
   if (numbers.size() >= fields_.size()) {
     const std::size_t start = out.size();
     out.append(blank_);
@@ -360,7 +371,11 @@ void PreparedMask::Append(std::string& out, std::span<const double> numbers) con
     bool written = true;
     for (std::size_t i = 0; i < fields_.size() && written; ++i) {
       const Field& field = fields_[i];
-      written = field.write(line + field.start, field.shape, numbers[i]);
+      if (i < made.size() && made[i] != nullptr) {
+        std::memcpy(line + field.start, made[i], field.shape.width);
+      } else {
+        written = field.write(line + field.start, field.shape, numbers[i]);
+      }
     }
     if (written) return;
     out.resize(start);

@@ -41,6 +41,7 @@ ListWriter::ListWriter(const ListSettings& settings, const PreferredTables& tabl
     : settings_(settings),
       ladder_(SeriesTable(tables, settings.Series)),
       ladderTexts_(ladder_),
+      lines_(ladder_),
       rows_(static_cast<std::size_t>(kMatchCapacity) * std::max(kCsvRowRoom, kJsonRowRoom)) {}
 
 void ListWriter::Begin(std::string& out) {
@@ -104,7 +105,8 @@ void ListWriter::AppendText(std::string& out, const SearchRecord& record, double
   }
   FigureRows(record, target);
   for (std::size_t r = 1; r <= static_cast<std::size_t>(record.MatchCount); ++r) {
-    AppendMatchLine(out, figures_[r]);
+    const MatchRow& row = record.Matches[static_cast<std::size_t>(record.SortIndex[r])];
+    lines_.Append(out, ladder_, row, figures_[r]);
     out.push_back('\n');
   }
 }
@@ -123,9 +125,9 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
         record.Matches[static_cast<std::size_t>(record.SortIndex[static_cast<std::size_t>(r)])];
     p = Copy(p, targetField);
     *p++ = ',';
-    p = ladderTexts_.Write(p, row.FirstMantissa, row.FirstDecade);
+    p = ladderTexts_.Write(p, ladder_, row.FirstMantissa, row.FirstDecade);
     *p++ = ',';
-    p = ladderTexts_.Write(p, row.SecondMantissa, row.SecondDecade);
+    p = ladderTexts_.Write(p, ladder_, row.SecondMantissa, row.SecondDecade);
     *p++ = ',';
     p = WriteShortestFewPlaces(p, f.Total);
     *p++ = ',';

@@ -59,6 +59,7 @@ class ListWriter {
   ListSettings settings_;
   SeriesLadder ladder_;
   LadderTexts ladderTexts_;
+  MatchLineWriter lines_;
   std::vector<char> rows_;  // one target's CSV or JSON rows, before they go out
   std::array<MatchFigures, kMatchCapacity + 1> figures_;  // by list position
   bool first_ = true;

@@ -37,7 +37,17 @@ char* WriteDigits(char* out, uint64_t n) {
   }
   char* const end = out + detail::DigitCount(n);
   char* p = end;
-  while (n >= 100) {
+  // Four digits a step: the two pairs of a step do not wait on each other,
+  // and the chain of divisions is half as long.
+  while (n >= 10000) {
+    const uint64_t rest = n / 10000;
+    const auto four = static_cast<std::size_t>(n - rest * 10000);
+    p -= 4;
+    std::memcpy(p, &kDigitPairs[four / 100 * 2], 2);
+    std::memcpy(p + 2, &kDigitPairs[four % 100 * 2], 2);
+    n = rest;
+  }
+  if (n >= 100) {
     p -= 2;
     std::memcpy(p, &kDigitPairs[static_cast<std::size_t>(n % 100) * 2], 2);
     n /= 100;
@@ -136,42 +146,28 @@ void AppendShortest(std::string& out, double value) {
   out.append(text, WriteShortest(text, value));
 }
 
-LadderTexts::LadderTexts(const SeriesLadder& ladder) : rowLength_(ladder.Table().size()) {
-  index_.fill(-1);
-  const PreferredTable table = ladder.Table();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i] >= 0 && static_cast<std::size_t>(table[i]) < index_.size()) {
-      index_[static_cast<std::size_t>(table[i])] = static_cast<int16_t>(i);
-    }
-  }
-  for (int16_t decade = SeriesLadder::kLowestDecade; decade <= SeriesLadder::kHighestDecade;
-       ++decade) {
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      char text[kLongestShortest];
-      const auto length = static_cast<std::size_t>(
-          WriteShortest(text, ladder.Ohms(static_cast<int16_t>(i), decade)) - text);
-      Text entry{};
-      if (length <= entry.chars.size()) {
-        std::memcpy(entry.chars.data(), text, length);
-        entry.length = static_cast<uint8_t>(length);
-      }  // else length 0: printed when asked for
-      texts_.push_back(entry);
-    }
+LadderTexts::LadderTexts(const SeriesLadder& ladder) {
+  for (std::size_t slot = 0; slot < ladder.Slots(); ++slot) {
+    char text[kLongestShortest];
+    const auto length =
+        static_cast<std::size_t>(WriteShortest(text, ladder.SlotOhms(slot)) - text);
+    Text entry{};
+    if (length <= entry.chars.size()) {
+      std::memcpy(entry.chars.data(), text, length);
+      entry.length = static_cast<uint8_t>(length);
+    }  // else length 0: printed when asked for
+    texts_.push_back(entry);
   }
 }
 
-char* LadderTexts::Write(char* out, int16_t mantissa, int16_t decade) const {
-  if (mantissa >= 0 && static_cast<std::size_t>(mantissa) < index_.size() &&
-      decade >= SeriesLadder::kLowestDecade && decade <= SeriesLadder::kHighestDecade) {
-    const int16_t index = index_[static_cast<std::size_t>(mantissa)];
-    if (index >= 0) {
-      const Text& text =
-          texts_[static_cast<std::size_t>(decade - SeriesLadder::kLowestDecade) * rowLength_ +
-                 static_cast<std::size_t>(index)];
-      if (text.length > 0) {
-        std::memcpy(out, text.chars.data(), text.chars.size());
-        return out + text.length;
-      }
+char* LadderTexts::Write(char* out, const SeriesLadder& ladder, int16_t mantissa,
+                         int16_t decade) const {
+  const std::ptrdiff_t slot = ladder.SlotOf(mantissa, decade);
+  if (slot >= 0) {
+    const Text& text = texts_[static_cast<std::size_t>(slot)];
+    if (text.length > 0) {
+      std::memcpy(out, text.chars.data(), text.chars.size());
+      return out + text.length;
     }
   }
   return WriteShortest(out, PreferredOhms(mantissa, decade));

@@ -32,9 +32,10 @@ char* WriteShortestFewPlaces(char* out, double value);
 class LadderTexts {
  public:
   explicit LadderTexts(const SeriesLadder& ladder);
-  // WriteShortest(out, PreferredOhms(mantissa, decade)), for any pair; like
-  // it, it may fill the kLongestShortest bytes at out beyond the text.
-  char* Write(char* out, int16_t mantissa, int16_t decade) const;
+  // WriteShortest(out, PreferredOhms(mantissa, decade)), for any pair, with
+  // the ladder the texts were made from; like WriteShortest, it may fill the
+  // kLongestShortest bytes at out beyond the text.
+  char* Write(char* out, const SeriesLadder& ladder, int16_t mantissa, int16_t decade) const;
 
  private:
   // Long enough for every kept value's text ("0.0102", "9.76e+10").
@@ -42,9 +43,7 @@ class LadderTexts {
     std::array<char, 15> chars;
     uint8_t length;
   };
-  std::size_t rowLength_;
-  std::array<int16_t, 1000> index_{};  // a mantissa's table entry, -1 for none
-  std::vector<Text> texts_;            // laid out as the ladder's rows
+  std::vector<Text> texts_;  // by the ladder's slots
 };
 
 }  // namespace ohmpair

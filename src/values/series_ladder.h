@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,25 @@ class SeriesLadder {
     const double* row = Row(decade);
     return row != nullptr ? inverses_.data() + (row - ohms_.data()) : nullptr;
   }
+  // Where a value of the kept rows stands among all of them (decade by
+  // decade, as the rows lie), for tables made alongside the ladder; -1 for
+  // a mantissa not in the table or a decade not kept.
+  static constexpr std::size_t Decades() { return kHighestDecade - kLowestDecade + 1; }
+  std::size_t Slots() const { return Decades() * table_.size(); }
+  std::ptrdiff_t SlotOf(int16_t mantissa, int16_t decade) const {
+    if (mantissa < 0 || static_cast<std::size_t>(mantissa) >= index_.size() ||
+        decade < kLowestDecade || decade > kHighestDecade) {
+      return -1;
+    }
+    const int16_t index = index_[static_cast<std::size_t>(mantissa)];
+    if (index < 0) return -1;
+    return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(decade - kLowestDecade) *
+                                           table_.size() +
+                                       static_cast<std::size_t>(index));
+  }
+  // The value at a slot, as Ohms gives it.
+  double SlotOhms(std::size_t slot) const { return ohms_[slot]; }
+
   double Ohms(int16_t index, int16_t decade) const {
     const double* row = Row(decade);
     return row != nullptr ? row[index]
@@ -44,6 +64,7 @@ class SeriesLadder {
   PreferredTable table_;
   std::vector<double> ohms_;
   std::vector<double> inverses_;
+  std::array<int16_t, 1000> index_{};  // a mantissa's table entry, -1 for none
 };
 
 }  // namespace ohmpair

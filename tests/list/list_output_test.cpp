@@ -231,7 +231,8 @@ TEST(LadderTexts, EveryValueReadsAsItsShortestTextInsideAndOutsideTheKeptRows) {
   LoadPreferredTables(tables);
   for (const SeriesName series : AllSeries) {
     const PreferredTable table = SeriesTable(tables, series);
-    const LadderTexts texts{SeriesLadder(table)};
+    const SeriesLadder ladder(table);
+    const LadderTexts texts(ladder);
     // Mantissas of the table, one outside it, and decades past both ends.
     std::vector<int16_t> mantissas(table.begin(), table.end());
     mantissas.push_back(103);
@@ -241,7 +242,7 @@ TEST(LadderTexts, EveryValueReadsAsItsShortestTextInsideAndOutsideTheKeptRows) {
         char expected[kLongestShortest];
         const char* expectedEnd = WriteShortest(expected, PreferredOhms(mantissa, decade));
         char actual[kLongestShortest];
-        const char* actualEnd = texts.Write(actual, mantissa, decade);
+        const char* actualEnd = texts.Write(actual, ladder, mantissa, decade);
         ASSERT_EQ(std::string_view(actual, static_cast<std::size_t>(actualEnd - actual)),
                   std::string_view(expected, static_cast<std::size_t>(expectedEnd - expected)))
             << SeriesText(series) << " " << mantissa << " at " << decade;
