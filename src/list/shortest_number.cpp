@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -28,14 +29,33 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
-// The decimal digits of n, as to_chars writes them; the length is known
-// first, so the digits go in two at a time from the right.
+// n below 10^8 as eight characters, leading zeros included, the first in
+// the lowest byte: both halves of four digits, then the four pairs, then
+// the eight digits are split at once by multiplying, each lane of the word
+// too narrow for its product to reach the next.
+uint64_t EightDigits(uint64_t n) {
+  const uint64_t halves = n / 10000 | (n % 10000) << 32;
+  const uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
+  const uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+  const uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000F;
+  return (tens | (pairs - tens * 10) << 8) + 0x3030303030303030;
+}
+
+// The decimal digits of n, as to_chars writes them. Below 10^8, where all
+// but the largest totals lie, no step waits on the one before; like
+// WriteShortest it may fill the room after the digits.
 char* WriteDigits(char* out, uint64_t n) {
   if (n == 0) {
     *out = '0';
     return out + 1;
   }
-  char* const end = out + detail::DigitCount(n);
+  const auto length = static_cast<std::size_t>(detail::DigitCount(n));
+  if (std::endian::native == std::endian::little && n < 100000000) {
+    const uint64_t text = EightDigits(n) >> (8 * (8 - length));
+    std::memcpy(out, &text, sizeof text);
+    return out + length;
+  }
+  char* const end = out + length;
   char* p = end;
   // Four digits a step: the two pairs of a step do not wait on each other,
   // and the chain of divisions is half as long.
