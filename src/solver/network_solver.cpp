@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "solver/sorted_table.h"
@@ -27,6 +28,53 @@ std::size_t LoOf(uint32_t id) { return id & 0xffff; }
 
 using PartSlots = std::array<uint16_t, kMaxNetworkResistors>;
 
+// A growable array whose first N elements live inside it, so the usual
+// query (a few hundred candidates at most) asks the allocator for nothing
+// beyond its answers. T is trivial; the object stays where it was made.
+template <class T, std::size_t N>
+class InlineBuffer {
+ public:
+  InlineBuffer() = default;
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  InlineBuffer(const InlineBuffer&) = delete;
+  InlineBuffer& operator=(const InlineBuffer&) = delete;
+
+  void push_back(const T& x) {
+    if (size_ == capacity_) Grow();
+    data_[size_++] = x;
+  }
+  void resize(std::size_t size) {
+    while (capacity_ < size) Grow();
+    size_ = size;
+  }
+  std::size_t size() const { return size_; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  T& back() { return data_[size_ - 1]; }
+
+ private:
+  void Grow() {
+    std::vector<T> bigger(2 * capacity_);
+    std::copy(data_, data_ + size_, bigger.begin());
+    heap_ = std::move(bigger);
+    data_ = heap_.data();
+    capacity_ = heap_.size();
+  }
+
+  // A union, so that making the buffer writes none of the N elements.
+  union Storage {
+    Storage() {}
+    T Items[N];
+  } storage_;
+  T* data_ = storage_.Items;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = N;
+  std::vector<T> heap_;
+};
+
 struct Kept {
   double AbsError;
   double Total;
@@ -39,7 +87,9 @@ struct Kept {
 bool Before(const Kept& a, const Kept& b) {
   if (a.AbsError != b.AbsError) return a.AbsError < b.AbsError;
   if (a.Resistors != b.Resistors) return a.Resistors < b.Resistors;
-  if (a.Net.Values != b.Net.Values) return a.Net.Values < b.Net.Values;
+  for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) {
+    if (a.Net.Values[i] != b.Net.Values[i]) return a.Net.Values[i] < b.Net.Values[i];
+  }
   if (a.Net.Shape == b.Net.Shape) return false;
   return NetworkText(a.Net) < NetworkText(b.Net);
 }
@@ -53,8 +103,7 @@ class BestNetworks {
  public:
   BestNetworks(double target, std::size_t capacity, std::span<const double> parts)
       : target_(target), capacity_(capacity), parts_(parts) {
-    smallest_.reserve(std::min<std::size_t>(capacity, 4096));
-    candidates_.reserve(std::min<std::size_t>(capacity * 8, 1024));
+    if (capacity > kFewAnswers) heap_.reserve(std::min<std::size_t>(capacity, 4096));
   }
 
   // No network whose |error| is above this can be an answer.
@@ -74,61 +123,59 @@ class BestNetworks {
   // one from the end, which beats a heap at such sizes; above, a max-heap.
   static constexpr std::size_t kFewAnswers = 64;
 
-  // Both keep in smallest_ the capacity smallest errors; true when the
-  // bound narrowed.
+  // Both keep the capacity smallest errors; true when the bound narrowed.
   bool KeepInOrder(double error) {
-    std::size_t place = smallest_.size();
+    std::size_t place = few_;
     if (place == capacity_) {
-      if (error >= smallest_.back()) return false;
+      if (error >= smallest_[place - 1]) return false;
       --place;
     } else {
-      smallest_.push_back(0);
+      ++few_;
     }
-    double* const errors = smallest_.data();
+    double* const errors = smallest_;
     for (; place > 0 && errors[place - 1] > error; --place) errors[place] = errors[place - 1];
     errors[place] = error;
-    if (smallest_.size() < capacity_) return false;
-    bound_ = smallest_.back() + kSlack * (smallest_.back() + target_);
+    if (few_ < capacity_) return false;
+    bound_ = errors[few_ - 1] + kSlack * (errors[few_ - 1] + target_);
     return true;
   }
 
   bool KeepInHeap(double error) {
-    if (smallest_.size() == capacity_) {
-      if (error >= smallest_.front()) return false;
-      std::pop_heap(smallest_.begin(), smallest_.end());
-      smallest_.back() = error;
+    if (heap_.size() == capacity_) {
+      if (error >= heap_.front()) return false;
+      std::pop_heap(heap_.begin(), heap_.end());
+      heap_.back() = error;
     } else {
-      smallest_.push_back(error);
+      heap_.push_back(error);
     }
-    std::push_heap(smallest_.begin(), smallest_.end());
-    if (smallest_.size() < capacity_) return false;
-    bound_ = smallest_.front() + kSlack * (smallest_.front() + target_);
+    std::push_heap(heap_.begin(), heap_.end());
+    if (heap_.size() < capacity_) return false;
+    bound_ = heap_.front() + kSlack * (heap_.front() + target_);
     return true;
   }
 
  public:
   std::vector<NetworkAnswer> Answers() const {
-    std::vector<Kept> kept;
-    kept.reserve(std::min(candidates_.size(), 2 * capacity_));
+    InlineBuffer<Kept, 128> kept;
     for (const Candidate& c : candidates_) {
       if (c.AbsError > bound_) continue;
       Network net{c.Shape, {}};
-      for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) net.Values[i] = parts_[c.Slots[i]];
-      for (int i = ResistorCount(c.Shape); i < kMaxNetworkResistors; ++i) {
-        net.Values[static_cast<std::size_t>(i)] = 0;
+      const int used = ResistorCount(c.Shape);
+      for (int i = 0; i < used; ++i) {
+        net.Values[static_cast<std::size_t>(i)] = parts_[c.Slots[static_cast<std::size_t>(i)]];
       }
       Canonicalize(net);
       const double total = NetworkTotal(net);
-      kept.push_back({std::fabs(target_ - total), total, net.Resistors(), net});
+      kept.push_back({std::fabs(target_ - total), total, used, net});
     }
-    std::sort(kept.begin(), kept.end(), Before);
-    kept.erase(std::unique(kept.begin(), kept.end(),
-                           [](const Kept& a, const Kept& b) { return a.Net == b.Net; }),
-               kept.end());
-    if (kept.size() > capacity_) kept.resize(capacity_);
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return Before(a, b); });
+    Kept* const last =
+        std::unique(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.Net == b.Net; });
+    const std::size_t count = std::min(static_cast<std::size_t>(last - kept.begin()), capacity_);
     std::vector<NetworkAnswer> answers;
-    answers.reserve(kept.size());
-    for (const Kept& k : kept) {
+    answers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Kept& k = kept.begin()[i];
       const double error = target_ - k.Total;
       answers.push_back({k.Net, k.Total, error, error * 100 / target_});
     }
@@ -145,8 +192,10 @@ class BestNetworks {
   double target_;
   std::size_t capacity_;
   std::span<const double> parts_;
-  std::vector<double> smallest_;
-  std::vector<Candidate> candidates_;
+  double smallest_[kFewAnswers];  // the first few_ used, ascending
+  std::size_t few_ = 0;
+  std::vector<double> heap_;
+  InlineBuffer<Candidate, 512> candidates_;
   double bound_ = kInfinity;
 };
 
