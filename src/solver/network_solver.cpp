@@ -205,6 +205,29 @@ struct Window {
 
 double Reciprocal(double x) { return x > 0 ? 1 / x : kInfinity; }
 
+// A table as the searches read it: Size(), Value(k) ascending, Id(k), and
+// Find(x), a place to start from near the first value not below x (any
+// place is correct, a near one is quick).
+struct InOhms {
+  const SortedTable& Table;
+  std::size_t Size() const { return Table.Size(); }
+  double Value(std::size_t k) const { return Table.Values()[k]; }
+  uint32_t Id(std::size_t k) const { return Table.Id(k); }
+  std::size_t Find(double x) const { return Table.Find(x); }
+};
+
+// The reciprocals of a table in ohms, ascending: its entries read
+// backwards, each worked out as it is read, the same double a table of
+// them would hold. Looking up a pair in siemens this way needs no second
+// table of pairs, half the memory to build and to keep in cache.
+struct InSiemensOf {
+  const SortedTable& Ohms;
+  std::size_t Size() const { return Ohms.Size(); }
+  double Value(std::size_t k) const { return 1 / Ohms.Values()[Ohms.Size() - 1 - k]; }
+  uint32_t Id(std::size_t k) const { return Ohms.Id(Ohms.Size() - 1 - k); }
+  std::size_t Find(double x) const { return x > 0 ? Ohms.Size() - Ohms.Find(1 / x) : 0; }
+};
+
 // One query. Each shape is split into an outer choice (a part, two parts,
 // or an entry of one pair table) and an inner entry of an ascending table
 // whose needed range follows from the outer choice and the bound. Series
@@ -224,7 +247,7 @@ class Query {
     parallel_ = filter != ShapeFilter::SeriesOnly;
     mixed_ = filter == ShapeFilter::Any;
     const SolverTables& t = tables_;
-    Around(t.LeafOhms, [&] { return Window{lo_, t_, hi_}; },
+    Around(InOhms{t.LeafOhms}, [&] { return Window{lo_, t_, hi_}; },
            [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
     if (maxResistors >= 2) Two();
     if (maxResistors >= 3) Three();
@@ -235,12 +258,12 @@ class Query {
     const SolverTables& t = tables_;
     // a + b with a the larger; a || b with a the smaller.
     if (series_) {
-      JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
+      JoinLeaf<false>(InOhms{t.LeafOhms}, 2, [&](std::size_t ia, uint32_t ib, double total) {
         return ib <= ia && Offer(NetworkShape::Series2, total, ia, ib);
       });
     }
     if (parallel_) {
-      JoinLeaf<true>(t.LeafSiemens, 2, [&](std::size_t ia, uint32_t ib, double total) {
+      JoinLeaf<true>(InOhms{t.LeafSiemens}, 2, [&](std::size_t ia, uint32_t ib, double total) {
         return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
       });
     }
@@ -250,20 +273,20 @@ class Query {
     const SolverTables& t = tables_;
     // a + (b + c) with a the largest; a || (b || c) with a the smallest.
     if (series_) {
-      JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<false>(InOhms{t.SeriesOhms}, 3, [&](std::size_t ia, uint32_t id, double total) {
         return HiOf(id) <= ia && Offer(NetworkShape::Series3, total, ia, HiOf(id), LoOf(id));
       });
     }
     if (parallel_) {
-      JoinLeaf<true>(t.ParallelSiemens, 3, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<true>(InSiemensOf{t.ParallelOhms}, 3, [&](std::size_t ia, uint32_t id, double total) {
         return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
       });
     }
     if (mixed_) {
-      JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<false>(InOhms{t.ParallelOhms}, 0, [&](std::size_t ia, uint32_t id, double total) {
         return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
       });
-      JoinLeaf<true>(t.SeriesSiemens, 0, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<true>(InSiemensOf{t.SeriesOhms}, 0, [&](std::size_t ia, uint32_t id, double total) {
         return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
       });
     }
@@ -309,19 +332,23 @@ class Query {
   // The entries of table inside the window, nearest the centre first, so
   // the bound narrows as early as it can; windowOf() gives the current
   // window and take(k, value) offers entry k, true when the bound narrowed.
-  template <class WindowOf, class Take>
-  static void Around(const SortedTable& table, WindowOf windowOf, Take take) {
+  template <class Table, class WindowOf, class Take>
+  static void Around(const Table& table, WindowOf windowOf, Take take) {
     Window w = windowOf();
     // An empty window, or one pushed out to infinity (an outer choice with
     // no room left), would otherwise walk the whole table.
     if (!(w.Lo <= w.Hi) || w.Lo == kInfinity) return;
-    const double* v = table.Values();
     const std::size_t start = table.Find(w.Center);
-    for (std::size_t k = start; k < table.Size() && v[k] <= w.Hi; ++k) {
-      if (v[k] >= w.Lo && take(k, v[k])) w = windowOf();
+    const std::size_t size = table.Size();
+    for (std::size_t k = start; k < size; ++k) {
+      const double v = table.Value(k);
+      if (v > w.Hi) break;
+      if (v >= w.Lo && take(k, v)) w = windowOf();
     }
-    for (std::size_t k = start; k-- > 0 && v[k] >= w.Lo;) {
-      if (v[k] <= w.Hi && take(k, v[k])) w = windowOf();
+    for (std::size_t k = start; k-- > 0;) {
+      const double v = table.Value(k);
+      if (v < w.Lo) break;
+      if (v <= w.Hi && take(k, v)) w = windowOf();
     }
   }
 
@@ -329,16 +356,16 @@ class Query {
   // parallel (in siemens) to the entries of inner; when a is the largest (in
   // its own space) of `share` equal shares of the total, it starts at
   // 1 / share of the window. take(part index of a, inner id, total).
-  template <bool InSiemens, class Take>
-  void JoinLeaf(const SortedTable& inner, int share, Take take) {
+  template <bool InSiemens, class Inner, class Take>
+  void JoinLeaf(const Inner& inner, int share, Take take) {
     const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
     const double& lo = InSiemens ? gLo_ : lo_;
     const double& hi = InSiemens ? gHi_ : hi_;
     const double centre = InSiemens ? g_ : t_;
     if (inner.Size() == 0) return;
     // a must leave room for some inner entry on both sides of the window.
-    const double innerLowest = inner.Values()[0];
-    const double innerHighest = inner.Values()[inner.Size() - 1];
+    const double innerLowest = inner.Value(0);
+    const double innerHighest = inner.Value(inner.Size() - 1);
     const std::size_t first = leaves.Find(std::max(share > 0 ? lo / share : 0.0, lo - innerHighest));
     for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
       const double a = leaves.Values()[ka];
@@ -402,8 +429,8 @@ class Query {
   // pair must meet, in the space where b adds to the pair (siemens when
   // bInSiemens); b runs over [bFirst, bLast] in ohms. totalOf(rest) is the
   // network's total.
-  template <class TotalOf, class Keep>
-  void SecondLeaf(const SortedTable& inner, bool bInSiemens, Window rest, double bFirst,
+  template <class Inner, class TotalOf, class Keep>
+  void SecondLeaf(const Inner& inner, bool bInSiemens, Window rest, double bFirst,
                   double bLast, NetworkShape shape, std::size_t ia, TotalOf totalOf, Keep keep) {
     const SortedTable& leaves = tables_.LeafOhms;
     const double* siemens = tables_.LeafSiemens.Values();
@@ -430,9 +457,9 @@ class Query {
       const Window rest{Reciprocal(qHi), Reciprocal(t_ - a), Reciprocal(qLo)};
       const auto total = [a](double restSiemens) { return a + 1 / restSiemens; };
       // b the smallest of three in parallel: their total lies in [b / 3, b).
-      SecondLeaf(tables_.ParallelSiemens, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
+      SecondLeaf(InSiemensOf{tables_.ParallelOhms}, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
                  total, [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
-      SecondLeaf(tables_.SeriesSiemens, true, rest, qLo, kInfinity,
+      SecondLeaf(InSiemensOf{tables_.SeriesOhms}, true, rest, qLo, kInfinity,
                  NetworkShape::SeriesParallelSeries, ia, total, [](std::size_t, uint32_t) { return true; });
     }
   }
@@ -448,9 +475,9 @@ class Query {
       if (rest.Lo == kInfinity) continue;
       const auto total = [ga](double restOhms) { return 1 / (ga + 1 / restOhms); };
       // b the largest of three in series: their total lies in (b, 3 b].
-      SecondLeaf(tables_.SeriesOhms, false, rest, rest.Lo / 3, rest.Hi, NetworkShape::ParallelSeries3,
+      SecondLeaf(InOhms{tables_.SeriesOhms}, false, rest, rest.Lo / 3, rest.Hi, NetworkShape::ParallelSeries3,
                  ia, total, [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
-      SecondLeaf(tables_.ParallelOhms, false, rest, 0, rest.Hi, NetworkShape::ParallelSeriesParallel,
+      SecondLeaf(InOhms{tables_.ParallelOhms}, false, rest, 0, rest.Hi, NetworkShape::ParallelSeriesParallel,
                  ia, total, [](std::size_t, uint32_t) { return true; });
     }
   }
@@ -480,7 +507,16 @@ NetworkSolver::NetworkSolver(std::span<const double> parts, SolverOptions option
   parts_.erase(std::unique(parts_.begin(), parts_.end()), parts_.end());
   if (parts_.size() > 0xffff) throw std::length_error("more than 65535 distinct part values");
   auto tables = std::make_shared<SolverTables>();
-  BuildSolverTables(parts_, options.MaxResistors >= 3, *tables);
+  // Three resistors look pairs up one at a time; four also sweep pairs
+  // against pairs, in siemens for the parallel joins of two groups.
+  const bool pairs = options.MaxResistors >= 3;
+  const bool four = options.MaxResistors >= 4;
+  PairTablesWanted wanted;
+  wanted.SeriesOhms = pairs && options.Shapes != ShapeFilter::ParallelOnly;
+  wanted.ParallelOhms = pairs && options.Shapes != ShapeFilter::SeriesOnly;
+  wanted.SeriesSiemens = four && options.Shapes == ShapeFilter::Any;
+  wanted.ParallelSiemens = four && options.Shapes != ShapeFilter::SeriesOnly;
+  BuildSolverTables(parts_, wanted, *tables);
   tables_ = std::move(tables);
 }
 

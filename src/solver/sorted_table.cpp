@@ -93,7 +93,7 @@ namespace {
 // Every pair of parts, the larger first; join grows with each operand, so
 // the extremes are the smallest part twice and the largest twice.
 template <class Join>
-void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms, SortedTable& siemens) {
+void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms) {
   const std::size_t n = parts.size();
   ohms.AssignUnsorted(n * (n + 1) / 2, join(parts[0], parts[0]), join(parts[n - 1], parts[n - 1]),
                       [&](auto emit) {
@@ -103,19 +103,24 @@ void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms, So
                           }
                         }
                       });
-  siemens.AssignReciprocals(ohms);
 }
 
 }  // namespace
 
-void BuildSolverTables(std::span<const double> parts, bool withPairs, SolverTables& tables) {
+void BuildSolverTables(std::span<const double> parts, PairTablesWanted wanted, SolverTables& tables) {
   std::vector<uint32_t> indices(parts.size());
   std::iota(indices.begin(), indices.end(), 0);
   tables.LeafOhms.AssignSorted({parts.begin(), parts.end()}, std::move(indices));
   tables.LeafSiemens.AssignReciprocals(tables.LeafOhms);
-  if (!withPairs || parts.empty()) return;
-  AssignPairs(parts, [](double x, double y) { return x + y; }, tables.SeriesOhms, tables.SeriesSiemens);
-  AssignPairs(parts, ParallelOf, tables.ParallelOhms, tables.ParallelSiemens);
+  if (parts.empty()) return;
+  if (wanted.SeriesOhms || wanted.SeriesSiemens) {
+    AssignPairs(parts, [](double x, double y) { return x + y; }, tables.SeriesOhms);
+    if (wanted.SeriesSiemens) tables.SeriesSiemens.AssignReciprocals(tables.SeriesOhms);
+  }
+  if (wanted.ParallelOhms || wanted.ParallelSiemens) {
+    AssignPairs(parts, ParallelOf, tables.ParallelOhms);
+    if (wanted.ParallelSiemens) tables.ParallelSiemens.AssignReciprocals(tables.ParallelOhms);
+  }
 }
 
 }  // namespace ohmpair

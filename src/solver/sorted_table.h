@@ -76,13 +76,21 @@ void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest
 // parallel networks, each ascending by total in ohms and, for joining in
 // parallel, by total in siemens (the reciprocals, the other way round).
 // Leaf ids are part indices; pair ids pack the two, larger << 16 | smaller.
+// A pair table is made only when the solver's options need it; the
+// siemens ones serve only the sweeps over two pair tables of four
+// resistors (a single look-up reads a table in ohms backwards instead).
 struct SolverTables {
   SortedTable LeafOhms, LeafSiemens;
   SortedTable SeriesOhms, SeriesSiemens;
   SortedTable ParallelOhms, ParallelSiemens;
 };
 
-// parts ascending and distinct; the pair tables only when withPairs.
-void BuildSolverTables(std::span<const double> parts, bool withPairs, SolverTables& tables);
+struct PairTablesWanted {
+  bool SeriesOhms = false, SeriesSiemens = false;
+  bool ParallelOhms = false, ParallelSiemens = false;
+};
+
+// parts ascending and distinct; a siemens table wants its ohms one.
+void BuildSolverTables(std::span<const double> parts, PairTablesWanted wanted, SolverTables& tables);
 
 }  // namespace ohmpair
