@@ -119,22 +119,26 @@ class BestNetworks {
   }
 
  private:
-  // Up to this many answers the errors are kept in order, moved up one by
-  // one from the end, which beats a heap at such sizes; above, a max-heap.
+  // Up to this many answers the errors are kept in order, which beats a
+  // heap at such sizes; above, a max-heap.
   static constexpr std::size_t kFewAnswers = 64;
 
   // Both keep the capacity smallest errors; true when the bound narrowed.
   bool KeepInOrder(double error) {
-    std::size_t place = few_;
-    if (place == capacity_) {
-      if (error >= smallest_[place - 1]) return false;
-      --place;
-    } else {
-      ++few_;
-    }
     double* const errors = smallest_;
-    for (; place > 0 && errors[place - 1] > error; --place) errors[place] = errors[place - 1];
-    errors[place] = error;
+    std::size_t n = few_;
+    if (n == capacity_) {
+      if (error >= errors[n - 1]) return false;
+    } else {
+      errors[n] = kInfinity;
+      few_ = ++n;
+    }
+    // The place of a new error is unforeseeable, so a loop that stops there
+    // is a mispredicted branch per offer (a third of those in a query);
+    // instead every slot takes min(itself, max(the one below, error)),
+    // which inserts it into the ascending run (the last one falls off).
+    for (std::size_t j = n - 1; j > 0; --j) errors[j] = std::min(errors[j], std::max(errors[j - 1], error));
+    errors[0] = std::min(errors[0], error);
     if (few_ < capacity_) return false;
     bound_ = errors[few_ - 1] + kSlack * (errors[few_ - 1] + target_);
     return true;
@@ -205,15 +209,15 @@ struct Window {
 
 double Reciprocal(double x) { return x > 0 ? 1 / x : kInfinity; }
 
-// A table as the searches read it: Size(), Value(k) ascending, Id(k), and
-// Find(x), a place to start from near the first value not below x (any
+// A table as Around reads it: Size(), Value(k) ascending, Id(k), and
+// Near(x), a place to start from near the first value not below x (any
 // place is correct, a near one is quick).
 struct InOhms {
   const SortedTable& Table;
   std::size_t Size() const { return Table.Size(); }
   double Value(std::size_t k) const { return Table.Values()[k]; }
   uint32_t Id(std::size_t k) const { return Table.Id(k); }
-  std::size_t Find(double x) const { return Table.Find(x); }
+  std::size_t Near(double x) const { return Table.Near(x); }
 };
 
 // The reciprocals of a table in ohms, ascending: its entries read
@@ -225,7 +229,7 @@ struct InSiemensOf {
   std::size_t Size() const { return Ohms.Size(); }
   double Value(std::size_t k) const { return 1 / Ohms.Values()[Ohms.Size() - 1 - k]; }
   uint32_t Id(std::size_t k) const { return Ohms.Id(Ohms.Size() - 1 - k); }
-  std::size_t Find(double x) const { return x > 0 ? Ohms.Size() - Ohms.Find(1 / x) : 0; }
+  std::size_t Near(double x) const { return x > 0 ? Ohms.Size() - Ohms.Near(1 / x) : 0; }
 };
 
 // One query. Each shape is split into an outer choice (a part, two parts,
@@ -338,7 +342,7 @@ class Query {
     // An empty window, or one pushed out to infinity (an outer choice with
     // no room left), would otherwise walk the whole table.
     if (!(w.Lo <= w.Hi) || w.Lo == kInfinity) return;
-    const std::size_t start = table.Find(w.Center);
+    const std::size_t start = table.Near(w.Center);
     const std::size_t size = table.Size();
     for (std::size_t k = start; k < size; ++k) {
       const double v = table.Value(k);

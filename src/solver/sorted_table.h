@@ -30,6 +30,15 @@ class SortedTable {
 
   // The first index whose value is not below x (Size() when none is).
   std::size_t Find(double x) const;
+  // An index near that one, cheaper: the first of the few whose values share
+  // x's bucket (0 and Size() as Find for x outside the values). For a search
+  // that walks both ways from where it starts, without the search inside the
+  // bucket, whose branches mispredict.
+  std::size_t Near(double x) const {
+    if (values_.empty() || !(x > values_.front())) return 0;
+    if (x > values_.back()) return values_.size();
+    return bucketStarts_[static_cast<std::size_t>(BucketOf(x))];
+  }
 
   std::size_t Size() const { return values_.size(); }
   const double* Values() const { return values_.data(); }
