@@ -282,16 +282,20 @@ class Query {
       });
     }
     if (parallel_) {
-      JoinLeaf<true>(InSiemensOf{t.ParallelOhms}, 3, [&](std::size_t ia, uint32_t id, double total) {
-        return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
+      InSiemens(t.ParallelOhms, t.ParallelSiemens, [&](const auto& inner) {
+        JoinLeaf<true>(inner, 3, [&](std::size_t ia, uint32_t id, double total) {
+          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
+        });
       });
     }
     if (mixed_) {
       JoinLeaf<false>(InOhms{t.ParallelOhms}, 0, [&](std::size_t ia, uint32_t id, double total) {
         return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
       });
-      JoinLeaf<true>(InSiemensOf{t.SeriesOhms}, 0, [&](std::size_t ia, uint32_t id, double total) {
-        return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
+      InSiemens(t.SeriesOhms, t.SeriesSiemens, [&](const auto& inner) {
+        JoinLeaf<true>(inner, 0, [&](std::size_t ia, uint32_t id, double total) {
+          return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
+        });
       });
     }
   }
@@ -316,6 +320,17 @@ class Query {
   }
 
  private:
+  // A pair table in siemens for f: the one made for four resistors where
+  // there is one (read as it is, no division), else the ohms one backwards.
+  template <class F>
+  static void InSiemens(const SortedTable& ohms, const SortedTable& siemens, F f) {
+    if (siemens.Size() > 0) {
+      f(InOhms{siemens});
+    } else {
+      f(InSiemensOf{ohms});
+    }
+  }
+
   // The window of totals still wanted, in ohms and in siemens.
   void Refresh() {
     const double b = best_.Bound();
@@ -461,9 +476,9 @@ class Query {
       const Window rest{Reciprocal(qHi), Reciprocal(t_ - a), Reciprocal(qLo)};
       const auto total = [a](double restSiemens) { return a + 1 / restSiemens; };
       // b the smallest of three in parallel: their total lies in [b / 3, b).
-      SecondLeaf(InSiemensOf{tables_.ParallelOhms}, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
+      SecondLeaf(InOhms{tables_.ParallelSiemens}, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
                  total, [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
-      SecondLeaf(InSiemensOf{tables_.SeriesOhms}, true, rest, qLo, kInfinity,
+      SecondLeaf(InOhms{tables_.SeriesSiemens}, true, rest, qLo, kInfinity,
                  NetworkShape::SeriesParallelSeries, ia, total, [](std::size_t, uint32_t) { return true; });
     }
   }

@@ -55,7 +55,7 @@ class SortedTable {
   // Sets lowestBits_ and shift_, returns the number of buckets.
   std::size_t ChooseBuckets(double lowest, double highest, std::size_t size);
   void Clear();
-  void SortEachBucket(std::span<Entry> entries);
+  void SortEachBucket();
 
   std::vector<double> values_;
   std::vector<uint32_t> ids_;
@@ -76,9 +76,16 @@ void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest
   bucketStarts_.assign(buckets + 1, 0);
   visit([this](double value, uint32_t) { ++bucketStarts_[BucketOf(value)]; });
   for (std::size_t b = 1; b <= buckets; ++b) bucketStarts_[b] += bucketStarts_[b - 1];
-  const auto entries = std::make_unique_for_overwrite<Entry[]>(size);
-  visit([&](double value, uint32_t id) { entries[--bucketStarts_[BucketOf(value)]] = {value, id}; });
-  SortEachBucket({entries.get(), size});
+  // Straight into the table: a block of (value, id) entries to sort and
+  // copy out would be as large as the table again, all of it fresh pages.
+  values_.resize(size);
+  ids_.resize(size);
+  visit([this](double value, uint32_t id) {
+    const uint32_t k = --bucketStarts_[BucketOf(value)];
+    values_[k] = value;
+    ids_[k] = id;
+  });
+  SortEachBucket();
 }
 
 // The tables one solver asks: the parts, and the two-resistor series and
