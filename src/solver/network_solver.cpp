@@ -43,17 +43,11 @@ class InlineBuffer {
     if (size_ == capacity_) Grow();
     data_[size_++] = x;
   }
-  void resize(std::size_t size) {
-    while (capacity_ < size) Grow();
-    size_ = size;
-  }
   std::size_t size() const { return size_; }
   T* begin() { return data_; }
   T* end() { return data_ + size_; }
   const T* begin() const { return data_; }
   const T* end() const { return data_ + size_; }
-  T& operator[](std::size_t i) { return data_[i]; }
-  T& back() { return data_[size_ - 1]; }
 
  private:
   void Grow() {
@@ -172,9 +166,21 @@ class BestNetworks {
       const double total = NetworkTotal(net);
       kept.push_back({std::fabs(target_ - total), total, used, net});
     }
-    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return Before(a, b); });
-    Kept* const last =
-        std::unique(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.Net == b.Net; });
+    const auto before = [](const Kept& a, const Kept& b) { return Before(a, b); };
+    const auto same = [](const Kept& a, const Kept& b) { return a.Net == b.Net; };
+    // A whole-ohm target that many networks meet exactly leaves thousands
+    // of candidates tied at the bound; only the first capacity are wanted,
+    // so they are picked and sorted alone, unless a repeat among them
+    // (which sorts next to its twin) calls for the rest after all.
+    Kept* last = kept.end();
+    Kept* const wanted = kept.begin() + std::min(kept.size(), capacity_);
+    std::partial_sort(kept.begin(), wanted, kept.end(), before);
+    if (std::adjacent_find(kept.begin(), wanted, same) == wanted) {
+      last = wanted;
+    } else {
+      std::sort(kept.begin(), kept.end(), before);
+      last = std::unique(kept.begin(), kept.end(), same);
+    }
     const std::size_t count = std::min(static_cast<std::size_t>(last - kept.begin()), capacity_);
     std::vector<NetworkAnswer> answers;
     answers.reserve(count);
