@@ -51,11 +51,12 @@ class InlineBuffer {
 
  private:
   void Grow() {
-    std::vector<T> bigger(2 * capacity_);
-    std::copy(data_, data_ + size_, bigger.begin());
+    // Left unwritten: a query tied at the bound grows this to many times N.
+    auto bigger = std::make_unique_for_overwrite<T[]>(2 * capacity_);
+    std::copy(data_, data_ + size_, bigger.get());
     heap_ = std::move(bigger);
-    data_ = heap_.data();
-    capacity_ = heap_.size();
+    data_ = heap_.get();
+    capacity_ *= 2;
   }
 
   // A union, so that making the buffer writes none of the N elements.
@@ -66,7 +67,7 @@ class InlineBuffer {
   T* data_ = storage_.Items;
   std::size_t size_ = 0;
   std::size_t capacity_ = N;
-  std::vector<T> heap_;
+  std::unique_ptr<T[]> heap_;
 };
 
 struct Kept {
