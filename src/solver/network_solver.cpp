@@ -1,0 +1,409 @@
+#include "solver/network_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "solver/sorted_table.h"
+
+namespace ohmpair {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The searches work out totals in whatever order suits them, which can
+// differ from the canonical evaluation by a few units in the last place; a
+// candidate is looked at when it is within this much more than the bound,
+// and ranked by its canonical total.
+constexpr double kSlack = 1e-12;
+
+std::size_t HiOf(uint32_t id) { return id >> 16; }
+std::size_t LoOf(uint32_t id) { return id & 0xffff; }
+
+using PartSlots = std::array<uint16_t, kMaxNetworkResistors>;
+
+struct Kept {
+  double AbsError;
+  double Total;
+  int Resistors;
+  Network Net;
+};
+
+// Exact ties are common (sums of whole ohms), so the values decide before
+// the text, which is dear to write.
+bool Before(const Kept& a, const Kept& b) {
+  if (a.AbsError != b.AbsError) return a.AbsError < b.AbsError;
+  if (a.Resistors != b.Resistors) return a.Resistors < b.Resistors;
+  if (a.Net.Values != b.Net.Values) return a.Net.Values < b.Net.Values;
+  if (a.Net.Shape == b.Net.Shape) return false;
+  return NetworkText(a.Net) < NetworkText(b.Net);
+}
+
+// The candidates for the best `capacity` networks. The searches offer each
+// distinct network at most once, so the capacity-th smallest error offered
+// so far bounds the answers; a candidate is kept when it is within that
+// bound, by its error as the search worked it out, and only the few kept
+// are brought to canonical form and ranked exactly at the end.
+class BestNetworks {
+ public:
+  BestNetworks(double target, std::size_t capacity, std::span<const double> parts)
+      : target_(target), capacity_(capacity), parts_(parts) {
+    smallest_.reserve(std::min<std::size_t>(capacity, 4096));
+    candidates_.reserve(std::min<std::size_t>(capacity * 8, 1024));
+  }
+
+  // No network whose |error| is above this can be an answer.
+  double Bound() const { return bound_; }
+
+  // slots: part indices in the shape's text order, not yet canonical;
+  // total: as the search worked it out. True when the bound narrowed.
+  bool Offer(NetworkShape shape, PartSlots slots, double total) {
+    const double error = std::fabs(target_ - total);
+    if (error > bound_) return false;
+    candidates_.push_back({error, shape, slots});
+    // smallest_: the capacity smallest errors, ascending; few enough that
+    // moving them beats a heap.
+    if (smallest_.size() == capacity_) {
+      if (error >= smallest_.back()) return false;
+      smallest_.pop_back();
+    }
+    smallest_.insert(std::upper_bound(smallest_.begin(), smallest_.end(), error), error);
+    if (smallest_.size() < capacity_) return false;
+    bound_ = smallest_.back() + kSlack * (smallest_.back() + target_);
+    return true;
+  }
+
+  std::vector<NetworkAnswer> Answers() const {
+    std::vector<Kept> kept;
+    for (const Candidate& c : candidates_) {
+      if (c.AbsError > bound_) continue;
+      Network net{c.Shape, {}};
+      for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) net.Values[i] = parts_[c.Slots[i]];
+      for (int i = ResistorCount(c.Shape); i < kMaxNetworkResistors; ++i) {
+        net.Values[static_cast<std::size_t>(i)] = 0;
+      }
+      Canonicalize(net);
+      const double total = NetworkTotal(net);
+      kept.push_back({std::fabs(target_ - total), total, net.Resistors(), net});
+    }
+    std::sort(kept.begin(), kept.end(), Before);
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [](const Kept& a, const Kept& b) { return a.Net == b.Net; }),
+               kept.end());
+    if (kept.size() > capacity_) kept.resize(capacity_);
+    std::vector<NetworkAnswer> answers;
+    answers.reserve(kept.size());
+    for (const Kept& k : kept) {
+      const double error = target_ - k.Total;
+      answers.push_back({k.Net, k.Total, error, error * 100 / target_});
+    }
+    return answers;
+  }
+
+ private:
+  struct Candidate {
+    double AbsError;
+    NetworkShape Shape;
+    PartSlots Slots;
+  };
+
+  double target_;
+  std::size_t capacity_;
+  std::span<const double> parts_;
+  std::vector<double> smallest_;
+  std::vector<Candidate> candidates_;
+  double bound_ = kInfinity;
+};
+
+struct Window {
+  double Lo, Center, Hi;
+};
+
+double Reciprocal(double x) { return x > 0 ? 1 / x : kInfinity; }
+
+// One query. Each shape is split into an outer choice (a part, two parts,
+// or an entry of one pair table) and an inner entry of an ascending table
+// whose needed range follows from the outer choice and the bound. Series
+// joins are looked up in ohms and parallel ones in siemens, so every look-up
+// is a sum against a window: no division in the inner loops.
+class Query {
+ public:
+  Query(double target, const SolverTables& tables, BestNetworks& best)
+      : t_(target), g_(1 / target), tables_(tables), best_(best) {
+    Refresh();
+  }
+
+  void Run(int maxResistors, ShapeFilter filter) {
+    const bool mixed = filter == ShapeFilter::Any;
+    const bool series = filter != ShapeFilter::ParallelOnly;
+    const bool parallel = filter != ShapeFilter::SeriesOnly;
+    const SolverTables& t = tables_;
+    Around(t.LeafOhms, [&] { return Window{lo_, t_, hi_}; },
+           [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
+    if (maxResistors >= 2) {
+      // a + b with a the larger; a || b with a the smaller.
+      if (series) {
+        JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
+          return ib <= ia && Offer(NetworkShape::Series2, total, ia, ib);
+        });
+      }
+      if (parallel) {
+        JoinLeaf<true>(t.LeafSiemens, 2, [&](std::size_t ia, uint32_t ib, double total) {
+          return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
+        });
+      }
+    }
+    if (maxResistors >= 3) {
+      // a + (b + c) with a the largest; a || (b || c) with a the smallest.
+      if (series) {
+        JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
+          return HiOf(id) <= ia && Offer(NetworkShape::Series3, total, ia, HiOf(id), LoOf(id));
+        });
+      }
+      if (parallel) {
+        JoinLeaf<true>(t.ParallelSiemens, 3, [&](std::size_t ia, uint32_t id, double total) {
+          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
+        });
+      }
+      if (mixed) {
+        JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
+          return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
+        });
+        JoinLeaf<true>(t.SeriesSiemens, 0, [&](std::size_t ia, uint32_t id, double total) {
+          return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
+        });
+      }
+    }
+    if (maxResistors >= 4) {
+      if (series) SweepPairs<false>(t.SeriesOhms, t.SeriesOhms, Pairing::OneKind, NetworkShape::Series4);
+      if (parallel) {
+        SweepPairs<true>(t.ParallelSiemens, t.ParallelSiemens, Pairing::OneKind, NetworkShape::Parallel4);
+      }
+      if (mixed) {
+        SweepPairs<false>(t.SeriesOhms, t.ParallelOhms, Pairing::TwoTables, NetworkShape::Series2Parallel);
+        SweepPairs<true>(t.ParallelSiemens, t.SeriesSiemens, Pairing::TwoTables,
+                         NetworkShape::Parallel2Series);
+        SweepPairs<true>(t.SeriesSiemens, t.SeriesSiemens, Pairing::Groups,
+                         NetworkShape::ParallelOfSeriesPairs);
+        SweepPairs<false>(t.ParallelOhms, t.ParallelOhms, Pairing::Groups,
+                          NetworkShape::SeriesOfParallelPairs);
+        SeriesWithTwoLeaves();
+        ParallelWithTwoLeaves();
+      }
+    }
+  }
+
+ private:
+  // The window of totals still wanted, in ohms and in siemens.
+  void Refresh() {
+    const double b = best_.Bound();
+    lo_ = t_ - b;
+    hi_ = t_ + b;
+    gLo_ = Reciprocal(hi_);
+    gHi_ = Reciprocal(lo_);
+  }
+
+  // True when the bound narrowed.
+  template <class... Index>
+  bool Offer(NetworkShape shape, double total, Index... slots) {
+    if (!best_.Offer(shape, {static_cast<uint16_t>(slots)...}, total)) return false;
+    Refresh();
+    return true;
+  }
+
+  // The entries of table inside the window, nearest the centre first, so
+  // the bound narrows as early as it can; windowOf() gives the current
+  // window and take(k, value) offers entry k, true when the bound narrowed.
+  template <class WindowOf, class Take>
+  static void Around(const SortedTable& table, WindowOf windowOf, Take take) {
+    Window w = windowOf();
+    if (!(w.Lo <= w.Hi)) return;
+    const double* v = table.Values();
+    const std::size_t start = table.Find(w.Center);
+    for (std::size_t k = start; k < table.Size() && v[k] <= w.Hi; ++k) {
+      if (v[k] >= w.Lo && take(k, v[k])) w = windowOf();
+    }
+    for (std::size_t k = start; k-- > 0 && v[k] >= w.Lo;) {
+      if (v[k] <= w.Hi && take(k, v[k])) w = windowOf();
+    }
+  }
+
+  // Each part a as the outer operand, joined in series (in ohms) or in
+  // parallel (in siemens) to the entries of inner; when a is the largest (in
+  // its own space) of `share` equal shares of the total, it starts at
+  // 1 / share of the window. take(part index of a, inner id, total).
+  template <bool InSiemens, class Take>
+  void JoinLeaf(const SortedTable& inner, int share, Take take) {
+    const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
+    const double& lo = InSiemens ? gLo_ : lo_;
+    const double& hi = InSiemens ? gHi_ : hi_;
+    const double centre = InSiemens ? g_ : t_;
+    if (inner.Size() == 0) return;
+    // a must leave room for some inner entry on both sides of the window.
+    const double innerLowest = inner.Values()[0];
+    const double innerHighest = inner.Values()[inner.Size() - 1];
+    const std::size_t first = leaves.Find(std::max(share > 0 ? lo / share : 0.0, lo - innerHighest));
+    for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
+      const double a = leaves.Values()[ka];
+      if (a > hi - innerLowest) break;
+      const std::size_t ia = leaves.Id(ka);
+      Around(inner, [&] { return Window{lo - a, centre - a, hi - a}; },
+             [&](std::size_t k, double v) {
+               return take(ia, inner.Id(k), InSiemens ? 1 / (a + v) : a + v);
+             });
+    }
+  }
+
+  enum class Pairing {
+    TwoTables,  // (a + b) + (c || d): every pair of entries is its own network
+    Groups,     // (a + b) || (c + d), one table twice: each unordered pair once
+    // a + b + c + d, one table twice: besides, of the three ways to pair
+    // four parts only the one that puts the largest with the smallest.
+    OneKind,
+  };
+
+  static bool LargestWithSmallest(uint32_t x, uint32_t y) {
+    const std::size_t largest = std::max(HiOf(x), HiOf(y));
+    const std::size_t smallest = std::min(LoOf(x), LoOf(y));
+    return (HiOf(x) == largest && LoOf(x) == smallest) ||
+           (HiOf(y) == largest && LoOf(y) == smallest);
+  }
+
+  // x + y for x of one table and y of the other inside the window, one
+  // pass with the place in the second table falling as x rises. With one
+  // table twice, x is the smaller.
+  template <bool InSiemens>
+  void SweepPairs(const SortedTable& first, const SortedTable& second, Pairing pairing,
+                  NetworkShape shape) {
+    const bool symmetric = pairing != Pairing::TwoTables;
+    if (first.Size() == 0 || second.Size() == 0) return;
+    const double& lo = InSiemens ? gLo_ : lo_;
+    const double& hi = InSiemens ? gHi_ : hi_;
+    const double* x = first.Values();
+    const double* y = second.Values();
+    const double yLowest = y[0];
+    // y[above - 1] is the last not too large.
+    std::size_t above = second.Find(hi - x[0]);
+    while (above < second.Size() && x[0] + y[above] <= hi) ++above;
+    for (std::size_t i = first.Find(lo - y[second.Size() - 1]); i < first.Size(); ++i) {
+      const double xi = x[i];
+      if (symmetric ? 2 * xi > hi : xi + yLowest > hi) break;
+      while (above > 0 && xi + y[above - 1] > hi) --above;
+      for (std::size_t k = above; k-- > 0 && xi + y[k] >= lo;) {
+        if (symmetric && k < i) break;
+        const uint32_t idx = first.Id(i);
+        const uint32_t idy = second.Id(k);
+        if (pairing == Pairing::OneKind && !LargestWithSmallest(idx, idy)) continue;
+        const double sum = xi + y[k];
+        Offer(shape, InSiemens ? 1 / sum : sum, HiOf(idx), LoOf(idx), HiOf(idy), LoOf(idy));
+      }
+    }
+  }
+
+  // Leaves a and b outside, a pair table inside, b joined to the pair in the
+  // kind opposite to a's join: rest is the window the join of b and the
+  // pair must meet, in the space where b adds to the pair (siemens when
+  // bInSiemens); b runs over [bFirst, bLast] in ohms. totalOf(rest) is the
+  // network's total.
+  template <class TotalOf, class Keep>
+  void SecondLeaf(const SortedTable& inner, bool bInSiemens, Window rest, double bFirst,
+                  double bLast, NetworkShape shape, std::size_t ia, TotalOf totalOf, Keep keep) {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* siemens = tables_.LeafSiemens.Values();
+    const std::size_t n = leaves.Size();
+    for (std::size_t ib = leaves.Find(bFirst); ib < n; ++ib) {
+      if (leaves.Values()[ib] > bLast) break;
+      const double b = bInSiemens ? siemens[n - 1 - ib] : leaves.Values()[ib];
+      Around(inner, [&] { return Window{rest.Lo - b, rest.Center - b, rest.Hi - b}; },
+             [&](std::size_t k, double v) {
+               const uint32_t id = inner.Id(k);
+               return keep(ib, id) && Offer(shape, totalOf(b + v), ia, ib, HiOf(id), LoOf(id));
+             });
+    }
+  }
+
+  // a + (b || c || d) and a + (b || (c + d)): b || rest meets t - a.
+  void SeriesWithTwoLeaves() {
+    const SortedTable& leaves = tables_.LeafOhms;
+    for (std::size_t ia = 0; ia < leaves.Size(); ++ia) {
+      const double a = leaves.Values()[ia];
+      if (a > hi_) break;
+      const double qLo = lo_ - a;
+      const double qHi = hi_ - a;
+      const Window rest{Reciprocal(qHi), Reciprocal(t_ - a), Reciprocal(qLo)};
+      const auto total = [a](double restSiemens) { return a + 1 / restSiemens; };
+      // b the smallest of three in parallel: their total lies in [b / 3, b).
+      SecondLeaf(tables_.ParallelSiemens, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
+                 total, [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
+      SecondLeaf(tables_.SeriesSiemens, true, rest, qLo, kInfinity,
+                 NetworkShape::SeriesParallelSeries, ia, total, [](std::size_t, uint32_t) { return true; });
+    }
+  }
+
+  // a || (b + c + d) and a || (b + (c || d)): b + rest meets what a needs.
+  void ParallelWithTwoLeaves() {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* siemens = tables_.LeafSiemens.Values();
+    const std::size_t n = leaves.Size();
+    for (std::size_t ia = leaves.Find(lo_); ia < n; ++ia) {
+      const double ga = siemens[n - 1 - ia];
+      const Window rest{Reciprocal(gHi_ - ga), Reciprocal(g_ - ga), Reciprocal(gLo_ - ga)};
+      if (rest.Lo == kInfinity) continue;
+      const auto total = [ga](double restOhms) { return 1 / (ga + 1 / restOhms); };
+      // b the largest of three in series: their total lies in (b, 3 b].
+      SecondLeaf(tables_.SeriesOhms, false, rest, rest.Lo / 3, rest.Hi, NetworkShape::ParallelSeries3,
+                 ia, total, [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
+      SecondLeaf(tables_.ParallelOhms, false, rest, 0, rest.Hi, NetworkShape::ParallelSeriesParallel,
+                 ia, total, [](std::size_t, uint32_t) { return true; });
+    }
+  }
+
+  double t_;
+  double g_;
+  double lo_ = 0, hi_ = 0, gLo_ = 0, gHi_ = 0;
+  const SolverTables& tables_;
+  BestNetworks& best_;
+};
+
+}  // namespace
+
+NetworkSolver::NetworkSolver(std::span<const double> parts, SolverOptions options)
+    : parts_(parts.begin(), parts.end()), options_(options) {
+  if (options.MaxResistors < 1 || options.MaxResistors > kMaxNetworkResistors) {
+    throw std::invalid_argument("the number of resistors must be 1 to 4, not " +
+                                std::to_string(options.MaxResistors));
+  }
+  for (const double part : parts_) {
+    if (!(part > 0) || !std::isfinite(part)) {
+      throw std::invalid_argument("a part value must be positive and finite");
+    }
+  }
+  std::sort(parts_.begin(), parts_.end());
+  parts_.erase(std::unique(parts_.begin(), parts_.end()), parts_.end());
+  if (parts_.size() > 0xffff) throw std::length_error("more than 65535 distinct part values");
+  auto tables = std::make_shared<SolverTables>();
+  BuildSolverTables(parts_, options.MaxResistors >= 3, *tables);
+  tables_ = std::move(tables);
+}
+
+std::vector<NetworkAnswer> NetworkSolver::Solve(double target, std::size_t best) const {
+  if (!(target > 0) || !std::isfinite(target)) {
+    throw std::invalid_argument("the target must be positive and finite");
+  }
+  if (best == 0 || parts_.empty()) return {};
+  BestNetworks kept(target, best, parts_);
+  Query(target, *tables_, kept).Run(options_.MaxResistors, options_.Shapes);
+  return kept.Answers();
+}
+
+std::vector<NetworkAnswer> SolveNetworks(double target, std::span<const double> parts,
+                                         SolverOptions options, std::size_t best) {
+  return NetworkSolver(parts, options).Solve(target, best);
+}
+
+}  // namespace ohmpair

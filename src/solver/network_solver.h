@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "solver/network.h"
+
+namespace ohmpair {
+
+struct SolverTables;
+
+// Which networks may answer: every shape, only all-series ones, or only
+// all-parallel ones. A single resistor is both all-series and all-parallel.
+enum class ShapeFilter : uint8_t { Any, SeriesOnly, ParallelOnly };
+
+struct SolverOptions {
+  int MaxResistors = 2;  // 1..4; networks of fewer resistors count too
+  ShapeFilter Shapes = ShapeFilter::Any;
+};
+
+struct NetworkAnswer {
+  Network Net;
+  double Total = 0;         // NetworkTotal(Net)
+  double Error = 0;         // target - Total
+  double ErrorPercent = 0;  // Error * 100 / target
+};
+
+// The best networks for a target out of one list of parts. Built once per
+// parts list and options (the sorted tables of two-resistor networks are
+// made here when more than two resistors are allowed), then asked per
+// target; Solve is const and may run from several threads at once.
+//
+// The answers are exact and distinct: no network allowed is closer to the
+// target than the first, and they come in order of |error|, then fewer
+// resistors first, then by the values in text order compared one by one,
+// smaller first, then by the NetworkText in byte order.
+// Fewer than `best` only when fewer distinct networks exist.
+class NetworkSolver {
+ public:
+  // The parts in ohms, in any order; repeats are dropped (every part may be
+  // used up to MaxResistors times anyway). Throws std::invalid_argument for
+  // a part that is not positive and finite, or MaxResistors outside 1..4,
+  // and std::length_error for more than 65535 distinct parts.
+  NetworkSolver(std::span<const double> parts, SolverOptions options);
+
+  // Throws std::invalid_argument for a target that is not positive and
+  // finite. No parts or best == 0 give no answers.
+  std::vector<NetworkAnswer> Solve(double target, std::size_t best) const;
+
+  std::span<const double> Parts() const { return parts_; }
+  const SolverOptions& Options() const { return options_; }
+
+  std::vector<double> parts_;  // ascending, distinct
+  SolverOptions options_;
+  std::shared_ptr<const SolverTables> tables_;  // shared by copies
+};
+
+// One-off convenience: builds a solver and asks it once.
+std::vector<NetworkAnswer> SolveNetworks(double target, std::span<const double> parts,
+                                         SolverOptions options, std::size_t best);
+
+}  // namespace ohmpair

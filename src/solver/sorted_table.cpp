@@ -1,0 +1,117 @@
+#include "solver/sorted_table.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "solver/network.h"
+
+namespace ohmpair {
+
+namespace {
+
+uint64_t BitsOf(double x) { return std::bit_cast<uint64_t>(x); }
+
+// About two buckets a value: fine enough that most buckets hold one or two,
+// coarse enough that the index stays the size of the table whatever the
+// spread of the values.
+int ShiftFor(uint64_t spread, std::size_t size) {
+  int shift = 0;
+  while (shift < 63 && (spread >> shift) >= 2 * size) ++shift;
+  return shift;
+}
+
+}  // namespace
+
+void SortedTable::Clear() {
+  values_.clear();
+  ids_.clear();
+  bucketStarts_.assign(1, 0);
+}
+
+std::size_t SortedTable::ChooseBuckets(double lowest, double highest, std::size_t size) {
+  lowestBits_ = BitsOf(lowest);
+  shift_ = ShiftFor(BitsOf(highest) - lowestBits_, size);
+  return static_cast<std::size_t>(BucketOf(highest)) + 1;
+}
+
+void SortedTable::SortEachBucket(std::span<Entry> entries) {
+  for (std::size_t b = 0; b + 1 < bucketStarts_.size(); ++b) {
+    if (bucketStarts_[b + 1] - bucketStarts_[b] > 1) {
+      std::sort(entries.begin() + bucketStarts_[b], entries.begin() + bucketStarts_[b + 1]);
+    }
+  }
+  values_.resize(entries.size());
+  ids_.resize(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    values_[k] = entries[k].Value;
+    ids_[k] = entries[k].Id;
+  }
+}
+
+void SortedTable::AssignSorted(std::vector<double> values, std::vector<uint32_t> ids) {
+  Clear();
+  values_ = std::move(values);
+  ids_ = std::move(ids);
+  if (values_.empty()) return;
+  const std::size_t buckets = ChooseBuckets(values_.front(), values_.back(), values_.size());
+  bucketStarts_.assign(buckets + 1, static_cast<uint32_t>(values_.size()));
+  std::size_t bucket = 0;
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    const auto of = static_cast<std::size_t>(BucketOf(values_[i]));
+    while (bucket <= of) bucketStarts_[bucket++] = static_cast<uint32_t>(i);
+  }
+}
+
+void SortedTable::AssignReciprocals(const SortedTable& source) {
+  const std::size_t size = source.Size();
+  std::vector<double> values(size);
+  std::vector<uint32_t> ids(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    values[k] = 1 / source.values_[size - 1 - k];
+    ids[k] = source.ids_[size - 1 - k];
+  }
+  AssignSorted(std::move(values), std::move(ids));
+}
+
+std::size_t SortedTable::Find(double x) const {
+  if (values_.empty() || !(x > values_.front())) return 0;
+  const std::size_t size = values_.size();
+  if (x > values_.back()) return size;
+  const auto bucket = static_cast<std::size_t>(BucketOf(x));
+  const double* first = values_.data() + bucketStarts_[bucket];
+  const double* last = values_.data() + bucketStarts_[bucket + 1];
+  return static_cast<std::size_t>(std::lower_bound(first, last, x) - values_.data());
+}
+
+namespace {
+
+// Every pair of parts, the larger first; join grows with each operand, so
+// the extremes are the smallest part twice and the largest twice.
+template <class Join>
+void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms, SortedTable& siemens) {
+  const std::size_t n = parts.size();
+  ohms.AssignUnsorted(n * (n + 1) / 2, join(parts[0], parts[0]), join(parts[n - 1], parts[n - 1]),
+                      [&](auto emit) {
+                        for (std::size_t i = 0; i < n; ++i) {
+                          for (std::size_t j = 0; j <= i; ++j) {
+                            emit(join(parts[i], parts[j]), static_cast<uint32_t>(i << 16 | j));
+                          }
+                        }
+                      });
+  siemens.AssignReciprocals(ohms);
+}
+
+}  // namespace
+
+void BuildSolverTables(std::span<const double> parts, bool withPairs, SolverTables& tables) {
+  std::vector<uint32_t> indices(parts.size());
+  std::iota(indices.begin(), indices.end(), 0);
+  tables.LeafOhms.AssignSorted({parts.begin(), parts.end()}, std::move(indices));
+  tables.LeafSiemens.AssignReciprocals(tables.LeafOhms);
+  if (!withPairs || parts.empty()) return;
+  AssignPairs(parts, [](double x, double y) { return x + y; }, tables.SeriesOhms, tables.SeriesSiemens);
+  AssignPairs(parts, ParallelOf, tables.ParallelOhms, tables.ParallelSiemens);
+}
+
+}  // namespace ohmpair

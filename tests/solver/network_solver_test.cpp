@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "solver/network_solver.h"
+#include "values/more_series.h"
+
+namespace ohmpair {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+// The reference: every binary tree of series and parallel joins over the
+// values, brought to canonical form here by its own rules (flatten joins of
+// one kind, plain resistors first, larger first, groups by their operands),
+// then deduplicated by text and sorted.
+struct Tree {
+  char Join = 0;  // 0 for a resistor, '+' or '|'
+  double Value = 0;
+  std::vector<Tree> Operands;
+};
+
+bool GoesFirst(const Tree& x, const Tree& y) {
+  if ((x.Join == 0) != (y.Join == 0)) return x.Join == 0;
+  if (x.Join == 0) return x.Value > y.Value;
+  for (std::size_t i = 0; i < x.Operands.size() && i < y.Operands.size(); ++i) {
+    if (GoesFirst(x.Operands[i], y.Operands[i])) return true;
+    if (GoesFirst(y.Operands[i], x.Operands[i])) return false;
+  }
+  return x.Operands.size() < y.Operands.size();
+}
+
+Tree Canonical(const Tree& tree) {
+  if (tree.Join == 0) return tree;
+  Tree out{tree.Join, 0, {}};
+  for (const Tree& operand : tree.Operands) {
+    Tree c = Canonical(operand);
+    if (c.Join == tree.Join) {
+      out.Operands.insert(out.Operands.end(), c.Operands.begin(), c.Operands.end());
+    } else {
+      out.Operands.push_back(c);
+    }
+  }
+  std::sort(out.Operands.begin(), out.Operands.end(), GoesFirst);
+  return out;
+}
+
+std::string Text(const Tree& tree) {
+  if (tree.Join == 0) {
+    char digits[32];
+    return {digits, std::to_chars(digits, digits + sizeof digits, tree.Value).ptr};
+  }
+  std::string text;
+  for (const Tree& operand : tree.Operands) {
+    if (!text.empty()) text += tree.Join == '+' ? " + " : " || ";
+    text += operand.Join == 0 ? Text(operand) : "(" + Text(operand) + ")";
+  }
+  return text;
+}
+
+double Total(const Tree& tree) {
+  if (tree.Join == 0) return tree.Value;
+  double total = Total(tree.Operands[0]);
+  for (std::size_t i = 1; i < tree.Operands.size(); ++i) {
+    const double next = Total(tree.Operands[i]);
+    total = tree.Join == '+' ? total + next : total * next / (total + next);
+  }
+  return total;
+}
+
+bool Uses(const Tree& tree, char join) {
+  if (tree.Join == join) return true;
+  return std::any_of(tree.Operands.begin(), tree.Operands.end(),
+                     [join](const Tree& t) { return Uses(t, join); });
+}
+
+std::vector<Tree> TreesOf(const std::vector<double>& values, int resistors) {
+  std::vector<Tree> trees;
+  if (resistors == 1) {
+    for (const double v : values) trees.push_back({0, v, {}});
+    return trees;
+  }
+  for (int left = 1; left < resistors; ++left) {
+    for (const Tree& l : TreesOf(values, left)) {
+      for (const Tree& r : TreesOf(values, resistors - left)) {
+        trees.push_back({'+', 0, {l, r}});
+        trees.push_back({'|', 0, {l, r}});
+      }
+    }
+  }
+  return trees;
+}
+
+struct Reference {
+  std::string Network;
+  int Resistors;
+  double Total;
+  std::vector<double> Values;  // in text order
+};
+
+void CollectValues(const Tree& tree, std::vector<double>& values) {
+  if (tree.Join == 0) values.push_back(tree.Value);
+  for (const Tree& operand : tree.Operands) CollectValues(operand, values);
+}
+
+// Every distinct network allowed, in no particular order.
+std::vector<Reference> AllNetworks(const std::vector<double>& values, int maxResistors,
+                                   ShapeFilter filter) {
+  std::vector<Reference> all;
+  std::set<std::string> seen;
+  for (int n = 1; n <= maxResistors; ++n) {
+    for (const Tree& tree : TreesOf(values, n)) {
+      if (filter == ShapeFilter::SeriesOnly && Uses(tree, '|')) continue;
+      if (filter == ShapeFilter::ParallelOnly && Uses(tree, '+')) continue;
+      const Tree canonical = Canonical(tree);
+      std::string text = Text(canonical);
+      if (!seen.insert(text).second) continue;
+      std::vector<double> inTextOrder;
+      CollectValues(canonical, inTextOrder);
+      all.push_back({text, n, Total(canonical), inTextOrder});
+    }
+  }
+  return all;
+}
+
+std::vector<Reference> Ranked(std::vector<Reference> all, double target) {
+  std::sort(all.begin(), all.end(), [target](const Reference& a, const Reference& b) {
+    return std::forward_as_tuple(std::fabs(target - a.Total), a.Resistors, a.Values, a.Network) <
+           std::forward_as_tuple(std::fabs(target - b.Total), b.Resistors, b.Values, b.Network);
+  });
+  return all;
+}
+
+void ExpectSame(const std::vector<NetworkAnswer>& got, const std::vector<Reference>& ranked,
+                double target, std::size_t best) {
+  ASSERT_EQ(got.size(), std::min(best, ranked.size()));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const NetworkAnswer& a = got[i];
+    ASSERT_EQ(NetworkText(a.Net), ranked[i].Network) << "answer " << i;
+    EXPECT_EQ(a.Total, ranked[i].Total) << ranked[i].Network;
+    EXPECT_EQ(a.Net.Resistors(), ranked[i].Resistors);
+    EXPECT_EQ(a.Error, target - a.Total);
+    EXPECT_EQ(a.ErrorPercent, a.Error * 100 / target);
+  }
+}
+
+TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
+  const std::vector<std::vector<double>> partLists = {
+      {1000, 2000},
+      {10, 22, 47, 100, 330},
+      {4.7, 15.5, 68, 220},
+  };
+  const double targets[] = {0.5, 5.5, 33, 100, 123.4, 1000, 5000, 1e6};
+  const std::size_t bests[] = {1, 7, 40, 1000000};
+  for (const auto& parts : partLists) {
+    for (int n = 1; n <= kMaxNetworkResistors; ++n) {
+      for (const ShapeFilter filter :
+           {ShapeFilter::Any, ShapeFilter::SeriesOnly, ShapeFilter::ParallelOnly}) {
+        const std::vector<Reference> all = AllNetworks(parts, n, filter);
+        const NetworkSolver solver(parts, {n, filter});
+        for (const double target : targets) {
+          const std::vector<Reference> ranked = Ranked(all, target);
+          for (const std::size_t best : bests) {
+            SCOPED_TRACE(testing::Message() << parts.size() << " parts from " << parts[0]
+                                            << ", up to " << n << ", filter "
+                                            << static_cast<int>(filter) << ", target " << target
+                                            << ", best " << best);
+            ExpectSame(solver.Solve(target, best), ranked, target, best);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(NetworkSolver, EqualTotalsRankByCountThenValuesThenText) {
+  // 2000 alone, from two, three and four resistors: one network each time
+  // a value repeats, and never the same network regrouped.
+  const std::vector<double> parts = {2000, 1000, 2000};
+  const std::vector<NetworkAnswer> got = NetworkSolver(parts, {4, ShapeFilter::Any}).Solve(2000, 6);
+  std::vector<std::string> texts;
+  for (const NetworkAnswer& a : got) texts.push_back(NetworkText(a.Net));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "2000",
+                       "1000 + 1000",
+                       "1000 + (2000 || 2000)",
+                       "1000 + (2000 || (1000 + 1000))",
+                       "(2000 + 2000) || (2000 + 2000)",
+                       "(2000 || 2000) + (2000 || 2000)",
+                   }));
+  for (const NetworkAnswer& a : got) EXPECT_EQ(a.Error, 0) << NetworkText(a.Net);
+  // 1000 and 2000 || 2000 tie; every two-resistor network exists once.
+  const std::vector<NetworkAnswer> pairs = NetworkSolver(parts, {2, ShapeFilter::Any}).Solve(1000, 10);
+  texts.clear();
+  for (const NetworkAnswer& a : pairs) texts.push_back(NetworkText(a.Net));
+  EXPECT_EQ(texts, (std::vector<std::string>{"1000", "2000 || 2000", "2000 || 1000",
+                                             "1000 || 1000", "2000", "1000 + 1000",
+                                             "2000 + 1000", "2000 + 2000"}));
+}
+
+std::vector<double> Decades(PreferredTable mantissas, int firstDecade, int decades) {
+  std::vector<double> parts;
+  for (int d = firstDecade; d < firstDecade + decades; ++d) {
+    for (std::size_t i = 1; i < mantissas.size(); ++i) {
+      parts.push_back(PreferredOhms(mantissas[i], static_cast<int16_t>(d - 2)));
+    }
+  }
+  return parts;
+}
+
+// Every total of every binary tree over the values, exactly n resistors.
+std::vector<double> TotalsOf(const std::vector<double>& values, int n,
+                             std::vector<std::vector<double>>& memo) {
+  if (!memo[static_cast<std::size_t>(n)].empty()) return memo[static_cast<std::size_t>(n)];
+  std::vector<double> totals;
+  if (n == 1) totals = values;
+  for (int left = 1; left < n; ++left) {
+    const std::vector<double> l = TotalsOf(values, left, memo);
+    const std::vector<double> r = TotalsOf(values, n - left, memo);
+    for (const double x : l) {
+      for (const double y : r) {
+        totals.push_back(x + y);
+        totals.push_back(x * y / (x + y));
+      }
+    }
+  }
+  memo[static_cast<std::size_t>(n)] = totals;
+  return totals;
+}
+
+TEST(NetworkSolver, FirstAnswerIsTheBestOfAllOnRandomTargets) {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  struct Case {
+    std::vector<double> parts;
+    int resistors;
+  };
+  const Case cases[] = {
+      {Decades(tables.E12, 1, 3), 3},
+      {Decades(E24Table, 2, 2), 3},
+      {Decades(tables.E12, 2, 1), 4},
+  };
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> logTarget(-1, 6);
+  for (const Case& c : cases) {
+    std::vector<std::vector<double>> memo(kMaxNetworkResistors + 1);
+    std::vector<double> totals;
+    for (int n = 1; n <= c.resistors; ++n) {
+      const std::vector<double> some = TotalsOf(c.parts, n, memo);
+      totals.insert(totals.end(), some.begin(), some.end());
+    }
+    const NetworkSolver solver(c.parts, {c.resistors, ShapeFilter::Any});
+    for (int i = 0; i < 25; ++i) {
+      const double target = std::round(std::pow(10.0, logTarget(random)) * 1000) / 1000;
+      double bestError = kInf;
+      for (const double total : totals) bestError = std::min(bestError, std::fabs(target - total));
+      const std::vector<NetworkAnswer> got = solver.Solve(target, 3);
+      ASSERT_EQ(got.size(), 3u);
+      EXPECT_NEAR(std::fabs(got[0].Error), bestError, 1e-12 * target)
+          << c.parts.size() << " parts, " << c.resistors << " resistors, target " << target
+          << ": " << NetworkText(got[0].Net);
+      EXPECT_LE(std::fabs(got[0].Error), std::fabs(got[1].Error));
+      EXPECT_LE(std::fabs(got[1].Error), std::fabs(got[2].Error));
+    }
+  }
+}
+
+TEST(NetworkSolver, RefusesBadPartsCountsAndTargets) {
+  const std::vector<double> good = {100, 220};
+  EXPECT_THROW(NetworkSolver(good, {0, ShapeFilter::Any}), std::invalid_argument);
+  EXPECT_THROW(NetworkSolver(good, {5, ShapeFilter::Any}), std::invalid_argument);
+  for (const double bad : {0.0, -10.0, kInf, kNan}) {
+    const std::vector<double> parts = {100, bad};
+    EXPECT_THROW(NetworkSolver(parts, {2, ShapeFilter::Any}), std::invalid_argument) << bad;
+  }
+  const NetworkSolver solver(good, {2, ShapeFilter::Any});
+  for (const double bad : {0.0, -1.0, kInf, kNan}) {
+    EXPECT_THROW(solver.Solve(bad, 1), std::invalid_argument) << bad;
+  }
+  EXPECT_TRUE(solver.Solve(150, 0).empty());
+  EXPECT_TRUE(NetworkSolver({}, {4, ShapeFilter::Any}).Solve(150, 5).empty());
+}
+
+}  // namespace
+}  // namespace ohmpair
