@@ -7,19 +7,13 @@
 #include <utility>
 
 #include "display/ascii.h"
+#include "solver/divider.h"
+#include "solver/divider_text.h"
+#include "solver/network.h"
 
 namespace ohmpair {
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted.push_back('\'');
-  quoted.append(text);
-  quoted.push_back('\'');
-  return quoted;
-}
 
 std::size_t CountDigits(std::string_view text, std::size_t pos) {
   std::size_t end = pos;
@@ -161,29 +155,47 @@ std::optional<ListFormat> FormatFromText(std::string_view text) {
   return std::nullopt;
 }
 
-// Stores an option's value; an empty result means it was good.
-std::string ApplyValue(ListOptions& options, char option, std::string_view name,
-                       std::string_view value) {
-  switch (option) {
-    case 'c':
-      if (value != "1" && value != "2" && value != "3") {
-        return std::string(name) + " must be 1, 2 or 3, not " + Quoted(value);
-      }
-      options.Series = SeriesOfClass(static_cast<int16_t>(value[0] - '0'));
-      return {};
-    case 's':
-      if (const auto series = SeriesFromText(value)) {
-        options.Series = *series;
-        return {};
-      }
-      return std::string(name) + " must be E3, E6, E12, E24, E48, E96 or E192, not " + Quoted(value);
-    default:
-      if (const auto format = FormatFromText(value)) {
-        options.Format = *format;
-        return {};
-      }
-      return std::string(name) + " must be text, csv or json, not " + Quoted(value);
+// Options are known by a letter of their own; the long name maps onto it.
+// Only those with a short form can be given as "-x".
+struct OptionName {
+  std::string_view longName;
+  char letter;
+  bool takesValue;
+  bool hasShort;
+};
+constexpr std::array<OptionName, 21> kOptions = {{
+    {"class", 'c', true, true},
+    {"series", 's', true, true},
+    {"format", 'f', true, true},
+    {"parallel", 'p', false, true},
+    {"unsorted", 'u', false, true},
+    {"help", 'h', false, true},
+    {"version", 'V', false, true},
+    {"best", 'b', true, true},
+    {"resistors", 'n', true, true},
+    {"series-only", 'S', false, false},
+    {"values", 'v', true, false},
+    {"exclude", 'x', true, false},
+    {"range", 'r', true, false},
+    {"divider", 'd', true, false},
+    {"vout", 'o', true, false},
+    {"vref", 'e', true, false},
+    {"total", 't', true, false},
+    {"r2", '2', true, false},
+    {"tolerance", 'T', true, false},
+    {"", '\0', false, false},
+    {"", '\0', false, false},
+}};
+
+const OptionName* FindOption(std::string_view longName, char letter) {
+  for (const OptionName& option : kOptions) {
+    if (option.letter == '\0') break;
+    if (longName.empty() ? option.hasShort && option.letter == letter
+                         : option.longName == longName) {
+      return &option;
+    }
   }
+  return nullptr;
 }
 
 std::string_view ValueHint(char option) {
@@ -192,34 +204,148 @@ std::string_view ValueHint(char option) {
       return "1, 2 or 3";
     case 's':
       return "E3, E6, E12, E24, E48, E96 or E192";
+    case 'b':
+      return "how many answers, 1 to 100000";
+    case 'n':
+      return "1, 2, 3 or 4";
+    case 'v':
+      return "a file of part values";
+    case 'x':
+      return "values such as 4k7,10k";
+    case 'r':
+    case 't':
+    case '2':
+      return "MIN..MAX such as 10..1M";
+    case 'd':
+      return "a ratio such as 0.25 or 1/3";
+    case 'o':
+    case 'e':
+      return "a voltage such as 3.3 or 800mV";
+    case 'T':
+      return "a percentage such as 1";
     default:
       return "text, csv or json";
   }
 }
 
-// Options are known by their short letter; the long name maps onto it.
-struct OptionName {
-  std::string_view longName;
-  char letter;
-  bool takesValue;
-};
-constexpr std::array<OptionName, 8> kOptions = {{
-    {"class", 'c', true},
-    {"series", 's', true},
-    {"format", 'f', true},
-    {"parallel", 'p', false},
-    {"unsorted", 'u', false},
-    {"help", 'h', false},
-    {"version", 'V', false},
-    {"", '\0', false},
-}};
-
-const OptionName* FindOption(std::string_view longName, char letter) {
-  for (const OptionName& option : kOptions) {
-    if (option.letter == '\0') break;
-    if (longName.empty() ? option.letter == letter : option.longName == longName) return &option;
+// A whole number from low to high, or nothing.
+std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
   }
-  return nullptr;
+  return value;
+}
+
+// What the loop over the arguments keeps besides the options: the goals in
+// the order given, read once the mode is known.
+enum class GoalSource : int16_t { Argument, Divider, Vout };
+struct PendingGoal {
+  std::string_view text;
+  std::size_t index;  // of the argument, to report the earliest error
+  GoalSource source;
+};
+
+struct ArgumentState {
+  ListOptions& options;
+  std::vector<PendingGoal>& goals;
+  bool dividerGiven = false;
+  bool voutGiven = false;
+};
+
+// Stores an option's value; an empty result means it was good.
+std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
+                       std::string_view value, std::size_t index) {
+  ListOptions& options = state.options;
+  const std::string named(name);
+  switch (option) {
+    case 'c':
+      if (value != "1" && value != "2" && value != "3") {
+        return named + " must be 1, 2 or 3, not " + Quoted(value);
+      }
+      options.Series = SeriesOfClass(static_cast<int16_t>(value[0] - '0'));
+      options.SeriesSet = {options.Series};
+      options.SeriesGiven = true;
+      options.ToleranceClass = static_cast<int16_t>(value[0] - '0');
+      return {};
+    case 's': {
+      // One name keeps its message of old; a union has its own.
+      if (value.find('+') == std::string_view::npos) {
+        const auto series = SeriesFromText(value);
+        if (!series) {
+          return named + " must be E3, E6, E12, E24, E48, E96 or E192, not " + Quoted(value);
+        }
+        options.Series = *series;
+        options.SeriesSet = {*series};
+      } else {
+        Parsed<SeriesUnion> set = ParseSeriesUnion(value);
+        if (!set.Ok()) return named + ": " + set.Error;
+        options.SeriesSet = std::move(set.Value);
+        options.Series = options.SeriesSet.front();
+      }
+      options.SeriesGiven = true;
+      options.ToleranceClass.reset();
+      return {};
+    }
+    case 'b':
+      options.Best = WholeNumber(value, 1, kMostBest);
+      if (!options.Best) return named + " must be a whole number from 1 to 100000, not " + Quoted(value);
+      return {};
+    case 'n':
+      options.Resistors = WholeNumber(value, 1, kMaxNetworkResistors);
+      if (!options.Resistors) return named + " must be 1, 2, 3 or 4, not " + Quoted(value);
+      return {};
+    case 'v':
+      if (value.empty()) return named + " needs a file name";
+      options.ValuesFile = std::string(value);
+      return {};
+    case 'x': {
+      Parsed<std::vector<double>> values = ParseValueList(value, ReadPartValue);
+      if (!values.Ok()) return named + ": " + values.Error;
+      options.Exclude.insert(options.Exclude.end(), values.Value.begin(), values.Value.end());
+      return {};
+    }
+    case 'r':
+    case 't':
+    case '2': {
+      const OhmRange defaults = option == 'r' ? kDefaultPartRange : kAnyOhms;
+      Parsed<OhmRange> range = ParseOhmRange(value, ReadPartValue, defaults);
+      if (!range.Ok()) return named + ": " + range.Error;
+      (option == 'r' ? options.Range : option == 't' ? options.Total : options.Bottom) = range.Value;
+      return {};
+    }
+    case 'd':
+      state.dividerGiven = true;
+      if (value == "-") {
+        options.DividerStdin = true;
+      } else {
+        state.goals.push_back({value, index, GoalSource::Divider});
+      }
+      return {};
+    case 'o':
+      state.voutGiven = true;
+      state.goals.push_back({value, index, GoalSource::Vout});
+      return {};
+    case 'e': {
+      const Parsed<double> volts = ParseVoltage(value);
+      if (!volts.Ok()) return named + ": " + volts.Error;
+      options.Vref = volts.Value;
+      return {};
+    }
+    case 'T': {
+      const Parsed<double> tolerance = ParseTolerancePercent(value);
+      if (!tolerance.Ok()) return named + ": " + tolerance.Error;
+      options.Tolerance = tolerance.Value;
+      return {};
+    }
+    default:
+      if (const auto format = FormatFromText(value)) {
+        options.Format = *format;
+        return {};
+      }
+      return named + " must be text, csv or json, not " + Quoted(value);
+  }
 }
 
 void ApplyFlag(ListOptions& options, char letter) {
@@ -233,41 +359,143 @@ void ApplyFlag(ListOptions& options, char letter) {
     case 'h':
       options.Help = true;
       break;
+    case 'S':
+      options.SeriesOnly = true;
+      break;
     default:
       options.Version = true;
       break;
   }
 }
 
+ListKind KindOf(const ListOptions& options, const ArgumentState& state) {
+  if (state.dividerGiven || state.voutGiven || options.Vref) return ListKind::Divider;
+  if (options.Best || options.Resistors || options.SeriesOnly) return ListKind::Networks;
+  return ListKind::Pairs;
+}
+
+// Options that make no sense together or in the run's mode; the first
+// found, or empty.
+std::string ModeProblem(const ListOptions& options, const ArgumentState& state) {
+  constexpr std::string_view kExact = " works with --best, --resistors or --divider only";
+  constexpr std::string_view kDivider = " works with --divider or --vout only";
+  constexpr std::string_view kNetworks = " works with networks (--best, --resistors) only";
+  const bool parallel = options.Mode == Connection::Parallel;
+  if (!options.ValuesFile.empty() && options.SeriesGiven) {
+    return "--values replaces --series and --class: give one of them";
+  }
+  switch (options.Kind) {
+    case ListKind::Pairs:
+      if (options.SeriesSet.size() > 1) {
+        return "a union of series (" + SeriesUnionText(options.SeriesSet) + ")" + std::string(kExact);
+      }
+      if (!options.ValuesFile.empty()) return "--values" + std::string(kExact);
+      if (!options.Exclude.empty()) return "--exclude" + std::string(kExact);
+      if (options.Range) return "--range" + std::string(kExact);
+      break;
+    case ListKind::Networks:
+      if (!options.Sorted) return "--unsorted works with the calculator-style list only";
+      if (options.SeriesOnly && parallel) return "--series-only and --parallel exclude each other";
+      break;
+    case ListKind::Divider:
+      if (state.dividerGiven && (state.voutGiven || options.Vref)) {
+        return "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / Vout)";
+      }
+      if (!options.Vref && !state.dividerGiven) {
+        return "--vout needs --vref, the regulator's reference voltage";
+      }
+      if (options.Resistors) return "--resistors" + std::string(kNetworks);
+      if (options.SeriesOnly) return "--series-only" + std::string(kNetworks);
+      if (parallel) return "--parallel works with networks and the calculator-style list only";
+      if (!options.Sorted) return "--unsorted works with the calculator-style list only";
+      if (!options.ValuesFile.empty() && !options.Tolerance) {
+        return "--values needs --tolerance PCT in divider mode (your own parts have no series "
+               "tolerance)";
+      }
+      return {};
+  }
+  if (options.Total) return "--total" + std::string(kDivider);
+  if (options.Bottom) return "--r2" + std::string(kDivider);
+  if (options.Tolerance) return "--tolerance" + std::string(kDivider);
+  return {};
+}
+
+Parsed<double> ReadNetworkTarget(std::string_view text) {
+  const TargetReading target = ReadTarget(text);
+  if (target.Problem != TargetProblem::None && target.Problem != TargetProblem::OutOfRange) {
+    return Parsed<double>::Bad(TargetProblemText(text, target.Problem));
+  }
+  if (!(target.Value >= kLowestNetworkTarget && target.Value <= kHighestNetworkTarget)) {
+    return Parsed<double>::Bad("target " + Quoted(text) + " is out of range (" +
+                               std::string(kNetworkTargetRangeText) + ")");
+  }
+  return Parsed<double>::Good(target.Value);
+}
+
+Parsed<double> ReadVout(std::string_view text, double vref) {
+  const Parsed<double> vout = ParseVoltage(text);
+  if (!vout.Ok()) return vout;
+  const Parsed<DividerGoal> goal = RegulatorGoal(vout.Value, vref);
+  if (!goal.Ok()) return Parsed<double>::Bad("output " + Quoted(text) + ": " + goal.Error);
+  return vout;
+}
+
 }  // namespace
+
+Parsed<double> ReadGoal(const ListOptions& options, std::string_view text) {
+  switch (options.Kind) {
+    case ListKind::Pairs: {
+      const TargetReading target = ReadTarget(text);
+      if (target.Problem != TargetProblem::None) {
+        return Parsed<double>::Bad(TargetProblemText(text, target.Problem));
+      }
+      return Parsed<double>::Good(target.Value);
+    }
+    case ListKind::Networks:
+      return ReadNetworkTarget(text);
+    case ListKind::Divider:
+      break;
+  }
+  if (options.Vref) return ReadVout(text, *options.Vref);
+  return ParseRatio(text);
+}
+
+ValueReading ReadPartValue(std::string_view text) {
+  const TargetReading reading = ReadTarget(text);
+  if (reading.Problem == TargetProblem::Milli) {
+    return {std::nullopt, Quoted(text) + ": a lower-case m would mean milli (write M for mega, k for kilo)"};
+  }
+  if (reading.Problem == TargetProblem::Malformed) return {};
+  return {reading.Value, {}};
+}
 
 ListParse ParseListArguments(const std::vector<std::string_view>& args) {
   ListParse parse;
   ListOptions& options = parse.options;
+  std::vector<PendingGoal> goals;
+  ArgumentState state{options, goals};
+  std::size_t errorIndex = args.size();
   bool optionsDone = false;
   // Takes the value of a valued option: the rest of the argument when there
   // is one, else the next argument.
   auto takeValue = [&](std::size_t& i, const OptionName& option, std::string_view name,
                        std::optional<std::string_view> attached) {
+    const std::size_t at = i;
     if (!attached) {
       if (i + 1 >= args.size()) {
         return std::string(name) + " needs a value: " + std::string(ValueHint(option.letter));
       }
       attached = args[++i];
     }
-    return ApplyValue(options, option.letter, name, *attached);
+    return ApplyValue(state, option.letter, name, *attached, at);
   };
   for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
+    errorIndex = i;
     const std::string_view arg = args[i];
     // "-500" and "-.5" are targets (refused later as out of range).
     const bool looksNumeric = arg.size() > 1 && (IsDigit(arg[1]) || arg[1] == '.');
     if (optionsDone || arg.size() < 2 || arg[0] != '-' || looksNumeric) {
-      const TargetReading target = ReadTarget(arg);
-      if (target.Problem != TargetProblem::None) {
-        parse.error = TargetProblemText(arg, target.Problem);
-      } else {
-        options.Targets.push_back(target.Value);
-      }
+      goals.push_back({arg, i, GoalSource::Argument});
     } else if (arg == "--") {
       optionsDone = true;
     } else if (arg.starts_with("--")) {
@@ -304,6 +532,33 @@ ListParse ParseListArguments(const std::vector<std::string_view>& args) {
         }
       }
     }
+  }
+  if (parse.error.empty()) errorIndex = args.size();
+  options.Kind = KindOf(options, state);
+  if (parse.error.empty()) {
+    parse.error = ModeProblem(options, state);
+    if (!parse.error.empty()) return parse;
+  }
+
+  // The goals before the first bad option are read in the mode the options
+  // so far give; the earliest bad argument is the one reported.
+  for (const PendingGoal& goal : goals) {
+    if (goal.index >= errorIndex) break;
+    Parsed<double> value;
+    if (goal.source == GoalSource::Divider) {
+      value = ParseRatio(goal.text);
+      if (!value.Ok()) value.Error = "--divider: " + value.Error;
+    } else if (goal.source == GoalSource::Vout) {
+      value = ReadVout(goal.text, options.Vref.value_or(0.0));
+      if (!value.Ok()) value.Error = "--vout: " + value.Error;
+    } else {
+      value = ReadGoal(options, goal.text);
+    }
+    if (!value.Ok()) {
+      parse.error = value.Error;
+      break;
+    }
+    options.Targets.push_back(value.Value);
   }
   return parse;
 }

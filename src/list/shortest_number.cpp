@@ -58,4 +58,12 @@ void AppendShortest(std::string& out, double value) {
   out.append(text, WriteShortest(text, value));
 }
 
+void AppendJsonNumber(std::string& out, double value) {
+  if (std::isfinite(value)) {
+    AppendShortest(out, value);
+  } else {
+    out += "null";
+  }
+}
+
 }  // namespace ohmpair

@@ -14,5 +14,7 @@ inline constexpr std::size_t kLongestShortest = 32;
 // printer.
 char* WriteShortest(char* out, double value);
 void AppendShortest(std::string& out, double value);
+// The same for JSON, which has no infinity or NaN: those show as null.
+void AppendJsonNumber(std::string& out, double value);
 
 }  // namespace ohmpair
