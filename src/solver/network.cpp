@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <string_view>
 #include <system_error>
 
@@ -145,8 +144,16 @@ bool IsAllParallel(NetworkShape shape) {
 void Canonicalize(Network& network) {
   const ShapeInfo& info = InfoOf(network.Shape);
   double* v = network.Values.data();
+  // Runs of at most four: insertion sort, larger first.
   for (std::size_t run = 0; run < 4; run += 2) {
-    std::sort(v + info.SortedRuns[run], v + info.SortedRuns[run + 1], std::greater<>());
+    double* const first = v + info.SortedRuns[run];
+    double* const last = v + info.SortedRuns[run + 1];
+    for (double* p = first + 1; p < last; ++p) {
+      const double x = *p;
+      double* q = p;
+      for (; q > first && q[-1] < x; --q) *q = q[-1];
+      *q = x;
+    }
   }
   if (info.PairsOrdered && std::lexicographical_compare(v, v + 2, v + 2, v + 4)) {
     std::swap_ranges(v, v + 2, v + 2);

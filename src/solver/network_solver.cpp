@@ -138,63 +138,74 @@ class Query {
     Refresh();
   }
 
+  // Fewer resistors first: cheap, and they make the bound finite before a
+  // search walks a pair table past entries its order rules out.
   void Run(int maxResistors, ShapeFilter filter) {
-    const bool mixed = filter == ShapeFilter::Any;
-    const bool series = filter != ShapeFilter::ParallelOnly;
-    const bool parallel = filter != ShapeFilter::SeriesOnly;
+    series_ = filter != ShapeFilter::ParallelOnly;
+    parallel_ = filter != ShapeFilter::SeriesOnly;
+    mixed_ = filter == ShapeFilter::Any;
     const SolverTables& t = tables_;
     Around(t.LeafOhms, [&] { return Window{lo_, t_, hi_}; },
            [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
-    if (maxResistors >= 2) {
-      // a + b with a the larger; a || b with a the smaller.
-      if (series) {
-        JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
-          return ib <= ia && Offer(NetworkShape::Series2, total, ia, ib);
-        });
-      }
-      if (parallel) {
-        JoinLeaf<true>(t.LeafSiemens, 2, [&](std::size_t ia, uint32_t ib, double total) {
-          return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
-        });
-      }
+    if (maxResistors >= 2) Two();
+    if (maxResistors >= 3) Three();
+    if (maxResistors >= 4) Four();
+  }
+
+  void Two() {
+    const SolverTables& t = tables_;
+    // a + b with a the larger; a || b with a the smaller.
+    if (series_) {
+      JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
+        return ib <= ia && Offer(NetworkShape::Series2, total, ia, ib);
+      });
     }
-    if (maxResistors >= 3) {
-      // a + (b + c) with a the largest; a || (b || c) with a the smallest.
-      if (series) {
-        JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
-          return HiOf(id) <= ia && Offer(NetworkShape::Series3, total, ia, HiOf(id), LoOf(id));
-        });
-      }
-      if (parallel) {
-        JoinLeaf<true>(t.ParallelSiemens, 3, [&](std::size_t ia, uint32_t id, double total) {
-          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
-        });
-      }
-      if (mixed) {
-        JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
-          return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
-        });
-        JoinLeaf<true>(t.SeriesSiemens, 0, [&](std::size_t ia, uint32_t id, double total) {
-          return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
-        });
-      }
+    if (parallel_) {
+      JoinLeaf<true>(t.LeafSiemens, 2, [&](std::size_t ia, uint32_t ib, double total) {
+        return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
+      });
     }
-    if (maxResistors >= 4) {
-      if (series) SweepPairs<false>(t.SeriesOhms, t.SeriesOhms, Pairing::OneKind, NetworkShape::Series4);
-      if (parallel) {
-        SweepPairs<true>(t.ParallelSiemens, t.ParallelSiemens, Pairing::OneKind, NetworkShape::Parallel4);
-      }
-      if (mixed) {
-        SweepPairs<false>(t.SeriesOhms, t.ParallelOhms, Pairing::TwoTables, NetworkShape::Series2Parallel);
-        SweepPairs<true>(t.ParallelSiemens, t.SeriesSiemens, Pairing::TwoTables,
-                         NetworkShape::Parallel2Series);
-        SweepPairs<true>(t.SeriesSiemens, t.SeriesSiemens, Pairing::Groups,
-                         NetworkShape::ParallelOfSeriesPairs);
-        SweepPairs<false>(t.ParallelOhms, t.ParallelOhms, Pairing::Groups,
-                          NetworkShape::SeriesOfParallelPairs);
-        SeriesWithTwoLeaves();
-        ParallelWithTwoLeaves();
-      }
+  }
+
+  void Three() {
+    const SolverTables& t = tables_;
+    // a + (b + c) with a the largest; a || (b || c) with a the smallest.
+    if (series_) {
+      JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
+        return HiOf(id) <= ia && Offer(NetworkShape::Series3, total, ia, HiOf(id), LoOf(id));
+      });
+    }
+    if (parallel_) {
+      JoinLeaf<true>(t.ParallelSiemens, 3, [&](std::size_t ia, uint32_t id, double total) {
+        return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
+      });
+    }
+    if (mixed_) {
+      JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
+        return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
+      });
+      JoinLeaf<true>(t.SeriesSiemens, 0, [&](std::size_t ia, uint32_t id, double total) {
+        return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
+      });
+    }
+  }
+
+  void Four() {
+    const SolverTables& t = tables_;
+    if (series_) SweepPairs<false>(t.SeriesOhms, t.SeriesOhms, Pairing::OneKind, NetworkShape::Series4);
+    if (parallel_) {
+      SweepPairs<true>(t.ParallelSiemens, t.ParallelSiemens, Pairing::OneKind, NetworkShape::Parallel4);
+    }
+    if (mixed_) {
+      SweepPairs<false>(t.SeriesOhms, t.ParallelOhms, Pairing::TwoTables, NetworkShape::Series2Parallel);
+      SweepPairs<true>(t.ParallelSiemens, t.SeriesSiemens, Pairing::TwoTables,
+                       NetworkShape::Parallel2Series);
+      SweepPairs<true>(t.SeriesSiemens, t.SeriesSiemens, Pairing::Groups,
+                       NetworkShape::ParallelOfSeriesPairs);
+      SweepPairs<false>(t.ParallelOhms, t.ParallelOhms, Pairing::Groups,
+                        NetworkShape::SeriesOfParallelPairs);
+      SeriesWithTwoLeaves();
+      ParallelWithTwoLeaves();
     }
   }
 
@@ -222,7 +233,9 @@ class Query {
   template <class WindowOf, class Take>
   static void Around(const SortedTable& table, WindowOf windowOf, Take take) {
     Window w = windowOf();
-    if (!(w.Lo <= w.Hi)) return;
+    // An empty window, or one pushed out to infinity (an outer choice with
+    // no room left), would otherwise walk the whole table.
+    if (!(w.Lo <= w.Hi) || w.Lo == kInfinity) return;
     const double* v = table.Values();
     const std::size_t start = table.Find(w.Center);
     for (std::size_t k = start; k < table.Size() && v[k] <= w.Hi; ++k) {
@@ -365,6 +378,7 @@ class Query {
 
   double t_;
   double g_;
+  bool series_ = true, parallel_ = true, mixed_ = true;
   double lo_ = 0, hi_ = 0, gLo_ = 0, gHi_ = 0;
   const SolverTables& tables_;
   BestNetworks& best_;

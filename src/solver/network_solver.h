@@ -53,6 +53,7 @@ class NetworkSolver {
   std::span<const double> Parts() const { return parts_; }
   const SolverOptions& Options() const { return options_; }
 
+ private:
   std::vector<double> parts_;  // ascending, distinct
   SolverOptions options_;
   std::shared_ptr<const SolverTables> tables_;  // shared by copies

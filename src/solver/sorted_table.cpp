@@ -12,12 +12,14 @@ namespace {
 
 uint64_t BitsOf(double x) { return std::bit_cast<uint64_t>(x); }
 
-// About two buckets a value: fine enough that most buckets hold one or two,
-// coarse enough that the index stays the size of the table whatever the
-// spread of the values.
+// Up to one bucket a value (fewer where values crowd): fine enough that a
+// look-up searches a handful of values, coarse enough that the index stays
+// the size of the table whatever the spread of the values. Two a value
+// made the look-ups barely cheaper and the build much dearer (the index is
+// written and paged in once per table).
 int ShiftFor(uint64_t spread, std::size_t size) {
   int shift = 0;
-  while (shift < 63 && (spread >> shift) >= 2 * size) ++shift;
+  while (shift < 63 && (spread >> shift) >= size) ++shift;
   return shift;
 }
 
@@ -56,10 +58,12 @@ void SortedTable::AssignSorted(std::vector<double> values, std::vector<uint32_t>
   if (values_.empty()) return;
   const std::size_t buckets = ChooseBuckets(values_.front(), values_.back(), values_.size());
   bucketStarts_.assign(buckets + 1, static_cast<uint32_t>(values_.size()));
+  uint32_t* const starts = bucketStarts_.data();
+  const double* const sorted = values_.data();
   std::size_t bucket = 0;
   for (std::size_t i = 0; i < values_.size(); ++i) {
-    const auto of = static_cast<std::size_t>(BucketOf(values_[i]));
-    while (bucket <= of) bucketStarts_[bucket++] = static_cast<uint32_t>(i);
+    const auto of = static_cast<std::size_t>(BucketOf(sorted[i]));
+    while (bucket <= of) starts[bucket++] = static_cast<uint32_t>(i);
   }
 }
 

@@ -159,14 +159,19 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
       {1000, 2000},
       {10, 22, 47, 100, 330},
       {4.7, 15.5, 68, 220},
+      // Wide spread, fractions, given unsorted and with a repeat.
+      {2.2e6, 0.47, 1000.5, 3.3, 68000, 0.47},
   };
-  const double targets[] = {0.5, 5.5, 33, 100, 123.4, 1000, 5000, 1e6};
+  const double targets[] = {0.1, 0.5, 5.5, 33, 100, 123.4, 1000, 5000, 1e6, 1e9};
   const std::size_t bests[] = {1, 7, 40, 1000000};
   for (const auto& parts : partLists) {
     for (int n = 1; n <= kMaxNetworkResistors; ++n) {
       for (const ShapeFilter filter :
            {ShapeFilter::Any, ShapeFilter::SeriesOnly, ShapeFilter::ParallelOnly}) {
-        const std::vector<Reference> all = AllNetworks(parts, n, filter);
+        std::vector<double> distinct = parts;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        const std::vector<Reference> all = AllNetworks(distinct, n, filter);
         const NetworkSolver solver(parts, {n, filter});
         for (const double target : targets) {
           const std::vector<Reference> ranked = Ranked(all, target);
