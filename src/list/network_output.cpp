@@ -45,7 +45,7 @@ void NetworkWriter::Append(std::string& out, double target, std::span<const Netw
     case ListFormat::Text: {
       if (!first) out += '\n';
       out += "target ";
-      out += PeopleNumber(target);
+      out += PlainNumber(target);
       out += " ohms: " + NetworkKindText(solver_.Options()) + ", parts " + listing_.Parts + '\n';
       std::vector<std::vector<std::string>> rows = {{"network", "total", "error", "error %"}};
       for (const NetworkAnswer& a : answers) {

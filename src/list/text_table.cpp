@@ -24,6 +24,11 @@ std::string PeopleNumber(double value) {
   return number;
 }
 
+std::string PlainNumber(double value) {
+  char text[400];
+  return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
+}
+
 void AppendTable(std::string& out, const std::vector<std::vector<std::string>>& rows) {
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {

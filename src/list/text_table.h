@@ -11,6 +11,10 @@ namespace ohmpair {
 // values.
 std::string PeopleNumber(double value);
 
+// Every digit of the shortest round-trip form, never the exponent form:
+// 4700, 4700.5, 0.1, 2000000; for a value people typed, as a header names it.
+std::string PlainNumber(double value);
+
 // Rows of cells as aligned columns: the first column flush left, the
 // others flush right, two spaces apart, no trailing blanks. The first row
 // is the column titles.
