@@ -3,8 +3,13 @@
 // Input: one byte of listing settings (series, connection, order, format),
 // one byte shaping how standard input arrives, then the rest, read twice:
 // split at NUL bytes into arguments, and whole as standard input, handed
-// to the line reader in pieces the way a pipe delivers them.
+// to the line reader in pieces the way a pipe delivers them. With the
+// shaping byte's top bit set, each 0xFF c n in the rest first becomes n + 1
+// copies of c, or for n from 235 up 2^(n - 235), so that lines far over the
+// length limit, a million digits or a run of control bytes take only three
+// input bytes (and the costly sizes stay rare among the mutations).
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,12 +22,14 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "list/list_input.h"
 #include "list/list_options.h"
 #include "list/list_output.h"
 #include "list/shortest_number.h"
+#include "values/quoted_text.h"
 
 namespace {
 
@@ -41,37 +48,73 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
-// One accepted target, read again in the forms that must agree with it.
+// A message shown on a terminal: no byte that could act on it, and short
+// however long the input it quotes.
+void CheckMessage(std::string_view message) {
+  if (message.size() > 400) Fault("message too long");
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) Fault("control byte in a message");
+  }
+}
+
+// digits[.digits][e[+-]digits]: what the C library reads the same way.
+bool IsDecimal(std::string_view text) {
+  std::size_t pos = 0;
+  std::size_t digits = 0;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+  }
+  if (digits == 0) return false;
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+    ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    if (pos == text.size()) return false;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  }
+  return pos == text.size();
+}
+
+// One target, read again in the forms that must agree with it.
 void CheckTarget(std::string_view text, const TargetReading& reading) {
   if (reading.Problem != TargetProblem::None) {
-    if (TargetProblemText(text, reading.Problem).find(text) == std::string::npos) {
+    const std::string message = TargetProblemText(text, reading.Problem);
+    if (message.find(QuotedInput(text)) == std::string::npos) {
       Fault("the message does not quote the target");
     }
-    return;
-  }
-  if (!(reading.Value >= kLowestTarget && reading.Value <= kHighestTarget)) {
+    CheckMessage(message);
+  } else if (!(reading.Value >= kLowestTarget && reading.Value <= kHighestTarget)) {
     Fault("accepted target out of range");
   }
+  // Any length of plain or exponent decimal: the C library's double, and
+  // refused exactly when that is out of range.
+  if (IsDecimal(text) && text.size() <= 20000) {
+    const double expected = std::strtod(std::string(text).c_str(), nullptr);
+    const bool inRange = expected >= kLowestTarget && expected <= kHighestTarget;
+    if (reading.Problem != (inRange ? TargetProblem::None : TargetProblem::OutOfRange) ||
+        (inRange && reading.Value != expected)) {
+      Fault("decimal differs from strtod");
+    }
+  }
+  if (reading.Problem != TargetProblem::None || text.size() > kMaxLineLength) return;
   // A unit after the number changes nothing.
   if (IsDigit(text.back())) {
-    for (const char* unit : {"ohm", " ohms", "\xCE\xA9"}) {
+    for (const char* unit : {"ohm", " ohms", "\t\xCE\xA9", "\xCE\xA9"}) {
       const TargetReading withUnit = ReadTarget(std::string(text) + unit);
       if (withUnit.Problem != TargetProblem::None || withUnit.Value != reading.Value) {
         Fault("a unit changed the target");
       }
     }
   }
-  // whole.fraction: the same number as the C library reads, and as the
-  // RKM form with each multiplier letter standing for the point (4.7k is
-  // 4k7, both exactly 4700).
+  // whole.fraction: the same number as the RKM form with each multiplier
+  // letter standing for the point (4.7k is 4k7, both exactly 4700).
   const std::size_t point = text.find('.');
-  if (point == std::string_view::npos || text.size() > 40) return;
+  if (point == std::string_view::npos) return;
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction = text.substr(point + 1);
   if (!AllDigits(whole) || !AllDigits(fraction)) return;
-  if (reading.Value != std::strtod(std::string(text).c_str(), nullptr)) {
-    Fault("plain decimal differs from strtod");
-  }
   for (const char* letter : {"R", "k", "M"}) {
     const TargetReading suffixed = ReadTarget(std::string(text) + letter);
     const TargetReading rkm = ReadTarget(std::string(whole) + letter + std::string(fraction));
@@ -82,41 +125,85 @@ void CheckTarget(std::string_view text, const TargetReading& reading) {
   }
 }
 
+// The input with each 0xFF c n blown up to copies of c.
+std::string Expand(std::string_view input) {
+  constexpr unsigned kPowers = 235;  // 2^0 .. 2^20 from here up
+  std::string out;
+  for (std::size_t at = 0; at < input.size(); ++at) {
+    if (input[at] == '\xFF' && at + 2 < input.size()) {
+      const unsigned n = static_cast<unsigned char>(input[at + 2]);
+      const std::size_t count = n < kPowers ? n + 1 : std::size_t{1} << (n - kPowers);
+      if (out.size() + count <= (std::size_t{5} << 18)) out.append(count, input[at + 1]);
+      at += 2;
+    } else {
+      out.push_back(input[at]);
+    }
+  }
+  return out;
+}
+
 // Standard input as a pipe delivers it: in pieces, each read returning at
-// most one. A sequenced-packet socket keeps the pieces apart.
-std::vector<std::string_view> ReadLines(std::string_view input, uint8_t shape) {
+// most one (a sequenced-packet socket keeps them apart). A piece is sent
+// only when the reader is about to wait, from the reader's own hook, which
+// must be called then and only then: once per piece, and once more at the
+// end, where it closes the socket.
+std::vector<std::string> ReadLines(std::string_view input, uint8_t shape) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0) Fault("socketpair");
-  // Few enough pieces to fit the socket's buffer without blocking.
   const std::size_t piece = std::max<std::size_t>(1 + shape % 64, (input.size() + 99) / 100);
-  for (std::size_t at = 0; at < input.size(); at += piece) {
-    const std::size_t size = std::min(piece, input.size() - at);
-    if (write(fds[1], input.data() + at, size) != static_cast<ssize_t>(size)) Fault("write");
-  }
-  close(fds[1]);
+  const std::size_t pieces = (input.size() + piece - 1) / piece;
+  std::size_t sent = 0;
+  std::size_t waits = 0;
+  auto beforeWait = [&] {
+    // (A signal may cut the poll short: that proves nothing either way.)
+    pollfd waiting{fds[0], POLLIN, 0};
+    if (poll(&waiting, 1, 0) == 1) Fault("flush hook called with input waiting");
+    ++waits;
+    if (sent == input.size()) {
+      close(fds[1]);
+      return;
+    }
+    const std::size_t size = std::min(piece, input.size() - sent);
+    if (write(fds[1], input.data() + sent, size) != static_cast<ssize_t>(size)) Fault("write");
+    sent += size;
+  };
 
-  static std::vector<std::string> lines;  // kept: the reader's views die with it
-  lines.clear();
+  std::vector<std::string> lines;  // copies: the reader's views die with it
+  std::vector<bool> tooLong;
   {
-    LineReader reader(fds[0]);
+    LineReader reader(fds[0], beforeWait);
     std::string_view line;
     while (reader.Next(line)) {
+      if (reader.TooLong() && !line.empty()) Fault("a too-long line was kept");
       lines.emplace_back(line);
+      tooLong.push_back(reader.TooLong());
       if (reader.LineNumber() != lines.size()) Fault("line number");
     }
     if (reader.Failed()) Fault("read failed");
   }
   close(fds[0]);
+  if (waits != pieces + 1) Fault("flush hook not called once per wait");
 
-  // The lines are the input split at line feeds; a last line feed ends the
-  // last line rather than starting an empty one.
-  std::string joined;
-  for (const std::string& line : lines) joined += line + '\n';
-  const bool endsInFeed = !input.empty() && input.back() == '\n';
-  if (joined != (endsInFeed || input.empty() ? std::string(input) : std::string(input) + '\n')) {
-    Fault("lines do not make up the input");
+  // The lines are the input split at line feeds, those over the limit
+  // passed over; a last line feed ends the last line rather than starting
+  // an empty one.
+  std::size_t index = 0;
+  for (std::size_t start = 0; start < input.size(); ++index) {
+    const std::size_t end = std::min(input.find('\n', start), input.size());
+    const std::string_view expected = input.substr(start, end - start);
+    if (index >= lines.size()) Fault("lines missing");
+    const bool over = expected.size() > kMaxLineLength;
+    if (tooLong[index] != over || (!over && lines[index] != expected)) {
+      Fault("lines do not make up the input");
+    }
+    start = end + 1;
   }
-  return {lines.begin(), lines.end()};
+  if (index != lines.size()) Fault("lines beyond the input");
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!tooLong[i]) kept.push_back(std::move(lines[i]));
+  }
+  return kept;
 }
 
 std::size_t Count(std::string_view text, char c) {
@@ -188,9 +275,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   settings.Mode = (data[0] & 0x08) != 0 ? Connection::Parallel : Connection::Series;
   settings.Sorted = (data[0] & 0x10) == 0;
   settings.Format = static_cast<ListFormat>((data[0] >> 5) % 3);
-  const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::string_view raw(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::string expanded = (data[1] & 0x80) != 0 ? Expand(raw) : std::string(raw);
+  const std::string_view input = expanded;
 
-  CheckShortest(input);
+  CheckShortest(raw);
 
   // As arguments.
   std::vector<std::string_view> args;
@@ -200,7 +289,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (end == input.size()) break;
     start = end + 1;
   }
+  for (std::size_t i = 0; i < args.size() && i < kMostTargets; ++i) {
+    CheckTarget(args[i], ReadTarget(args[i]));
+  }
   const ListParse parse = ParseListArguments(args);
+  CheckMessage(parse.error);
   if (parse.error.empty()) {
     for (const double target : parse.options.Targets) {
       if (!(target >= kLowestTarget && target <= kHighestTarget))
@@ -220,7 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // As standard input.
   settings.Headers = settings.Format == ListFormat::Text;
   std::vector<double> targets;
-  for (const std::string_view line : ReadLines(input, data[1])) {
+  for (const std::string& line : ReadLines(input, data[1])) {
     const std::string_view text = TargetText(line);
     if (text.empty()) continue;
     if (text.front() == '#' || text.front() == ' ' || text.back() == ' ' || text.back() == '\r' ||

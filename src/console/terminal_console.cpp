@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +31,10 @@ SCREEN* g_screen = nullptr;
 
 // Short enough not to be noticed, long enough for a function key's escape
 // sequence to arrive in one piece over a slow link.
-constexpr int kEscapeDelayMs = 25;
+constexpr std::chrono::milliseconds kEscapeDelay{25};
+
+// Ctrl-L.
+const std::string kKeyRepaint = "\f";
 
 // PC text palette order; 8-15 are the bright versions of 0-7.
 constexpr short kCursesColors[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -39,45 +44,72 @@ attr_t ColorAttributes(int palette) {
   return static_cast<attr_t>(COLOR_PAIR((palette & 7) + 1)) | ((palette & 8) != 0 ? A_BOLD : 0);
 }
 
-std::string Extended(int scan_code) {
-  return std::string(1, '\0') + static_cast<char>(scan_code);
+// The bytes of the locale's own 8-bit character set.
+std::optional<char32_t> LocaleCharacter(uint8_t byte) {
+  const wint_t character = btowc(byte);
+  if (character == WEOF) return std::nullopt;
+  return static_cast<char32_t>(character);
 }
 
-// The PC scan code of a curses key code, 0 for keys the PC has none for.
-int ScanCode(int key) {
-  if (key >= KEY_F(1) && key <= KEY_F(10)) return 59 + key - KEY_F(1);
-  if (key >= KEY_F(13) && key <= KEY_F(22)) return 84 + key - KEY_F(13);  // Shift-F1..F10
-  if (key >= KEY_F(25) && key <= KEY_F(34)) return 94 + key - KEY_F(25);  // Ctrl-F1..F10
-  switch (key) {
-    case KEY_F(11): return 133;
-    case KEY_F(12): return 134;
-    case KEY_F(23): return 135;
-    case KEY_F(24): return 136;
-    case KEY_F(35): return 137;
-    case KEY_F(36): return 138;
-    case KEY_UP: return 72;
-    case KEY_DOWN: return 80;
-    case KEY_LEFT: return 75;
-    case KEY_RIGHT: return 77;
-    case KEY_HOME: case KEY_A1: return 71;
-    case KEY_END: case KEY_C1: return 79;
-    case KEY_PPAGE: case KEY_A3: return 73;
-    case KEY_NPAGE: case KEY_C3: return 81;
-    case KEY_B2: return 76;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    case KEY_BTAB: return 15;
-    default: return 0;
+// Room enough for the program's screen and its notice on any terminal,
+// but no more: curses keeps several cells per terminal cell, so sized by a
+// window of thousands of rows and columns it would take gigabytes.
+constexpr int kMaxCursesRows = 4 * kScreenRows;
+constexpr int kMaxCursesColumns = 4 * kScreenColumns;
+
+// Typed ahead without bound, pasted text would fill memory; once this
+// many keys wait, the rest stay unread in the terminal until there is room.
+constexpr std::size_t kMaxQueuedKeys = 1024;
+
+// curses takes its first size from LINES and COLUMNS where they are set,
+// and from the terminal otherwise; for a terminal far larger than the
+// program needs, the two are set to the capped size while it starts.
+SCREEN* StartCurses(int rows, int columns) {
+  const bool capped = rows > kMaxCursesRows || columns > kMaxCursesColumns;
+  std::optional<std::string> lines_before;
+  std::optional<std::string> columns_before;
+  if (capped) {
+    if (const char* value = std::getenv("LINES")) lines_before = value;
+    if (const char* value = std::getenv("COLUMNS")) columns_before = value;
+    setenv("LINES", std::to_string(std::min(rows, kMaxCursesRows)).c_str(), 1);
+    setenv("COLUMNS", std::to_string(std::min(columns, kMaxCursesColumns)).c_str(), 1);
   }
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (capped) {
+    const auto put_back = [](const char* name, const std::optional<std::string>& value) {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    };
+    put_back("LINES", lines_before);
+    put_back("COLUMNS", columns_before);
+  }
+  return screen;
 }
 
-// The key text of a curses function key; empty for keys the program has no
-// text for (a mouse event, a resize).
-std::string FunctionKeyText(int key) {
-  if (key == KEY_ENTER) return kKeyEnter;
-  if (key == KEY_BACKSPACE) return kKeyBackspace;
-  const int scan_code = ScanCode(key);
-  return scan_code != 0 ? Extended(scan_code) : "";
+bool TerminalSize(int& rows, int& columns) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return false;
+  }
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return true;
+}
+
+// Ctrl-S and Ctrl-Q stop and restart the terminal's output while flow
+// control is on; stopped, the terminal would block every write, the
+// program's and a signal handler's alike. They are plain keys while the
+// program has the terminal. curses is told, so that it puts these modes
+// back after Ctrl-Z.
+void FlowControlOff() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+  def_prog_mode();
 }
 
 }  // namespace
@@ -93,7 +125,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     return nullptr;
   }
   std::string restore;
-  error = terminal::CheckTerminalType(restore);
+  std::vector<KeySequence> terminal_keys;
+  error = terminal::CheckTerminalType(restore, terminal_keys);
   if (!error.empty()) return nullptr;
   termios original{};
   if (tcgetattr(STDOUT_FILENO, &original) != 0) {
@@ -111,7 +144,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     error = "ohmpair: cannot set up signal handling";
     return nullptr;
   }
-  g_screen = newterm(nullptr, stdout, stdin);
+  int rows = 0;
+  int columns = 0;
+  const bool size_known = TerminalSize(rows, columns);
+  g_screen = size_known ? StartCurses(rows, columns) : newterm(nullptr, stdout, stdin);
   if (g_screen == nullptr) {
     terminal::RemoveSignalHandlers();
     error = "ohmpair: cannot start the terminal";
@@ -122,12 +158,17 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   cbreak();
   noecho();
   nonl();
+  FlowControlOff();
+  // Keys are read and decoded here, not by curses; keypad mode still has
+  // the terminal send the key sequences its description names.
   keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
 
   std::unique_ptr<TerminalConsole> console(new TerminalConsole);
   console->utf8_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  console->decoder_ =
+      KeyDecoder(std::move(terminal_keys), console->utf8_ ? nullptr : LocaleCharacter);
+  console->rows_ = size_known ? rows : LINES;
+  console->columns_ = size_known ? columns : COLS;
   console->open_ = true;
   g_open = console.get();
   // A program may leave through exit() with the console still alive.
@@ -146,6 +187,11 @@ void TerminalConsole::Close() {
   if (!open_) return;
   open_ = false;
   g_open = nullptr;
+  // What the program drew last (after Q, the cleared screen) is shown
+  // before the terminal goes back: without an alternate screen it stays.
+  // Keys still waiting must not cut that drawing short.
+  typeahead(-1);
+  Present();
   endwin();
   // endwin's modes are the ones curses saw at start; these are the exact
   // ones the shell had.
@@ -250,7 +296,7 @@ void TerminalConsole::Present() {
 
 // A cut-off screen would be misread, so a small terminal shows only why.
 void TerminalConsole::PresentNotice() {
-  const std::string size = std::to_string(COLS) + "x" + std::to_string(LINES);
+  const std::string size = std::to_string(columns_) + "x" + std::to_string(rows_);
   const std::string need = "ohmpair needs at least 80x25;";
   const std::string have = "this terminal is " + size;
   std::vector<std::string> notice = {need + " " + have};
@@ -268,8 +314,22 @@ void TerminalConsole::PresentNotice() {
 }
 
 void TerminalConsole::Service(int timeout_ms) {
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeFd(), POLLIN, 0}};
-  if (poll(watched, 2, timeout_ms) < 0) return;  // interrupted: the caller looks again
+  if (decoder_.Waiting()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(escape_deadline_ -
+                                                                   std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      EndEscape();
+      timeout_ms = 0;
+    } else if (timeout_ms < 0 || left.count() < timeout_ms) {
+      timeout_ms = static_cast<int>(left.count());
+    }
+  }
+  // A full queue reads nothing more; a hangup still shows.
+  const bool room = keys_.size() + 2 <= kMaxQueuedKeys;
+  pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(room ? POLLIN : 0), 0},
+                       {terminal::WakeFd(), POLLIN, 0}};
+  const int ready = poll(watched, 2, timeout_ms);
+  if (ready < 0) return;  // interrupted: the caller looks again
   if ((watched[1].revents & POLLIN) != 0) {
     const terminal::NotedSignals noted = terminal::TakeNotedSignals();
     if (noted.suspend) Suspend();
@@ -289,26 +349,46 @@ void TerminalConsole::Service(int timeout_ms) {
     std::raise(SIGHUP);
     _exit(128 + SIGHUP);
   }
-  if ((watched[0].revents & POLLIN) != 0) TakeKeys();
+  if ((watched[0].revents & POLLIN) != 0) {
+    TakeKeys();
+  } else if (ready == 0 && decoder_.Waiting() &&
+             std::chrono::steady_clock::now() >= escape_deadline_) {
+    EndEscape();
+  }
 }
 
-// Takes every key curses has, so that nothing waits inside curses while
-// poll() sleeps on an empty terminal. Bytes, not curses' wide characters:
-// curses drops the key after a malformed UTF-8 sequence along with it.
+// Bytes, not curses' keys: curses knows only the sequences of one terminal
+// description, and passes on the bytes of any other as typed keys.
 void TerminalConsole::TakeKeys() {
-  for (int ch = getch(); ch != ERR; ch = getch()) {
-    std::string key;
-    if (ch >= KEY_MIN) {
-      key = FunctionKeyText(ch);
-    } else if (utf8_) {
-      if (const auto character = decoder_.Take(static_cast<uint8_t>(ch))) {
-        key = CharacterKeyText(*character);
-      }
+  // A byte completes at most two keys, so whatever is read fits the queue.
+  unsigned char bytes[256];
+  const std::size_t room = (kMaxQueuedKeys - keys_.size()) / 2;
+  const ssize_t got = read(STDIN_FILENO, bytes, std::min(room, sizeof bytes));
+  if (got <= 0) return;
+  std::vector<std::string> keys;
+  for (ssize_t i = 0; i < got; ++i) decoder_.Take(bytes[i], keys);
+  if (decoder_.Waiting()) escape_deadline_ = std::chrono::steady_clock::now() + kEscapeDelay;
+  Queue(keys);
+}
+
+// Nothing more came after the start of an escape sequence.
+void TerminalConsole::EndEscape() {
+  std::vector<std::string> keys;
+  decoder_.TimeOut(keys);
+  Queue(keys);
+}
+
+void TerminalConsole::Queue(std::vector<std::string>& keys) {
+  for (std::string& key : keys) {
+    if (key == kKeyRepaint) {
+      // The terminal's screen may have been written over by someone else:
+      // show the program's screen again from scratch. No key for the
+      // program.
+      clearok(curscr, TRUE);
+      dirty_ = true;
     } else {
-      const wint_t character = btowc(ch);  // the locale's own 8-bit character set
-      if (character != WEOF) key = CharacterKeyText(static_cast<char32_t>(character));
+      keys_.push_back(std::move(key));
     }
-    if (!key.empty()) keys_.push_back(std::move(key));
   }
 }
 
@@ -321,10 +401,10 @@ void TerminalConsole::Suspend() {
 // The terminal may have a new size, and after a stop or a resize its
 // contents cannot be trusted: repaint everything.
 void TerminalConsole::FitToTerminal() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resize_term(size.ws_row, size.ws_col);
+  if (TerminalSize(rows_, columns_)) {
+    const int rows = std::min(rows_, kMaxCursesRows);
+    const int columns = std::min(columns_, kMaxCursesColumns);
+    if (rows != LINES || columns != COLS) resize_term(rows, columns);
   }
   erase();
   clearok(curscr, TRUE);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/screen_buffer.h"
@@ -16,6 +18,8 @@ namespace ohmpair {
 // top left whenever the program waits for a key, and again after a resize or
 // a return from Ctrl-Z. While the terminal is smaller than 80x25 it shows a
 // notice instead; keys typed meanwhile still reach the program in order.
+// Keys are decoded here from the terminal's bytes (see KeyDecoder): only
+// whole keys reach the program, never the pieces of an escape sequence.
 //
 // Only one can be open at a time: it owns the process's terminal and signal
 // handling, and gives the terminal back exactly as it found it on every way
@@ -51,16 +55,23 @@ class TerminalConsole : public Console {
   void Close();
   void Present();
   void PresentNotice();
-  // Waits up to timeout_ms (-1: no limit) for input or a signal and takes
-  // in every key that has arrived.
+  // Waits up to timeout_ms (-1: no limit, but never past the end of a
+  // pending Esc's pause) for input or a signal, and takes in the keys that
+  // have arrived, as many as the queue has room for.
   void Service(int timeout_ms);
   void TakeKeys();
+  void EndEscape();
+  void Queue(std::vector<std::string>& keys);
   void Suspend();
   void FitToTerminal();
 
   ScreenBuffer screen_;
   std::deque<std::string> keys_;
-  Utf8Decoder decoder_;
+  KeyDecoder decoder_;
+  std::chrono::steady_clock::time_point escape_deadline_;
+  // The terminal's own size, which curses is not told beyond a cap.
+  int rows_ = 0;
+  int columns_ = 0;
   bool open_ = false;
   bool utf8_ = false;
   bool color_mode_ = false;

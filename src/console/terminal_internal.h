@@ -6,13 +6,17 @@
 #include <termios.h>
 
 #include <string>
+#include <vector>
+
+#include "console/typed_keys.h"
 
 namespace ohmpair::terminal {
 
 // Checks TERM against terminfo without writing to the terminal. On success
 // returns "" and sets restore to the escapes that give a terminal of this
-// type back its normal state; otherwise returns a one-line error.
-std::string CheckTerminalType(std::string& restore);
+// type back its normal state, and keys to the key sequences it describes;
+// otherwise returns a one-line error.
+std::string CheckTerminalType(std::string& restore, std::vector<KeySequence>& keys);
 
 // Handlers for every signal that ends the process restore `original` and
 // write `restore` before the default action runs; resize, Ctrl-Z and

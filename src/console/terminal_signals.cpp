@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 #include "console/terminal_internal.h"
 
@@ -29,6 +31,9 @@ termios g_original{};
 char g_restore[512];
 std::size_t g_restore_size = 0;
 int g_wake[2] = {-1, -1};
+// The terminal once more, opened without blocking for the handlers alone:
+// setting O_NONBLOCK on stdout would change it for the shell as well.
+int g_terminal = -1;
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_suspend{false};
 std::atomic<bool> g_resumed{false};
@@ -42,13 +47,29 @@ bool g_installed_noted[kNotedSignals.size()] = {};
 // A crash from stack overflow needs a stack of its own to restore on.
 alignas(16) char g_alternate_stack[64 * 1024];
 
-void WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
+// How long a handler waits, at the most, for a terminal that takes no
+// output: what does not fit by then is given up rather than have the
+// process hang with every signal blocked.
+constexpr int kWriteWaits = 10;
+constexpr int kWriteWaitMs = 20;
+
+void WriteWithoutHanging(int fd, const char* data, std::size_t size) {
+  // Output stopped by Ctrl-S (flow control the user turned back on, or
+  // a stop sent before the program started) goes again.
+  tcflow(fd, TCOON);
+  for (int waits = 0; size > 0;) {
     const ssize_t done = write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
-    data += done;
-    size -= static_cast<std::size_t>(done);
+    if (done > 0) {
+      data += done;
+      size -= static_cast<std::size_t>(done);
+    } else if (done < 0 && errno == EINTR) {
+      continue;
+    } else if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waits++ < kWriteWaits) {
+      pollfd writable{fd, POLLOUT, 0};
+      poll(&writable, 1, kWriteWaitMs);
+    } else {
+      return;
+    }
   }
 }
 
@@ -86,6 +107,9 @@ bool Install(int sig, void (*handler)(int), int flags, struct sigaction& previou
 
 bool InstallSignalHandlers(const termios& original, const std::string& restore) {
   if (pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  if (const char* name = ttyname(STDOUT_FILENO)) {
+    g_terminal = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
   g_original = original;
   g_restore_size = std::min(restore.size(), sizeof g_restore);
   std::memcpy(g_restore, restore.data(), g_restore_size);
@@ -114,9 +138,9 @@ void RemoveSignalHandlers() {
     if (g_installed_noted[i]) sigaction(kNotedSignals[i], &g_previous_noted[i], nullptr);
     g_installed_noted[i] = false;
   }
-  for (int& fd : g_wake) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+  for (int* fd : {&g_wake[0], &g_wake[1], &g_terminal}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
   }
 }
 
@@ -139,7 +163,7 @@ void StopUntilContinued() {
 }
 
 void RestoreTerminal() {
-  WriteAll(STDOUT_FILENO, g_restore, g_restore_size);
+  WriteWithoutHanging(g_terminal >= 0 ? g_terminal : STDOUT_FILENO, g_restore, g_restore_size);
   RestoreModes();
 }
 

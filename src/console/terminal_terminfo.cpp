@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/console.h"
 #include "console/terminal_internal.h"
+#include "console/typed_keys.h"
 
 namespace ohmpair::terminal {
 
@@ -37,9 +40,51 @@ void AppendCapability(std::string& out, const char* name) {
   }
 }
 
+// The PC scan code of each key capability that has one.
+struct KeyCapability {
+  const char* name;
+  int scan_code;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71}, {"ka1", 71},
+    {"kend", 79},  {"kc1", 79},   {"kpp", 73},   {"ka3", 73},   {"knp", 81},   {"kc3", 81},
+    {"kb2", 76},   {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15},  {"kf11", 133}, {"kf12", 134},
+    {"kf23", 135}, {"kf24", 136}, {"kf35", 137}, {"kf36", 138},
+};
+
+// F1..F10 alone, with Shift (kf13..kf22) and with Ctrl (kf25..kf34).
+int FunctionKeyScanCode(int number) {
+  if (number >= 1 && number <= 10) return 59 + number - 1;
+  if (number >= 13 && number <= 22) return 84 + number - 13;
+  if (number >= 25 && number <= 34) return 94 + number - 25;
+  return 0;
+}
+
+void AddKey(std::vector<KeySequence>& keys, const char* name, std::string key) {
+  const char* value = tigetstr(name);
+  // Single bytes (kbs) are characters, read as such.
+  if (!Present(value) || value[0] != '\x1b' || value[1] == '\0') return;
+  keys.push_back({value, std::move(key)});
+}
+
+std::vector<KeySequence> TerminalKeys() {
+  std::vector<KeySequence> keys;
+  for (const KeyCapability& capability : kKeyCapabilities) {
+    AddKey(keys, capability.name, ExtendedKeyText(capability.scan_code));
+  }
+  for (int number = 1; number <= 34; ++number) {
+    const int scan_code = FunctionKeyScanCode(number);
+    if (scan_code == 0) continue;
+    const std::string name = "kf" + std::to_string(number);
+    AddKey(keys, name.c_str(), ExtendedKeyText(scan_code));
+  }
+  AddKey(keys, "kent", kKeyEnter);
+  return keys;
+}
+
 }  // namespace
 
-std::string CheckTerminalType(std::string& restore) {
+std::string CheckTerminalType(std::string& restore, std::vector<KeySequence>& keys) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') return "ohmpair: TERM is not set";
   const std::string quoted = "terminal type '" + std::string(type) + "'";
@@ -59,6 +104,7 @@ std::string CheckTerminalType(std::string& restore) {
     // screen last.
     restore = "\x18";
     for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) AppendCapability(restore, name);
+    keys = TerminalKeys();
   }
   del_curterm(cur_term);
   return addressable ? "" : cannot;

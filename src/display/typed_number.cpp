@@ -8,7 +8,7 @@
 #include <limits>
 #include <system_error>
 
-#include "display/ascii.h"
+#include "values/ascii.h"
 
 namespace ohmpair {
 

@@ -1,22 +1,27 @@
 #include "list/list_input.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace ohmpair {
 
 namespace {
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// What is kept of a line always leaves room in the block for the next read.
+static_assert(kBlockSize > 2 * kMaxLineLength);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(kBlockSize) {}
+LineReader::LineReader(int fd, std::function<void()> beforeWait)
+    : fd_(fd), beforeWait_(std::move(beforeWait)), buffer_(kBlockSize) {}
 
-// Moves the unread rest to the front and reads behind it, growing the
-// buffer for a line longer than a block. False when nothing more came.
+// Moves the unread rest (never more than a line's limit) to the front and
+// reads behind it. False when nothing more came.
 bool LineReader::Fill() {
   if (atEnd_) return false;
   if (begin_ > 0) {
@@ -24,7 +29,10 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  if (beforeWait_) {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) != 1) beforeWait_();
+  }
   for (;;) {
     const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (got > 0) {
@@ -42,21 +50,30 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  tooLong_ = false;
   std::size_t searched = begin_;
   for (;;) {
     const char* base = buffer_.data();
     const void* feed = std::memchr(base + searched, '\n', end_ - searched);
+    const std::size_t at =
+        feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - base) : end_;
+    if (at - begin_ > kMaxLineLength) {
+      // The line's start is dropped; only its end is still looked for.
+      skipping_ = true;
+      begin_ = at;
+    }
     if (feed != nullptr) {
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(feed) - base);
-      line = std::string_view(base + begin_, at - begin_);
+      line = skipping_ ? std::string_view() : std::string_view(base + begin_, at - begin_);
+      tooLong_ = std::exchange(skipping_, false);
       begin_ = at + 1;
       ++lineNumber_;
       return true;
     }
     const std::size_t scanned = end_ - begin_;
     if (!Fill()) {
-      if (failed_ || begin_ == end_) return false;
-      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+      if (failed_ || (begin_ == end_ && !skipping_)) return false;
+      line = skipping_ ? std::string_view() : std::string_view(buffer_.data() + begin_, end_ - begin_);
+      tooLong_ = std::exchange(skipping_, false);
       begin_ = end_;
       ++lineNumber_;
       return true;

@@ -27,6 +27,19 @@ using namespace ohmpair;
 // never sits in memory at once.
 constexpr std::size_t kFlushSize = std::size_t{1} << 20;
 
+void ReportWriteError() {
+  std::fprintf(stderr, "ohmpair-list: cannot write the output: %s\n", std::strerror(errno));
+}
+
+// For the short texts written whole: --help and --version.
+int WriteAll(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    ReportWriteError();
+    return 1;
+  }
+  return 0;
+}
+
 class Output {
  public:
   Output() { buffer_.reserve(kFlushSize + (std::size_t{1} << 16)); }
@@ -41,12 +54,12 @@ class Output {
     if (!failed_ && std::fflush(stdout) != 0) Fail();
     return !failed_;
   }
-  bool FlushIfFull() { return buffer_.size() < kFlushSize || Flush(); }
+  bool FlushIfFull() { return !failed_ && (buffer_.size() < kFlushSize || Flush()); }
 
  private:
   void Fail() {
     failed_ = true;
-    std::fprintf(stderr, "ohmpair-list: cannot write the output: %s\n", std::strerror(errno));
+    ReportWriteError();
   }
   std::string buffer_;
   bool failed_ = false;
@@ -75,7 +88,10 @@ int ListArguments(const ListOptions& options, ModeLister& lister) {
 
 int ListStandardInput(ModeLister& lister) {
   Output out;
-  LineReader reader(STDIN_FILENO);
+  // Whatever is listed goes out before the program waits for more input, so
+  // a co-process or `tail -f log | ohmpair-list` sees each answer at once;
+  // a batch arriving faster than it is listed still goes out in blocks.
+  LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
   bool begun = false;
   bool listed = false;
   bool refused = false;
@@ -85,10 +101,17 @@ int ListStandardInput(ModeLister& lister) {
     // Files saved by some Windows editors start with a byte order mark.
     if (reader.LineNumber() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const std::string_view text = TargetText(line);
-    if (text.empty()) continue;
+    if (text.empty() && !reader.TooLong()) continue;
     if (!begun) {
       lister.Begin(out.Buffer());
       begun = true;
+    }
+    if (reader.TooLong()) {
+      if (!out.Flush()) return 1;
+      std::fprintf(stderr, "ohmpair-list: line %zu: too long (over %zu bytes), skipped\n",
+                   reader.LineNumber(), kMaxLineLength);
+      refused = true;
+      continue;
     }
     if (lister.List(text, !listed, out.Buffer(), message)) {
       listed = true;
@@ -127,14 +150,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ListOptions& options = parse.options;
-  if (options.Help) {
-    std::fwrite(ListUsage().data(), 1, ListUsage().size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (options.Version) {
-    std::printf("ohmpair-list %s\n", OHMPAIR_VERSION);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (options.Help) return WriteAll(ListUsage());
+  if (options.Version) return WriteAll("ohmpair-list " OHMPAIR_VERSION "\n");
   const bool fromStdin = options.Targets.empty();
   // Someone typing at a terminal most likely forgot the target; waiting
   // silently for input would look like a hang.

@@ -6,122 +6,25 @@
 #include <optional>
 #include <utility>
 
-#include "display/ascii.h"
+#include "list/list_input.h"
 #include "solver/divider.h"
 #include "solver/divider_text.h"
 #include "solver/network.h"
+#include "values/ascii.h"
+#include "values/quoted_text.h"
+#include "values/resistance_text.h"
 
 namespace ohmpair {
 
-namespace {
-
-std::size_t CountDigits(std::string_view text, std::size_t pos) {
-  std::size_t end = pos;
-  while (end < text.size() && IsDigit(text[end])) ++end;
-  return end - pos;
-}
-
-// Power of ten of a multiplier letter, or -1 for a letter that is none.
-int MultiplierExponent(char c) {
-  switch (c) {
-    case 'R':
-    case 'r':
-      return 0;
-    case 'k':
-    case 'K':
-      return 3;
-    case 'M':
-      return 6;
-    default:
-      return -1;
-  }
-}
-
-// "ohm", "ohms" in any case, or the ohm sign (U+03A9, or U+2126 which
-// looks the same), after optional blanks.
-bool IsUnit(std::string_view rest) {
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  if (rest == "\xCE\xA9" || rest == "\xE2\x84\xA6") return true;
-  if (rest.size() != 3 && rest.size() != 4) return false;
-  constexpr std::string_view kOhms = "ohms";
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (ToLower(rest[i]) != kOhms[i]) return false;
-  }
-  return true;
-}
-
-// digits x 10^exponent, correctly rounded. The digits are at most the
-// whole text, so a text longer than the scratch room takes the heap.
-double DecimalValue(std::string_view digits, int exponent) {
-  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-  std::array<char, 64> scratch{};
-  std::string heap;
-  char* text = scratch.data();
-  const std::size_t room = digits.size() + 8;
-  if (room > scratch.size()) {
-    heap.resize(room);
-    text = heap.data();
-  }
-  char* end = std::copy(digits.begin(), digits.end(), text);
-  *end++ = 'e';
-  end = std::to_chars(end, text + room, exponent).ptr;
-  double value = 0.0;
-  std::from_chars(text, end, value);
-  return value;
-}
-
-}  // namespace
-
 TargetReading ReadTarget(std::string_view text) {
+  const ResistanceReading resistance = ReadResistance(text);
   TargetReading reading;
-  std::size_t pos = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++pos;
-
-  // Whole part, then either ".fraction" or a letter standing in for the
-  // point (4k7), or a letter after the number (4.7k, 470R).
-  const std::size_t wholeStart = pos;
-  const std::size_t wholeCount = CountDigits(text, pos);
-  pos += wholeCount;
-  std::size_t fractionStart = pos;
-  std::size_t fractionCount = 0;
-  bool point = false;
-  if (pos < text.size() && text[pos] == '.') {
-    point = true;
-    fractionStart = ++pos;
-    fractionCount = CountDigits(text, pos);
-    pos += fractionCount;
-  }
-  int exponent = 0;
-  if (pos < text.size() && text[pos] == 'm') {
+  reading.Value = resistance.Value;
+  if (resistance.Problem == ResistanceProblem::Milli) {
     reading.Problem = TargetProblem::Milli;
-    return reading;
-  }
-  if (pos < text.size() && MultiplierExponent(text[pos]) >= 0) {
-    exponent = MultiplierExponent(text[pos++]);
-    if (!point) {
-      fractionStart = pos;
-      fractionCount = CountDigits(text, pos);
-      pos += fractionCount;
-    }
-  }
-  if (wholeCount + fractionCount == 0 || (pos < text.size() && !IsUnit(text.substr(pos)))) {
+  } else if (resistance.Problem != ResistanceProblem::None) {
     reading.Problem = TargetProblem::Malformed;
-    return reading;
-  }
-
-  // The digits on both sides of the point or letter, as one integer.
-  std::string_view digits = text.substr(wholeStart, wholeCount);
-  std::string joined;
-  if (fractionCount > 0) {
-    joined.reserve(wholeCount + fractionCount);
-    joined.append(digits);
-    joined.append(text.substr(fractionStart, fractionCount));
-    digits = joined;
-  }
-  reading.Value = DecimalValue(digits, exponent - static_cast<int>(fractionCount));
-  if (negative) reading.Value = -reading.Value;
-  if (!(reading.Value >= kLowestTarget && reading.Value <= kHighestTarget)) {
+  } else if (!(reading.Value >= kLowestTarget && reading.Value <= kHighestTarget)) {
     reading.Problem = TargetProblem::OutOfRange;
   }
   return reading;
@@ -130,12 +33,12 @@ TargetReading ReadTarget(std::string_view text) {
 std::string TargetProblemText(std::string_view text, TargetProblem problem) {
   switch (problem) {
     case TargetProblem::Milli:
-      return "target " + Quoted(text) +
+      return "target " + QuotedInput(text) +
              ": a lower-case m would mean milli (write M for mega, k for kilo)";
     case TargetProblem::OutOfRange:
-      return "target " + Quoted(text) + " is out of range (" + std::string(kTargetRangeText) + ")";
+      return "target " + QuotedInput(text) + " is out of range (" + std::string(kTargetRangeText) + ")";
     default:
-      return "target " + Quoted(text) +
+      return "target " + QuotedInput(text) +
              " is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)";
   }
 }
@@ -262,7 +165,7 @@ std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
   switch (option) {
     case 'c':
       if (value != "1" && value != "2" && value != "3") {
-        return named + " must be 1, 2 or 3, not " + Quoted(value);
+        return named + " must be 1, 2 or 3, not " + QuotedInput(value);
       }
       options.Series = SeriesOfClass(static_cast<int16_t>(value[0] - '0'));
       options.SeriesSet = {options.Series};
@@ -274,7 +177,7 @@ std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
       if (value.find('+') == std::string_view::npos) {
         const auto series = SeriesFromText(value);
         if (!series) {
-          return named + " must be E3, E6, E12, E24, E48, E96 or E192, not " + Quoted(value);
+          return named + " must be E3, E6, E12, E24, E48, E96 or E192, not " + QuotedInput(value);
         }
         options.Series = *series;
         options.SeriesSet = {*series};
@@ -290,11 +193,11 @@ std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
     }
     case 'b':
       options.Best = WholeNumber(value, 1, kMostBest);
-      if (!options.Best) return named + " must be a whole number from 1 to 100000, not " + Quoted(value);
+      if (!options.Best) return named + " must be a whole number from 1 to 100000, not " + QuotedInput(value);
       return {};
     case 'n':
       options.Resistors = WholeNumber(value, 1, kMaxNetworkResistors);
-      if (!options.Resistors) return named + " must be 1, 2, 3 or 4, not " + Quoted(value);
+      if (!options.Resistors) return named + " must be 1, 2, 3 or 4, not " + QuotedInput(value);
       return {};
     case 'v':
       if (value.empty()) return named + " needs a file name";
@@ -344,7 +247,7 @@ std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
         options.Format = *format;
         return {};
       }
-      return named + " must be text, csv or json, not " + Quoted(value);
+      return named + " must be text, csv or json, not " + QuotedInput(value);
   }
 }
 
@@ -426,7 +329,7 @@ Parsed<double> ReadNetworkTarget(std::string_view text) {
     return Parsed<double>::Bad(TargetProblemText(text, target.Problem));
   }
   if (!(target.Value >= kLowestNetworkTarget && target.Value <= kHighestNetworkTarget)) {
-    return Parsed<double>::Bad("target " + Quoted(text) + " is out of range (" +
+    return Parsed<double>::Bad("target " + QuotedInput(text) + " is out of range (" +
                                std::string(kNetworkTargetRangeText) + ")");
   }
   return Parsed<double>::Good(target.Value);
@@ -436,7 +339,7 @@ Parsed<double> ReadVout(std::string_view text, double vref) {
   const Parsed<double> vout = ParseVoltage(text);
   if (!vout.Ok()) return vout;
   const Parsed<DividerGoal> goal = RegulatorGoal(vout.Value, vref);
-  if (!goal.Ok()) return Parsed<double>::Bad("output " + Quoted(text) + ": " + goal.Error);
+  if (!goal.Ok()) return Parsed<double>::Bad("output " + QuotedInput(text) + ": " + goal.Error);
   return vout;
 }
 
@@ -461,11 +364,12 @@ Parsed<double> ReadGoal(const ListOptions& options, std::string_view text) {
 }
 
 ValueReading ReadPartValue(std::string_view text) {
-  const TargetReading reading = ReadTarget(text);
-  if (reading.Problem == TargetProblem::Milli) {
-    return {std::nullopt, Quoted(text) + ": a lower-case m would mean milli (write M for mega, k for kilo)"};
+  const ResistanceReading reading = ReadResistance(text);
+  if (reading.Problem == ResistanceProblem::Milli) {
+    return {std::nullopt,
+            QuotedInput(text) + ": a lower-case m would mean milli (write M for mega, k for kilo)"};
   }
-  if (reading.Problem == TargetProblem::Malformed) return {};
+  if (reading.Problem != ResistanceProblem::None) return {};
   return {reading.Value, {}};
 }
 
@@ -503,7 +407,7 @@ ListParse ParseListArguments(const std::vector<std::string_view>& args) {
       const std::string_view name = arg.substr(0, equals);
       const OptionName* option = FindOption(name.substr(2), '\0');
       if (option == nullptr || name.size() == 2) {
-        parse.error = "unknown option " + Quoted(name);
+        parse.error = "unknown option " + QuotedInput(name);
       } else if (!option->takesValue) {
         if (equals != std::string_view::npos) {
           parse.error = std::string(name) + " takes no value";
@@ -521,7 +425,7 @@ ListParse ParseListArguments(const std::vector<std::string_view>& args) {
         const OptionName* option = FindOption({}, arg[j]);
         const std::string name{'-', arg[j]};
         if (option == nullptr) {
-          parse.error = "unknown option " + Quoted(name);
+          parse.error = "unknown option " + QuotedInput(name);
         } else if (!option->takesValue) {
           ApplyFlag(options, option->letter);
         } else {
@@ -564,6 +468,7 @@ ListParse ParseListArguments(const std::vector<std::string_view>& args) {
 }
 
 std::string_view ListUsage() {
+  static_assert(kMaxLineLength == 4096, "the usage text names the line length limit");
   return "Usage: ohmpair-list [OPTION]... [TARGET]...\n"
          "       ohmpair-list --best K [--resistors N] [OPTION]... [TARGET]...\n"
          "       ohmpair-list --divider RATIO [OPTION]... [RATIO]...\n"
@@ -625,8 +530,9 @@ std::string_view ListUsage() {
          "the calculator does: unions, --values, --exclude and --range apply to\n"
          "networks and dividers only.\n"
          "\n"
-         "A TARGET may be plain (4700, 4700.5), RKM (4R7, 4k7, 2M2) or carry a\n"
-         "multiplier (4.7k, 2.2M, 470R), optionally followed by ohm or \xCE\xA9.\n"
+         "A TARGET may be plain (4700, 4700.5), with an exponent (4.7e3), RKM (4R7,\n"
+         "4k7, 2M2) or carry a multiplier (4.7k, 2.2M, 470R), optionally followed\n"
+         "by ohm or \xCE\xA9. Lines on standard input may be up to 4096 bytes long.\n"
          "k and K mean kilo, M mega, R and r ohms; a lower-case m is refused.\n"
          "Part values are written the same way.\n"
          "\n"

@@ -80,15 +80,13 @@ struct TargetReading {
   TargetProblem Problem = TargetProblem::None;
 };
 
-// A resistance as people write it: plain (4700, 4700.5), RKM (4R7, 4k7,
-// 2M2), with a multiplier suffix (4.7k, 2.2M, 470R), each optionally
-// followed by "ohm", "ohms" or the ohm sign. k/K is kilo, M mega, R/r
-// ohms; m, which would be milli, is refused. The value is the double
-// nearest to the decimal value written, so "4.7k" and "4700" are the same
-// target. Problem is OutOfRange outside 99 to 2,000,000 ohms.
+// A target in any notation ReadResistance takes (4700, 4.7e3, 4k7, 4.7k,
+// 470R, with an ohm unit or not); Problem is OutOfRange outside 99 to
+// 2,000,000 ohms.
 TargetReading ReadTarget(std::string_view text);
 
-// The one-line message for a refused target, quoting it as written.
+// The one-line message for a refused target, quoting it as QuotedInput
+// does (escaped and cut short).
 std::string TargetProblemText(std::string_view text, TargetProblem problem);
 
 // One item of a run's input read as the run's mode takes it: a target of

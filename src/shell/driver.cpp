@@ -1,7 +1,7 @@
 #include "shell/driver.h"
 
 #include "console/console.h"
-#include "display/ascii.h"
+#include "values/ascii.h"
 #include "search/pair_search.h"
 #include "shell/draw_helpers.h"
 #include "shell/frame_dialogs.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "display/ascii.h"
+#include "values/ascii.h"
 #include "search/match_table.h"
 #include "shell/program_state.h"
 #include "shell/result_page.h"

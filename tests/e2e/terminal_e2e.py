@@ -13,6 +13,7 @@ import os
 import signal
 import subprocess
 import sys
+import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -83,6 +84,10 @@ def check_modes_off(pane, when):
                     "keypad_flag": "0"}, f"terminal modes {when} on: {flags}")
 
 
+def pane_tty(pane):
+    return pane.tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
+
+
 def start(binary, args=(), size=(80, 25)):
     pane = FaultPane(binary, args, size=size)
     pane.wait_for_text("Resistor Tolerance:")
@@ -102,6 +107,18 @@ def by_key(keys):
 
 def by_signal(number):
     return lambda pane: os.kill(pane.pid(), number)
+
+
+def end_and_check(pane, name, end, want_status):
+    """Ends the run one way; the exit status and the terminal must be right."""
+    print(f"  {name}", flush=True)
+    end(pane)
+    status = pane.exit_status()
+    check(status == want_status, f"{name}: exit status {status}, not {want_status}")
+    try:
+        pane.check_terminal_restored()
+    except Failure as failure:
+        raise Failure(f"{name}: {failure}") from None
 
 
 def scenario_exit_paths(binary):
@@ -128,14 +145,7 @@ def scenario_exit_paths(binary):
                 pane.wait_for_text("Target value? ")
                 pane.type("47")
                 pane.wait_for_text("Target value? 47")
-            print(f"  {name}", flush=True)
-            end(pane)
-            status = pane.exit_status()
-            check(status == want_status, f"{name}: exit status {status}, not {want_status}")
-            try:
-                pane.check_terminal_restored()
-            except Failure as failure:
-                raise Failure(f"{name}: {failure}") from None
+            end_and_check(pane, name, end, want_status)
         finally:
             pane.close()
 
@@ -264,6 +274,64 @@ def scenario_resize(binary):
         pane.close()
 
 
+# --- a huge window -----------------------------------------------------------
+
+# The program draws 80x25; a window of 2000x2000 must not make it take more
+# than this (curses sized by the window took hundreds of MB).
+HUGE = (2000, 2000)
+MEMORY_BOUND_KB = 50 * 1024
+# AddressSanitizer holds on to freed memory (256 MB of it by default),
+# which would hide what the program itself keeps; no other build reads this.
+SMALL_QUARANTINE = ["ASAN_OPTIONS=quarantine_size_mb=0"]
+# Keys queued without bound grew the program by 20 to 50 MB for this much
+# pasted text; a bounded queue needs next to nothing.
+FLOOD_BYTES = 8 * 1024 * 1024
+FLOOD_GROWTH_BOUND_KB = 8 * 1024
+
+
+def set_tty_size(pane, columns, rows):
+    """The size the terminal reports, set behind tmux's back (tmux keeps
+    showing 80x25); the program gets SIGWINCH."""
+    subprocess.run(["stty", "-F", pane_tty(pane), "rows", str(rows), "cols", str(columns)],
+                   check=True, timeout=30)
+
+
+def skip_under_wrapper():
+    if os.environ.get("OHMPAIR_E2E_WRAPPER"):
+        raise Skip("the memory measured would be the wrapper's")
+
+
+def peak_memory_kb(pane):
+    with open(f"/proc/{pane.pid()}/status") as f:
+        fields = dict(line.split(":", 1) for line in f)
+    return int(fields["VmHWM"].split()[0])
+
+
+def scenario_huge_window(binary):
+    skip_under_wrapper()
+    # Grown to a huge size while running, and started at one.
+    for started_huge in (False, True):
+        env_args = ["sh", "-c", f"stty rows {HUGE[1]} cols {HUGE[0]} && exec \"$0\""] if started_huge else []
+        pane = FaultPane(binary, env_args=env_args)
+        try:
+            pane.wait_for_text("Resistor Tolerance:")
+            first_page_4700(pane)
+            if not started_huge:
+                set_tty_size(pane, *HUGE)
+            # Page Up after the resize: once it shows, the resize has been
+            # taken in, and the screen is still drawn at the top left.
+            pane.press("PPage")
+            wait_for_4700_later_label(pane)
+            peak = peak_memory_kb(pane)
+            print(f"  {'started' if started_huge else 'grown'} at {HUGE[0]}x{HUGE[1]}: "
+                  f"peak resident {peak} kB", flush=True)
+            check(peak < MEMORY_BOUND_KB, f"peak resident memory {peak} kB at {HUGE[0]}x{HUGE[1]}")
+            set_tty_size(pane, 80, 25)
+            quit_with_status_zero(pane)
+        finally:
+            pane.close()
+
+
 # --- TERM -----------------------------------------------------------------
 
 def scenario_bad_term(binary):
@@ -299,12 +367,209 @@ def scenario_paste(binary):
         pane.close()
 
 
+# --- Q on a terminal without an alternate screen --------------------------------
+
+def scenario_quit_clears(binary):
+    # Nothing of the last page stays behind: only the wrapper's own line.
+    for term in ("linux", "vt100"):
+        pane = FaultPane(binary, env_args=[f"TERM={term}"])
+        try:
+            pane.wait_for_text("Resistor Tolerance:")
+            first_page_4700(pane)
+            quit_with_status_zero(pane)
+            pane.wait_for_text("wrapper-done")
+            shown = [row for row in pane.rows() if row]
+            check(shown == ["wrapper-done"], f"TERM={term}: after Q the pane shows {shown}")
+        finally:
+            pane.close()
+
+
+# --- flow control ------------------------------------------------------------
+
+def scenario_flow_control(binary):
+    # Ctrl-S is a plain key while the program runs: the screen goes on
+    # changing, and neither a signal nor Q is held up by it.
+    ways = [("SIGTERM", by_signal(signal.SIGTERM), 128 + signal.SIGTERM),
+            ("Q", by_key(["q"]), 0)]
+    for name, end, want_status in ways:
+        pane = start(binary)
+        try:
+            first_page_4700(pane)
+            pane.press("C-s")
+            pane.type("n")
+            pane.wait_for("the target box after Ctrl-S", lambda rows: "Target value?" in rows[6])
+            pane.type("4700")
+            pane.press("Enter")
+            pane.wait_for_screen("series_e12_4700.txt")
+            pane.press("C-s")
+            end_and_check(pane, f"Ctrl-S, then {name}", end, want_status)
+        finally:
+            pane.close()
+    # Output stopped from outside (as Ctrl-S does where flow control is on):
+    # a signal still ends the program and still gives the terminal back.
+    pane = start(binary)
+    try:
+        first_page_4700(pane)
+        fd = os.open(pane_tty(pane), os.O_RDWR | os.O_NOCTTY)
+        try:
+            termios.tcflow(fd, termios.TCOOFF)
+        finally:
+            os.close(fd)
+        end_and_check(pane, "output stopped, then SIGTERM", by_signal(signal.SIGTERM),
+                      128 + signal.SIGTERM)
+    finally:
+        pane.close()
+
+
+# --- Ctrl-L --------------------------------------------------------------------
+
+def scribble(pane):
+    """Writes over the pane from outside, as a stray `write` or a background
+    job would."""
+    fd = os.open(pane_tty(pane), os.O_WRONLY | os.O_NOCTTY)
+    try:
+        os.write(fd, b"\x1b[H\x1b[2JSCRIBBLED\r\n")
+    finally:
+        os.close(fd)
+    pane.wait_for("the scribble", lambda rows: rows[0] == "SCRIBBLED")
+
+
+def scenario_repaint(binary):
+    pane = start(binary)
+    try:
+        first_page_4700(pane)
+        scribble(pane)
+        pane.press("C-l")
+        pane.wait_for_screen("series_e12_4700.txt")
+        # In an entry too, and the entry goes on as if nothing was typed.
+        pane.type("n47")
+        pane.wait_for_text("Target value? 47")
+        scribble(pane)
+        pane.press("C-l")
+        pane.wait_for_text("Target value? 47")
+        pane.type("00")
+        pane.press("Enter")
+        pane.wait_for_screen("series_e12_4700.txt")
+        quit_with_status_zero(pane)
+    finally:
+        pane.close()
+
+
+# --- escape sequences --------------------------------------------------------
+
+DEFINED_KEY_TERMS = ("xterm-256color", "linux", "ansi", "screen")
+
+
+def send_hex(pane, data):
+    """Raw bytes to the program, as a terminal would send them."""
+    pane.tmux("send-keys", "-t", "e2e", "-H", *(f"{b:02x}" for b in data))
+
+
+def tolerance_entry(rows):
+    """What the tolerance box shows typed, None when it is not there."""
+    prompt = "Resistor Tolerance: "
+    for row in rows:
+        if prompt in row:
+            return row.split(prompt, 1)[1].split("║", 1)[0].strip()
+    return None
+
+
+def scenario_escape_sequences(binary):
+    for term in DEFINED_KEY_TERMS:
+        print(f"  TERM={term}", flush=True)
+        pane = FaultPane(binary, env_args=[f"TERM={term}"])
+        try:
+            pane.wait_for_text("Resistor Tolerance:")
+            # The line editor's keys: Backspace, Left, Esc alone; then keys
+            # whose sequences mean nothing here (Home, F2, F4, Alt with a
+            # letter, mouse reports in all three forms) type nothing.
+            pane.type("9")
+            pane.press("BSpace")
+            pane.type("88")
+            pane.press("Left")
+            pane.wait_for(f"TERM={term}: 98, Backspace, 8, Left", lambda rows: tolerance_entry(rows) == "8")
+            pane.press("Escape")
+            pane.wait_for(f"TERM={term}: Esc emptying the entry", lambda rows: tolerance_entry(rows) == "")
+            pane.press("Home", "F2", "F4", "M-q", "M-u", "End", "Up")
+            send_hex(pane, b"\x1b[M !!\x1b[<0;10;5M\x1b[<0;10;5m\x1b[32;10;5M")
+            pane.type("2")
+            pane.wait_for(f"TERM={term}: only the 2 typed", lambda rows: tolerance_entry(rows) == "2")
+            pane.press("Enter")
+            pane.wait_for_text("Target value? ")
+            pane.type("1000")
+            pane.press("Enter")
+            first = pane.wait_for("the first page", lambda rows: rows[24].startswith("Page 1 of 2"))
+            # F2 (which under linux and ansi no terminfo entry names) must not
+            # quit, F4 must not swap, Alt-q, Alt-u, Alt-s must not act.
+            pane.press("F2", "F4", "M-q", "M-u", "M-s", "M-t", "M-n", "NPage")
+            pane.wait_for_screen("series_e48_1000_page2.txt")
+            pane.press("PPage")
+            back = pane.wait_for("page 1 again", lambda rows: rows[24].startswith("Page 1 of 2   Pg-dn"))
+            check(back[:24] == first[:24], f"TERM={term}: Page Up did not bring back page 1")
+            quit_with_status_zero(pane)
+        finally:
+            pane.close()
+
+
+def wait_until_read(pane, count):
+    """Until the program has read at least count bytes in all."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        with open(f"/proc/{pane.pid()}/io") as f:
+            fields = dict(line.split(":", 1) for line in f)
+        if int(fields["rchar"]) >= count:
+            return
+        if time.monotonic() > deadline:
+            raise Failure(f"the program read {fields['rchar'].strip()} bytes, not {count}")
+        time.sleep(POLL)
+
+
+def scenario_paste_flood(binary):
+    # Megabytes pasted into an entry: the entry keeps its first 255
+    # characters, and the keys waiting to be read stay few, so memory does
+    # not grow with the paste.
+    skip_under_wrapper()
+    pane = FaultPane(binary, env_args=SMALL_QUARANTINE)
+    pane.wait_for_text("Resistor Tolerance:")
+    try:
+        first_page_4700(pane)
+        pane.type("n")
+        pane.wait_for("the target box", lambda rows: "Target value?" in rows[6])
+        before = peak_memory_kb(pane)
+        path = os.path.join(pane.dir, "flood")
+        with open(path, "w") as f:
+            f.write("1" * FLOOD_BYTES)
+        pane.tmux("load-buffer", path)
+        pane.tmux("paste-buffer", "-t", "e2e")
+        wait_until_read(pane, FLOOD_BYTES)
+        # The entry goes on as ever: Esc empties it (the echo of 255
+        # characters ran over the frame) and a new target shows its page.
+        pane.press("Escape")
+        pane.type("4700")
+        pane.press("Enter")
+        pane.wait_for("the first page again", lambda rows: rows[24].startswith("Page 1 of 1"))
+        peak = peak_memory_kb(pane)
+        print(f"  {FLOOD_BYTES} bytes pasted: peak resident {before} kB before, {peak} kB after",
+              flush=True)
+        check(peak - before < FLOOD_GROWTH_BOUND_KB,
+              f"peak resident memory grew from {before} kB to {peak} kB with the paste")
+        quit_with_status_zero(pane)
+    finally:
+        pane.close()
+
+
 SCENARIOS = {
     "exit_paths": scenario_exit_paths,
     "suspend": scenario_suspend,
     "resize": scenario_resize,
     "bad_term": scenario_bad_term,
     "paste": scenario_paste,
+    "escape_sequences": scenario_escape_sequences,
+    "flow_control": scenario_flow_control,
+    "quit_clears": scenario_quit_clears,
+    "repaint": scenario_repaint,
+    "huge_window": scenario_huge_window,
+    "paste_flood": scenario_paste_flood,
 }
 
 

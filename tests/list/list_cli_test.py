@@ -9,8 +9,11 @@ Usage: list_cli_test.py PATH_TO_OHMPAIR_LIST VERSION
 import csv
 import io
 import json
+import os
+import select
 import subprocess
 import sys
+import time
 
 CSV_FIELDS = ['target', 'first_ohms', 'second_ohms', 'total_ohms',
               'error_ohms', 'error_percent']
@@ -119,7 +122,8 @@ def check_notation(binary):
         check(result.returncode == 0 and result.stdout == plain.stdout,
               'target %r does not list as 4700' % text)
     for text, same in [('470R', '470'), ('2M', '2000000'), ('1M5', '1500000'),
-                       ('100R5', '100.5')]:
+                       ('100R5', '100.5'), ('1e3', '1000'), ('4.7E3', '4700'),
+                       ('1.0005e3', '1000.5'), ('4k7\tohm', '4700'), ('4.7e3\t\u03a9', '4700')]:
         check(run(binary, [text]).stdout == run(binary, [same]).stdout,
               'target %r does not list as %s' % (text, same))
     # A single target prints the result lines alone, no header.
@@ -163,6 +167,70 @@ def check_stdin(binary):
           'JSON with only bad lines: exit %d, %r' % (only_bad.returncode, only_bad.stdout))
 
 
+def check_hostile_input(binary):
+    """Bytes that would act on a terminal are shown escaped, long input is
+    quoted as a short excerpt, and a line over the limit is passed over
+    without being kept."""
+    lines = b'\x1b]0;OWNED\x07\x1b[2J\n4\r7\n\x00x\n\xce\xa9\xff\n4700\n' \
+        + b'9' * 4000 + b'\n' + b'4' * 100000 + b'\n1k\n'
+    result = subprocess.run([binary, '-f', 'csv'], input=lines, capture_output=True, timeout=60)
+    errors = result.stderr.split(b'\n')
+    want = [b"ohmpair-list: line 1: target '\\x1b]0;OWNED\\x07\\x1b[2J' is not a resistance",
+            b"ohmpair-list: line 2: target '4\\r7' is not a resistance",
+            b"ohmpair-list: line 3: target '\\0x' is not a resistance",
+            b"ohmpair-list: line 4: target '\xce\xa9\\xff' is not a resistance",
+            b"ohmpair-list: line 6: target '" + b'9' * 40 + b"'... (4000 bytes) is out of range",
+            b"ohmpair-list: line 7: too long (over 4096 bytes), skipped", b'']
+    check(result.returncode == 1 and len(errors) == len(want)
+          and all(e.startswith(w) for e, w in zip(errors, want)),
+          'hostile lines: exit %d, stderr %r' % (result.returncode, result.stderr[:600]))
+    check(result.stdout == run(binary, ['-f', 'csv', '4700', '1k']).stdout,
+          'hostile lines: the good targets are not listed as they should be')
+    argument = run(binary, ['\x1b[31m' + '5' * 10000])
+    check(argument.returncode == 2 and argument.stderr == b"ohmpair-list: target '\\x1b[31m"
+          + b'5' * 35 + b"'... (10005 bytes) is not a resistance (write it like 4700, 4k7, 4.7k, "
+          b"2M2 or 470R)\n",
+          'hostile argument: %r' % argument.stderr[:200])
+
+
+def check_streaming(binary):
+    """A co-process: each target line written to a pipe that stays open is
+    answered at once, not when the input ends or a buffer fills."""
+    want = b'target 4700 ohms, class 3 (E12), in series\n' + run(binary, ['-c3', '4700']).stdout
+    process = subprocess.Popen([binary, '-c3'], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        process.stdin.write(b'4700\n')
+        process.stdin.flush()
+        got = b''
+        deadline = time.monotonic() + 5
+        while len(got) < len(want) and time.monotonic() < deadline:
+            ready, _, _ = select.select([process.stdout], [], [], 0.5)
+            if ready:
+                chunk = os.read(process.stdout.fileno(), 65536)
+                if not chunk:
+                    break
+                got += chunk
+        check(got == want, 'co-process: got %r while the input stays open, want %r'
+              % (got[:100], want[:100]))
+    finally:
+        process.stdin.close()
+        process.stdout.read()
+        process.wait(timeout=10)
+    check(process.returncode == 0, 'co-process: exit %d' % process.returncode)
+
+
+def check_failed_writes(binary):
+    """Output that cannot be written is an error with a message, for the
+    usage and version texts too."""
+    if not os.path.exists('/dev/full'):
+        return
+    for args in (['--help'], ['--version'], ['4700']):
+        with open('/dev/full', 'wb') as full:
+            result = subprocess.run([binary] + args, stdout=full, stderr=subprocess.PIPE, timeout=60)
+        check(result.returncode == 1 and result.stderr.startswith(b'ohmpair-list: cannot write'),
+              '%r >/dev/full: exit %d, stderr %r' % (args, result.returncode, result.stderr))
+
+
 def check_exit_statuses(binary, version):
     for args, stdin in [(['abc'], ''), (['4700', '4m7'], ''), (['--series', 'E5', '100'], ''),
                         (['-f', 'xml', '100'], ''), (['-c'], ''), ([], ''),
@@ -192,6 +260,9 @@ def main():
     check_notation(binary)
     check_stdin(binary)
     check_exit_statuses(binary, version)
+    check_hostile_input(binary)
+    check_streaming(binary)
+    check_failed_writes(binary)
     for failure in failures[:30]:
         print('FAILED ' + failure)
     if failures:

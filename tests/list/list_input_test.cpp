@@ -10,8 +10,10 @@
 namespace ohmpair {
 namespace {
 
+constexpr const char* kTooLong = "<too long>";
+
 // The lines a LineReader hands out for the given input, read through a real
-// file descriptor as standard input would be.
+// file descriptor as standard input would be; kTooLong for a line passed over.
 std::vector<std::string> ReadAll(const std::string& input) {
   std::FILE* file = std::tmpfile();
   EXPECT_NE(file, nullptr);
@@ -22,7 +24,8 @@ std::vector<std::string> ReadAll(const std::string& input) {
   std::vector<std::string> lines;
   std::string_view line;
   while (reader.Next(line)) {
-    lines.emplace_back(line);
+    EXPECT_TRUE(!reader.TooLong() || line.empty());
+    lines.emplace_back(reader.TooLong() ? kTooLong : line);
     EXPECT_EQ(reader.LineNumber(), lines.size());
   }
   EXPECT_FALSE(reader.Failed());
@@ -38,20 +41,61 @@ TEST(LineReader, SplitsAtLineFeedsAndKeepsALastLineWithoutOne) {
   EXPECT_EQ(ReadAll("1\r\n2\r\n"), (Lines{"1\r", "2\r"}));
 }
 
-TEST(LineReader, LinesCrossingAndExceedingTheBlockComeOutWhole) {
-  // Block size is 1 MiB: a run of short lines straddles the block ends, and
-  // one line is longer than a whole block.
+TEST(LineReader, LinesCrossingTheBlockComeOutWholeAndTooLongOnesArePassedOver) {
+  // Block size is 1 MiB: a run of short lines straddles the block ends;
+  // lines over the limit, one of them longer than a whole block and one
+  // that ends the input, come out as too long, each as one line.
   std::string input;
   std::vector<std::string> expected;
-  for (int n = 0; n < 200000; ++n) {
-    expected.push_back(std::to_string(n * 7));
-    input += expected.back() + "\n";
-  }
-  expected.push_back(std::string(3 << 20, '9'));
-  input += expected.back() + "\n";
+  auto add = [&](const std::string& line, bool fits) {
+    input += line + "\n";
+    expected.push_back(fits ? line : kTooLong);
+  };
+  for (int n = 0; n < 200000; ++n) add(std::to_string(n * 7), true);
+  add(std::string(kMaxLineLength, '9'), true);
+  add(std::string(kMaxLineLength + 1, '9'), false);
+  add("4k7", true);
+  add(std::string(3 << 20, '9'), false);
+  add("", true);
+  for (int n = 0; n < 1000; ++n) add(std::string(kMaxLineLength - 1, '1'), true);
+  add(std::string(kMaxLineLength * 3, '9'), false);
+  input += "last\n" + std::string(kMaxLineLength + 1, '5');
   expected.push_back("last");
-  input += "last";
+  expected.push_back(kTooLong);
   EXPECT_EQ(ReadAll(input), expected);
+}
+
+TEST(LineReader, AsksToFlushOnlyBeforeAReadThatWouldWait) {
+  // A pipe held open with one line in it: the line comes out first, and
+  // only then, with the pipe empty, is the hook called. The hook closes
+  // the pipe so the read that follows ends instead of waiting.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "4700\n", 5), 5);
+  std::vector<std::string> seen;
+  int waits = 0;
+  LineReader reader(fds[0], [&] {
+    ++waits;
+    seen.emplace_back("wait");
+    close(fds[1]);
+  });
+  std::string_view line;
+  while (reader.Next(line)) seen.emplace_back(line);
+  EXPECT_EQ(seen, (std::vector<std::string>{"4700", "wait"}));
+  EXPECT_EQ(waits, 1);
+  close(fds[0]);
+
+  // A file always has its data waiting: no hook call at all.
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fputs("1\n2\n", file);
+  std::fflush(file);
+  std::rewind(file);
+  LineReader fromFile(fileno(file), [&] { ++waits; });
+  while (fromFile.Next(line)) {
+  }
+  EXPECT_EQ(waits, 1);
+  std::fclose(file);
 }
 
 TEST(LineReader, ReportsAReadError) {

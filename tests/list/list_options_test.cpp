@@ -64,7 +64,11 @@ TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
   };
   const std::vector<Case> cases = {
       {{"abc"}, "target 'abc' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
-      {{"100", "1e3"}, "target '1e3' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"100", "1e3k"}, "target '1e3k' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"4.7\tk"}, "target '4.7\\tk' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"\x1b[2J"}, "target '\\x1b[2J' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"--bogus\r"}, "unknown option '--bogus\\r'"},
+      {{"--class", "\x1b]0;x\a", "100"}, "--class must be 1, 2 or 3, not '\\x1b]0;x\\x07'"},
       {{"4m7"}, "target '4m7': a lower-case m would mean milli (write M for mega, k for kilo)"},
       {{"98.99"}, "target '98.99' is out of range (99 to 2000000 ohms)"},
       {{"2M1"}, "target '2M1' is out of range (99 to 2000000 ohms)"},
@@ -84,35 +88,26 @@ TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.message);
 }
 
-TEST(TargetNotation, ReadsPlainRkmAndSuffixFormsAsTheSameNearestDouble) {
+// Every notation itself is ReadResistance's; a target is that in range.
+TEST(TargetNotation, AcceptsEveryNotationInRangeAndNothingOutside) {
   struct Case {
-    const char* text;
+    std::string text;
     double value;
   };
-  // Each form must land bit for bit on the double of the decimal literal,
-  // so "1.23456k" and "1234.56" are one target.
   const std::vector<Case> cases = {
-      {"4700", 4700.0},          {"4700.5", 4700.5},         {"+1000", 1000.0},
-      {"99", 99.0},              {"2000000", 2000000.0},     {"0000150.50", 150.5},
-      {"4k7", 4700.0},           {"4K7", 4700.0},            {"4.7k", 4700.0},
-      {"4.7K", 4700.0},          {"2M", 2000000.0},          {"1M5", 1500000.0},
-      {"1.5M", 1500000.0},       {"470R", 470.0},            {"470r", 470.0},
-      {"100R5", 100.5},          {"k1", 100.0},              {"4.k", 4000.0},
-      {"1k23456", 1234.56},      {"1.23456k", 1234.56},      {"0.1234567k", 123.4567},
-      {"4k7ohm", 4700.0},        {"4k7 ohms", 4700.0},       {"4700OHM", 4700.0},
-      {"4.7k\xCE\xA9", 4700.0}, {"470\xE2\x84\xA6", 470.0}, {"10k \xCE\xA9", 10000.0},
+      {"4700", 4700.0}, {"4k7", 4700.0},       {"4.7e3", 4700.0},   {"470R", 470.0},
+      {"99", 99.0},     {"2M", 2000000.0},     {"1e3 ohm", 1000.0}, {"4k7\tohm", 4700.0},
+      {"4700." + std::string(1000000, '0'), 4700.0},
   };
   for (const Case& c : cases) {
     const TargetReading r = ReadTarget(c.text);
-    EXPECT_EQ(r.Problem, TargetProblem::None) << c.text;
-    EXPECT_EQ(r.Value, c.value) << c.text;
+    EXPECT_EQ(r.Problem, TargetProblem::None) << c.text.substr(0, 40);
+    EXPECT_EQ(r.Value, c.value) << c.text.substr(0, 40);
   }
-  // A long digit string is read exactly, not cut short.
-  const std::string longFraction = "1234." + std::string(80, '5');
-  EXPECT_EQ(ReadTarget(longFraction).Value, std::strtod(longFraction.c_str(), nullptr));
-  EXPECT_EQ(ReadTarget(std::string(70, '0') + "4k7").Value, 4700.0);
 }
 
+// Which texts are no resistance at all is ReadResistance's to say (its
+// own tests list them); here each kind of refusal comes through.
 TEST(TargetNotation, RefusesWhatIsNoResistanceAndTellsMilliApart) {
   struct Case {
     std::string text;
@@ -120,23 +115,32 @@ TEST(TargetNotation, RefusesWhatIsNoResistanceAndTellsMilliApart) {
   };
   const std::vector<Case> cases = {
       {"", TargetProblem::Malformed},        {"abc", TargetProblem::Malformed},
-      {"1e3", TargetProblem::Malformed},     {"2,000", TargetProblem::Malformed},
-      {".", TargetProblem::Malformed},       {"+", TargetProblem::Malformed},
-      {"k", TargetProblem::Malformed},       {"4k7k", TargetProblem::Malformed},
-      {"4.7k7", TargetProblem::Malformed},   {"4k7.5", TargetProblem::Malformed},
-      {"1.2.3", TargetProblem::Malformed},   {" 100", TargetProblem::Malformed},
-      {"100 ", TargetProblem::Malformed},    {"4G7", TargetProblem::Malformed},
-      {"0x100", TargetProblem::Malformed},   {"nan", TargetProblem::Malformed},
-      {"inf", TargetProblem::Malformed},     {"ohm", TargetProblem::Malformed},
-      {"100ohmz", TargetProblem::Malformed}, {"100 Ohm s", TargetProblem::Malformed},
+      {"1e3k", TargetProblem::Malformed},    {"100 ", TargetProblem::Malformed},
       {"4m7", TargetProblem::Milli},         {"4.7m", TargetProblem::Milli},
       {"470mohm", TargetProblem::Milli},     {"98.99", TargetProblem::OutOfRange},
       {"2000000.5", TargetProblem::OutOfRange}, {"2M0001", TargetProblem::OutOfRange},
       {"4R7", TargetProblem::OutOfRange},    {"-4k7", TargetProblem::OutOfRange},
       {"0", TargetProblem::OutOfRange},      {"99999999999999999999999", TargetProblem::OutOfRange},
       {"2M2", TargetProblem::OutOfRange},    {"1" + std::string(400, '0'), TargetProblem::OutOfRange},
+      {"1e-1", TargetProblem::OutOfRange},   {"98.99e0", TargetProblem::OutOfRange},
+      {"1e99999999999999999999", TargetProblem::OutOfRange},
+      // A million digits: tiny, however the digit count would wrap.
+      {"0." + std::string(999996, '0') + "4700", TargetProblem::OutOfRange},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadTarget(c.text).Problem, c.problem) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadTarget(c.text).Problem, c.problem) << c.text.substr(0, 40);
+  }
+}
+
+TEST(TargetNotation, MessagesQuoteAShortEscapedExcerpt) {
+  const std::string huge = std::string(1000000, '9') + "\x1b";
+  EXPECT_EQ(TargetProblemText(huge, TargetProblem::OutOfRange),
+            "target '" + std::string(40, '9') +
+                "'... (1000001 bytes) is out of range (99 to 2000000 ohms)");
+  EXPECT_EQ(TargetProblemText("4\r7\xff", TargetProblem::Malformed),
+            "target '4\\r7\\xff' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)");
+  EXPECT_EQ(TargetProblemText("4.7m\xCE\xA9", TargetProblem::Milli),
+            "target '4.7m\xCE\xA9': a lower-case m would mean milli (write M for mega, k for kilo)");
 }
 
 TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {

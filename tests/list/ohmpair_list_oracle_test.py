@@ -47,6 +47,8 @@ def fixed_targets():
         # already give the next decade.
         '99.99999999999999', '999.9999999999999', '499.9999999999999',
         '99999.99999999999',
+        # Exponent forms read as the same decimal.
+        '1e3', '4.7E3', '1.0005e3', '9.99999e2', '2e6', '99e0', '12345678e-4',
     ]
     # Every E96 mantissa as a target, spread over the decades (E48 and E12
     # are subsets of E96, so every preferred value of every class appears).
@@ -158,7 +160,7 @@ def check_matches(binary):
 
 
 BAD_ARGUMENTS = [
-    ['abc'], ['1e3'], ['98.99'], ['2000000.5'], [''], ['--bogus', '1000'],
+    ['abc'], ['1e3k'], ['1e'], ['98.99'], ['2000000.5'], [''], ['--bogus', '1000'],
     ['--class', '4', '1000'], ['--class'], [],
 ]
 

@@ -100,7 +100,7 @@ def test_notation_values(text, value):
         assert ohmpair.read_target(text) == value
 
 
-@pytest.mark.parametrize("text", ["4m7", "47m", "abc", "", " 4700", "1e3", "4k7x", "50", "98.99",
+@pytest.mark.parametrize("text", ["4m7", "47m", "abc", "", " 4700", "1e3k", "4k7x", "50", "98.99",
                                   "2000001", "3M", "-4700", "4..7k"])
 def test_target_errors_are_ohmpair_lists(text):
     message = list_error("--", text)

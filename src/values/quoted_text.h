@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ohmpair {
+
+// Input shown back in a message is cut to this many characters (a valid
+// UTF-8 sequence or an escaped byte counts as one).
+inline constexpr std::size_t kQuotedCharacters = 40;
+
+// Text from outside (an argument, a line of input) in single quotes, fit
+// for a terminal: control bytes, DEL, the C1 controls and bytes that are no
+// valid UTF-8 are written as \t, \r, \n, \0 or \xNN, and a backslash as \\,
+// so no byte of it can move the cursor or start an escape sequence; valid
+// UTF-8 such as the ohm sign is kept. Longer input is cut after
+// kQuotedCharacters and marked: '4700000...'... (1000000 bytes).
+std::string QuotedInput(std::string_view text);
+
+}  // namespace ohmpair
