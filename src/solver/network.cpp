@@ -70,10 +70,7 @@ void AppendRkm(std::string& out, double ohms) {
 
   char letter = 'R';
   int unitPower = 0;
-  if (ohms >= 1e9) {
-    letter = 'G';
-    unitPower = 9;
-  } else if (ohms >= 1e6) {
+  if (ohms >= 1e6) {
     letter = 'M';
     unitPower = 6;
   } else if (ohms >= 1e3) {

@@ -66,20 +66,50 @@ class BestNetworks {
     const double error = std::fabs(target_ - total);
     if (error > bound_) return false;
     candidates_.push_back({error, shape, slots});
-    // smallest_: the capacity smallest errors, ascending; few enough that
-    // moving them beats a heap.
-    if (smallest_.size() == capacity_) {
+    return capacity_ > kFewAnswers ? KeepInHeap(error) : KeepInOrder(error);
+  }
+
+ private:
+  // Up to this many answers the errors are kept in order, moved up one by
+  // one from the end, which beats a heap at such sizes; above, a max-heap.
+  static constexpr std::size_t kFewAnswers = 64;
+
+  // Both keep in smallest_ the capacity smallest errors; true when the
+  // bound narrowed.
+  bool KeepInOrder(double error) {
+    std::size_t place = smallest_.size();
+    if (place == capacity_) {
       if (error >= smallest_.back()) return false;
-      smallest_.pop_back();
+      --place;
+    } else {
+      smallest_.push_back(0);
     }
-    smallest_.insert(std::upper_bound(smallest_.begin(), smallest_.end(), error), error);
+    double* const errors = smallest_.data();
+    for (; place > 0 && errors[place - 1] > error; --place) errors[place] = errors[place - 1];
+    errors[place] = error;
     if (smallest_.size() < capacity_) return false;
     bound_ = smallest_.back() + kSlack * (smallest_.back() + target_);
     return true;
   }
 
+  bool KeepInHeap(double error) {
+    if (smallest_.size() == capacity_) {
+      if (error >= smallest_.front()) return false;
+      std::pop_heap(smallest_.begin(), smallest_.end());
+      smallest_.back() = error;
+    } else {
+      smallest_.push_back(error);
+    }
+    std::push_heap(smallest_.begin(), smallest_.end());
+    if (smallest_.size() < capacity_) return false;
+    bound_ = smallest_.front() + kSlack * (smallest_.front() + target_);
+    return true;
+  }
+
+ public:
   std::vector<NetworkAnswer> Answers() const {
     std::vector<Kept> kept;
+    kept.reserve(std::min(candidates_.size(), 2 * capacity_));
     for (const Candidate& c : candidates_) {
       if (c.AbsError > bound_) continue;
       Network net{c.Shape, {}};
