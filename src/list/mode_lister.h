@@ -11,11 +11,13 @@ namespace ohmpair {
 
 // One mode's step from an input item to its output, for the driver that
 // reads arguments or standard input and flushes. For networks and
-// dividers the bytes for an item depend on the item and `first` alone, so
-// a driver running several workers may give each one of its own (made
-// from the same options) and hand any of them any line; the pair listing
-// keeps the calculator's writer, which counts its targets itself, and is
-// run by one thread.
+// dividers the bytes for an item depend on the item and `first` alone, and
+// their listers change nothing in themselves after they are made, so one
+// of them may serve several worker threads at once and any worker may be
+// handed any line (making one per worker would build the solver's tables
+// again for each). The pair listing keeps the calculator's writer, which
+// counts its targets and reuses one search record, and is run by one
+// thread.
 class ModeLister {
  public:
   explicit ModeLister(const ListOptions& options) : options_(options) {}
