@@ -14,6 +14,7 @@
 #include "list/list_options.h"
 #include "list/list_output.h"
 #include "list/mode_lister.h"
+#include "list/parallel_list.h"
 
 #ifndef OHMPAIR_VERSION
 #define OHMPAIR_VERSION "unknown"
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<ModeLister> lister;
     if (options.Kind == ListKind::Pairs) {
-      lister = MakePairLister(options, settings);
+      lister = MakeSerialPairLister(options, settings);
     } else {
       ListerSetup setup = MakeExactLister(options);
       if (!setup.Lister) {
@@ -181,7 +182,21 @@ int main(int argc, char** argv) {
       if (!setup.Warning.empty()) std::fprintf(stderr, "ohmpair-list: %s\n", setup.Warning.c_str());
       lister = std::move(setup.Lister);
     }
-    return fromStdin ? ListStandardInput(*lister) : ListArguments(options, *lister);
+    if (!fromStdin) return ListArguments(options, *lister);
+    const int jobs = options.Jobs > 0 ? options.Jobs : AvailableCores();
+    if (jobs == 1) return ListStandardInput(*lister);
+    if (options.Kind == ListKind::Pairs) {
+      // Each worker gets a pair listing of its own: the calculator's writer
+      // counts its targets and reuses one search record.
+      PreferredTables tables;
+      LoadPreferredTables(tables);
+      return ListInParallel(
+          STDIN_FILENO, jobs, [&] { return MakePairLister(settings, tables); }, stdout, stderr);
+    }
+    // The network and divider listers keep no state: the workers share one,
+    // and with it the solver's tables, built once.
+    return ListInParallel(
+        STDIN_FILENO, jobs, [&] { return ShareLister(*lister); }, stdout, stderr);
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "ohmpair-list: %s\n", error.what());

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "list/list_input.h"
@@ -70,6 +71,7 @@ constexpr std::array<OptionName, 21> kOptions = {{
     {"class", 'c', true, true},
     {"series", 's', true, true},
     {"format", 'f', true, true},
+    {"jobs", 'j', true, true},
     {"parallel", 'p', false, true},
     {"unsorted", 'u', false, true},
     {"help", 'h', false, true},
@@ -86,7 +88,6 @@ constexpr std::array<OptionName, 21> kOptions = {{
     {"total", 't', true, false},
     {"r2", '2', true, false},
     {"tolerance", 'T', true, false},
-    {"", '\0', false, false},
     {"", '\0', false, false},
 }};
 
@@ -107,6 +108,8 @@ std::string_view ValueHint(char option) {
       return "1, 2 or 3";
     case 's':
       return "E3, E6, E12, E24, E48, E96 or E192";
+    case 'j':
+      return "a number of threads";
     case 'b':
       return "how many answers, 1 to 100000";
     case 'n':
@@ -189,6 +192,15 @@ std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
       }
       options.SeriesGiven = true;
       options.ToleranceClass.reset();
+      return {};
+    }
+    case 'j': {
+      const std::optional<int> jobs = WholeNumber(value, 1, kMostJobs);
+      if (!jobs) {
+        return named + " must be a whole number from 1 to " + std::to_string(kMostJobs) +
+               ", not " + QuotedInput(value);
+      }
+      options.Jobs = *jobs;
       return {};
     }
     case 'b':
@@ -497,6 +509,8 @@ std::string_view ListUsage() {
          "                     all-parallel networks only\n"
          "  -u, --unsorted     keep the order in which the search found the pairs\n"
          "  -f, --format FMT   text (default), csv or json\n"
+         "  -j, --jobs N       list targets from standard input on N threads\n"
+         "                     (default: one per core); the output is the same\n"
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"

@@ -20,6 +20,9 @@ enum class ListFormat : int16_t { Text, Csv, Json };
 // output voltage (--divider, --vout, --vref).
 enum class ListKind : int16_t { Pairs, Networks, Divider };
 
+// More threads than this would only wait on each other.
+inline constexpr int kMostJobs = 256;
+
 struct ListOptions {
   SeriesName Series = SeriesName::E48;  // --class 2, the calculator's default
   Connection Mode = Connection::Series;
@@ -27,6 +30,8 @@ struct ListOptions {
   ListFormat Format = ListFormat::Text;
   bool Help = false;
   bool Version = false;
+  // Threads listing targets from stdin; 0 leaves it to the program.
+  int Jobs = 0;
   // The targets given as arguments; none means one per line on stdin. In
   // divider mode these are ratios, or output voltages with --vref.
   std::vector<double> Targets;

@@ -78,6 +78,19 @@ class DividerLister final : public ModeLister {
   DividerWriter writer_;
 };
 
+class SharedLister final : public TargetLister {
+ public:
+  explicit SharedLister(ModeLister& shared) : shared_(shared) {}
+  void Begin(std::string& out) override { shared_.Begin(out); }
+  bool List(std::string_view text, bool first, std::string& out, std::string& message) override {
+    return shared_.List(text, first, out, message);
+  }
+  void End(bool listedAny, std::string& out) override { shared_.End(listedAny, out); }
+
+ private:
+  ModeLister& shared_;
+};
+
 std::string UnmatchedText(const std::vector<double>& unmatched) {
   std::string text = "--exclude: no part has the value";
   if (unmatched.size() > 1) text += 's';
@@ -90,8 +103,13 @@ std::string UnmatchedText(const std::vector<double>& unmatched) {
 
 }  // namespace
 
-std::unique_ptr<ModeLister> MakePairLister(const ListOptions& options, const ListSettings& settings) {
+std::unique_ptr<ModeLister> MakeSerialPairLister(const ListOptions& options,
+                                                 const ListSettings& settings) {
   return std::make_unique<PairLister>(options, settings);
+}
+
+std::unique_ptr<TargetLister> ShareLister(ModeLister& shared) {
+  return std::make_unique<SharedLister>(shared);
 }
 
 ListerSetup MakeExactLister(const ListOptions& options) {

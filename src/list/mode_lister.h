@@ -6,6 +6,7 @@
 
 #include "list/list_options.h"
 #include "list/list_output.h"
+#include "list/parallel_list.h"
 
 namespace ohmpair {
 
@@ -18,21 +19,14 @@ namespace ohmpair {
 // again for each). The pair listing keeps the calculator's writer, which
 // counts its targets and reuses one search record, and is run by one
 // thread.
-class ModeLister {
+class ModeLister : public TargetLister {
  public:
   explicit ModeLister(const ListOptions& options) : options_(options) {}
-  virtual ~ModeLister() = default;
-  // What the output starts with, before the first item.
-  virtual void Begin(std::string& out) = 0;
-  // Appends the output for one line's text and returns true; or, for an
-  // item it refuses, appends nothing, sets message (the text after
-  // "line N: ") and returns false. first: nothing was listed before.
-  bool List(std::string_view text, bool first, std::string& out, std::string& message);
+  // A line's text, read as the run's mode reads its goals (ReadGoal).
+  bool List(std::string_view text, bool first, std::string& out, std::string& message) override;
   // The same for an item the arguments have already read (a target in
   // ohms, a ratio, or an output voltage with --vref).
   virtual bool ListValue(double value, bool first, std::string& out, std::string& message) = 0;
-  // What the output ends with; listedAny: some item was listed.
-  virtual void End(bool listedAny, std::string& out) = 0;
 
  protected:
   const ListOptions& Options() const { return options_; }
@@ -41,8 +35,15 @@ class ModeLister {
   ListOptions options_;
 };
 
-// The calculator-style pair listing, through ListWriter.
-std::unique_ptr<ModeLister> MakePairLister(const ListOptions& options, const ListSettings& settings);
+// The calculator-style pair listing, through ListWriter, for the arguments
+// and for standard input on one thread (the parallel driver makes its own
+// per worker with MakePairLister).
+std::unique_ptr<ModeLister> MakeSerialPairLister(const ListOptions& options,
+                                                 const ListSettings& settings);
+
+// A worker's handle on a lister that keeps no state (networks, dividers):
+// every call goes to `shared`, which must outlive it.
+std::unique_ptr<TargetLister> ShareLister(ModeLister& shared);
 
 struct ListerSetup {
   std::unique_ptr<ModeLister> Lister;

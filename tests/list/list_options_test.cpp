@@ -88,6 +88,20 @@ TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.message);
 }
 
+TEST(ListArguments, JobsTakesAThreadCountInEveryOptionForm) {
+  EXPECT_EQ(Parse({}).options.Jobs, 0);  // the program decides
+  EXPECT_EQ(Parse({"-j4"}).options.Jobs, 4);
+  EXPECT_EQ(Parse({"-pj", "2"}).options.Jobs, 2);
+  EXPECT_EQ(Parse({"--jobs=1"}).options.Jobs, 1);
+  EXPECT_EQ(Parse({"--jobs", "256"}).options.Jobs, 256);
+  const char* const kRange = "--jobs must be a whole number from 1 to 256, not ";
+  EXPECT_EQ(Parse({"--jobs", "0"}).error, kRange + std::string("'0'"));
+  EXPECT_EQ(Parse({"--jobs=257"}).error, kRange + std::string("'257'"));
+  EXPECT_EQ(Parse({"-j", "4x"}).error, "-j must be a whole number from 1 to 256, not '4x'");
+  EXPECT_EQ(Parse({"-j", "-3"}).error, "-j must be a whole number from 1 to 256, not '-3'");
+  EXPECT_EQ(Parse({"--jobs"}).error, "--jobs needs a value: a number of threads");
+}
+
 // Every notation itself is ReadResistance's; a target is that in range.
 TEST(TargetNotation, AcceptsEveryNotationInRangeAndNothingOutside) {
   struct Case {
