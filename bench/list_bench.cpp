@@ -73,14 +73,14 @@ void BM_SearchAndSort(benchmark::State& run) {
   ohmpair::PreferredTables tables;
   ohmpair::LoadPreferredTables(tables);
   const auto series = ohmpair::SeriesOfClass(static_cast<int16_t>(run.range(0)));
-  const ohmpair::PreferredTable table = ohmpair::SeriesTable(tables, series);
+  const ohmpair::SeriesLadder ladder(ohmpair::SeriesTable(tables, series));
   const auto mode = static_cast<ohmpair::Connection>(run.range(1));
   ohmpair::SearchRecord record;
   std::size_t next = 0;
   for (auto _ : run) {
     const double target = kTargets[next];
     next = (next + 1) % kTargets.size();
-    ohmpair::RunSearch(record, target, mode, table);
+    ohmpair::RunSearch(record, target, mode, ladder);
     ohmpair::OrderSortIndex(record);
     benchmark::DoNotOptimize(record.SortIndex.data());
     benchmark::ClobberMemory();

@@ -246,6 +246,56 @@ bool WriteNarrowField(char* p, bool negative, uint64_t units) {
   return true;
 }
 
+// The digits of 0..999 without leading zeros (a lone 0 for 0), ending just
+// before end, with blanks in the three places' unused ones; returns where
+// the digits start.
+[[gnu::always_inline]] inline char* WriteLeadingGroup(char* end, uint64_t group) {
+  const uint32_t triple = kDigitTriples[group];
+  std::memcpy(end - 3, &triple, 3);
+  if (group >= 100) return end - 3;
+  end[-3] = ' ';
+  if (group >= 10) return end - 2;
+  end[-2] = ' ';
+  return end - 1;
+}
+[[gnu::always_inline]] inline void WriteGroup(char* at, uint64_t group) {
+  const uint32_t triple = kDigitTriples[group];
+  std::memcpy(at, &triple, 3);
+}
+
+// The ohm columns (ten wide, nine digits, commas while they fit: up to seven
+// digits), written into a field that is blank already. Three of the five
+// numbers of every result line come here, almost all whole and below ten
+// million, so the few sizes are told apart by branches a predictor learns
+// rather than assembled in full for every number.
+bool WriteOhmsField(char* p, bool negative, uint64_t units) {
+  constexpr std::size_t kWidth = 10;
+  char* const end = p + kWidth;
+  char* start = nullptr;
+  if (units < 1000) {
+    start = WriteLeadingGroup(end, units);
+  } else if (units < 1000000) {
+    end[-4] = ',';
+    WriteGroup(end - 3, units % 1000);
+    start = WriteLeadingGroup(end - 4, units / 1000);
+  } else if (units < 10000000) {
+    end[-4] = ',';
+    WriteGroup(end - 3, units % 1000);
+    end[-8] = ',';
+    WriteGroup(end - 7, units / 1000 % 1000);
+    start = end - 9;
+    *start = static_cast<char>('0' + units / 1000000);
+  } else if (units < 1000000000) {
+    WriteGroup(end - 3, units % 1000);
+    WriteGroup(end - 6, units / 1000 % 1000);
+    start = WriteLeadingGroup(end - 6, units / 1000000);
+  } else {
+    return false;
+  }
+  if (negative) start[-1] = '-';
+  return true;
+}
+
 // The same for one field kind known in advance, so that every length and
 // position but the number's own is a constant.
 template <std::size_t Width, std::size_t IntegerPositions, std::size_t Places, bool Grouping>
@@ -257,6 +307,8 @@ bool WriteKnownField(char* p, const FieldShape& /*shape*/, double value) {
   if (!ShortcutUnits(value, Places, negative, units)) return false;
   if constexpr (Width <= 8 && !Grouping && IntegerPositions <= 6) {
     return WriteNarrowField<Width, IntegerPositions, Places>(p, negative, units);
+  } else if constexpr (Width == 10 && IntegerPositions == 9 && Places == 0 && Grouping) {
+    return WriteOhmsField(p, negative, units);
   } else {
     return WriteCompactField(p, kShape, negative, units);
   }
@@ -301,6 +353,17 @@ PreparedMask::PreparedMask(std::string_view mask) {
 }
 
 void PreparedMask::Append(std::string& out, std::span<const double> numbers) const {
+  Append(out, numbers, {});
+}
+
+bool PreparedMask::WriteField(std::size_t i, char* text, double value) const {
+  const Field& field = fields_[i];
+  std::memcpy(text, blank_.data() + field.start, field.shape.width);
+  return field.write(text, field.shape, value);
+}
+
+void PreparedMask::Append(std::string& out, std::span<const double> numbers,
+                          std::span<const char* const> made) const {
   if (numbers.size() >= fields_.size()) {
     const std::size_t start = out.size();
     out.append(blank_);
@@ -308,7 +371,11 @@ void PreparedMask::Append(std::string& out, std::span<const double> numbers) con
     bool written = true;
     for (std::size_t i = 0; i < fields_.size() && written; ++i) {
       const Field& field = fields_[i];
-      written = field.write(line + field.start, field.shape, numbers[i]);
+      if (i < made.size() && made[i] != nullptr) {
+        std::memcpy(line + field.start, made[i], field.shape.width);
+      } else {
+        written = field.write(line + field.start, field.shape, numbers[i]);
+      }
     }
     if (written) return;
     out.resize(start);

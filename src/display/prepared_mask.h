@@ -21,6 +21,18 @@ class PreparedMask {
   explicit PreparedMask(std::string_view mask);
   void Append(std::string& out, std::span<const double> numbers) const;
 
+  // For a caller that fills some fields with the same numbers again and
+  // again: field i's text for a number, FieldWidth(i) characters exactly as
+  // Append puts them in the line; false when the number needs the general
+  // way. Append with such texts (nullptr where there is none) copies them
+  // into the first fields instead of writing those numbers, which must be
+  // the ones the texts were made from.
+  std::size_t FieldCount() const { return fields_.size(); }
+  std::size_t FieldWidth(std::size_t i) const { return fields_[i].shape.width; }
+  bool WriteField(std::size_t i, char* text, double value) const;
+  void Append(std::string& out, std::span<const double> numbers,
+              std::span<const char* const> made) const;
+
  private:
   struct Field {
     std::size_t start = 0;

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "search/match_table.h"
+#include "values/series_ladder.h"
 
 namespace ohmpair {
 
@@ -35,5 +41,29 @@ std::string MatchLineText(const SearchRecord& record, double target, Connection 
                           int16_t listPosition);
 void AppendMatchLine(std::string& out, const SearchRecord& record, double target, Connection mode,
                      int16_t listPosition);
+// The same line for figures worked out beforehand.
+void AppendMatchLine(std::string& out, const MatchFigures& figures);
+
+// The same lines for the matches of one series, with the text of each of
+// its values in the first and second columns made once: those two of the
+// five numbers of every line are ladder values.
+class MatchLineWriter {
+ public:
+  explicit MatchLineWriter(const SeriesLadder& ladder);
+  // AppendMatchLine(out, figures) for the figures of the row, given the
+  // ladder the writer was made for.
+  void Append(std::string& out, const SeriesLadder& ladder, const MatchRow& row,
+              const MatchFigures& figures) const;
+
+ private:
+  static constexpr std::size_t kColumnRoom = 10;
+  struct Columns {
+    std::array<char, kColumnRoom> first{};
+    std::array<char, kColumnRoom> second{};
+    bool firstMade = false;
+    bool secondMade = false;
+  };
+  std::vector<Columns> columns_;  // by the ladder's slots
+};
 
 }  // namespace ohmpair

@@ -1,5 +1,6 @@
 #include "list/list_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -16,18 +17,6 @@ std::string_view ModeName(Connection mode) {
   return mode == Connection::Series ? "series" : "parallel";
 }
 
-// Grows out by room bytes and returns where they start; the caller writes
-// at most that much and hands the end to Trim. One resize per block keeps
-// the per-number cost to the digits themselves.
-char* Reserve(std::string& out, std::size_t room) {
-  const std::size_t start = out.size();
-  out.resize(start + room);
-  return out.data() + start;
-}
-void Trim(std::string& out, const char* end) {
-  out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
 char* Copy(char* p, std::string_view text) {
   for (const char c : text) *p++ = c;
   return p;
@@ -40,10 +29,20 @@ char* WriteJsonNumber(char* p, double value) {
   return WriteShortest(p, value);
 }
 
+// Room for one row of each format; the rows of a target are put together in
+// the writer's own block and appended at once, so the output buffer grows by
+// what was written instead of being cleared for the most a row could need.
+constexpr std::size_t kCsvRowRoom = kLongestShortest + 5 * (kLongestShortest + 1) + 1;
+constexpr std::size_t kJsonRowRoom = 200 + 6 * kLongestShortest;
+
 }  // namespace
 
 ListWriter::ListWriter(const ListSettings& settings, const PreferredTables& tables)
-    : settings_(settings), table_(SeriesTable(tables, settings.Series)) {}
+    : settings_(settings),
+      ladder_(SeriesTable(tables, settings.Series)),
+      ladderTexts_(ladder_),
+      lines_(ladder_),
+      rows_(static_cast<std::size_t>(kMatchCapacity) * std::max(kCsvRowRoom, kJsonRowRoom)) {}
 
 void ListWriter::Begin(std::string& out) {
   if (settings_.Format == ListFormat::Csv) out.append(kCsvHeader);
@@ -55,7 +54,7 @@ void ListWriter::End(std::string& out) {
 }
 
 void ListWriter::Add(std::string& out, SearchRecord& record, double target) {
-  RunSearch(record, target, settings_.Mode, table_);
+  RunSearch(record, target, settings_.Mode, ladder_);
   if (settings_.Sorted) OrderSortIndex(record);
   switch (settings_.Format) {
     case ListFormat::Text:
@@ -91,13 +90,23 @@ void AppendTargetHeader(std::string& out, double target, SeriesName series, Conn
   out.push_back('\n');
 }
 
+void ListWriter::FigureRows(const SearchRecord& record, double target) {
+  // All rows first, then their text: the divisions of one row then overlap
+  // with those of the next instead of waiting on the text in between.
+  for (int16_t r = 1; r <= record.MatchCount; ++r) {
+    figures_[static_cast<std::size_t>(r)] = FiguresAt(record, target, settings_.Mode, r);
+  }
+}
+
 void ListWriter::AppendText(std::string& out, const SearchRecord& record, double target) {
   if (settings_.Headers) {
     if (!first_) out.push_back('\n');
     AppendTargetHeader(out, target, settings_.Series, settings_.Mode);
   }
-  for (int16_t p = 1; p <= record.MatchCount; ++p) {
-    AppendMatchLine(out, record, target, settings_.Mode, p);
+  FigureRows(record, target);
+  for (std::size_t r = 1; r <= static_cast<std::size_t>(record.MatchCount); ++r) {
+    const MatchRow& row = record.Matches[static_cast<std::size_t>(record.SortIndex[r])];
+    lines_.Append(out, ladder_, row, figures_[r]);
     out.push_back('\n');
   }
 }
@@ -107,18 +116,27 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
   char targetText[kLongestShortest];
   const std::string_view targetField(
       targetText, static_cast<std::size_t>(WriteShortest(targetText, target) - targetText));
-  const auto rows = static_cast<std::size_t>(record.MatchCount);
-  char* p = Reserve(out, rows * (targetField.size() + 5 * (kLongestShortest + 1) + 1));
+  char* const rows = rows_.data();
+  char* p = rows;
+  FigureRows(record, target);
   for (int16_t r = 1; r <= record.MatchCount; ++r) {
-    const MatchFigures f = FiguresAt(record, target, settings_.Mode, r);
+    const MatchFigures& f = figures_[static_cast<std::size_t>(r)];
+    const MatchRow& row =
+        record.Matches[static_cast<std::size_t>(record.SortIndex[static_cast<std::size_t>(r)])];
     p = Copy(p, targetField);
-    for (const double value : {f.First, f.Second, f.Total, f.Error, f.ErrorPercent}) {
-      *p++ = ',';
-      p = WriteShortest(p, value);
-    }
+    *p++ = ',';
+    p = ladderTexts_.Write(p, ladder_, row.FirstMantissa, row.FirstDecade);
+    *p++ = ',';
+    p = ladderTexts_.Write(p, ladder_, row.SecondMantissa, row.SecondDecade);
+    *p++ = ',';
+    p = WriteShortestFewPlaces(p, f.Total);
+    *p++ = ',';
+    p = WriteShortestFewPlaces(p, f.Error);
+    *p++ = ',';
+    p = WriteShortest(p, f.ErrorPercent);
     *p++ = '\n';
   }
-  Trim(out, p);
+  out.append(rows, p);
 }
 
 void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double target) {
@@ -139,8 +157,8 @@ void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double
   constexpr std::string_view kKeys[] = {", \"first_ohms\": ", ", \"second_ohms\": ",
                                         ", \"total_ohms\": ", ", \"error_ohms\": ",
                                         ", \"error_percent\": "};
-  constexpr std::size_t kRowRoom = 200 + 6 * kLongestShortest;
-  char* p = Reserve(out, static_cast<std::size_t>(record.MatchCount) * kRowRoom);
+  char* const rows = rows_.data();
+  char* p = rows;
   for (int16_t r = 1; r <= record.MatchCount; ++r) {
     const MatchFigures f = FiguresAt(record, target, settings_.Mode, r);
     p = Copy(p, r == 1 ? "\n    {\"target\": " : ",\n    {\"target\": ");
@@ -152,7 +170,7 @@ void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double
     }
     *p++ = '}';
   }
-  Trim(out, p);
+  out.append(rows, p);
   out.append(record.MatchCount > 0 ? "\n  ]}" : "]}");
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "display/result_line.h"
 #include "list/list_options.h"
+#include "list/shortest_number.h"
 #include "search/search_record.h"
 #include "values/more_series.h"
 #include "values/preferred_tables.h"
+#include "values/series_ladder.h"
 
 namespace ohmpair {
 
@@ -46,12 +51,17 @@ class ListWriter {
   void End(std::string& out);
 
  private:
+  void FigureRows(const SearchRecord& record, double target);
   void AppendText(std::string& out, const SearchRecord& record, double target);
   void AppendCsv(std::string& out, const SearchRecord& record, double target);
   void AppendJson(std::string& out, const SearchRecord& record, double target);
 
   ListSettings settings_;
-  PreferredTable table_;
+  SeriesLadder ladder_;
+  LadderTexts ladderTexts_;
+  MatchLineWriter lines_;
+  std::vector<char> rows_;  // one target's CSV or JSON rows, before they go out
+  std::array<MatchFigures, kMatchCapacity + 1> figures_;  // by list position
   bool first_ = true;
 };
 

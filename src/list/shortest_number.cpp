@@ -1,9 +1,14 @@
 #include "list/shortest_number.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include "display/exact_decimal.h"
 
 namespace ohmpair {
 
@@ -14,6 +19,67 @@ namespace {
 // lies closer to it than to them).
 constexpr double kWholeLimit = 1e15;
 
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// n below 10^8 as eight characters, leading zeros included, the first in
+// the lowest byte: both halves of four digits, then the four pairs, then
+// the eight digits are split at once by multiplying, each lane of the word
+// too narrow for its product to reach the next.
+uint64_t EightDigits(uint64_t n) {
+  const uint64_t halves = n / 10000 | (n % 10000) << 32;
+  const uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
+  const uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+  const uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000F;
+  return (tens | (pairs - tens * 10) << 8) + 0x3030303030303030;
+}
+
+// The decimal digits of n, as to_chars writes them. Below 10^8, where all
+// but the largest totals lie, no step waits on the one before; like
+// WriteShortest it may fill the room after the digits.
+char* WriteDigits(char* out, uint64_t n) {
+  if (n == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  const auto length = static_cast<std::size_t>(detail::DigitCount(n));
+  if (std::endian::native == std::endian::little && n < 100000000) {
+    const uint64_t text = EightDigits(n) >> (8 * (8 - length));
+    std::memcpy(out, &text, sizeof text);
+    return out + length;
+  }
+  char* const end = out + length;
+  char* p = end;
+  // Four digits a step: the two pairs of a step do not wait on each other,
+  // and the chain of divisions is half as long.
+  while (n >= 10000) {
+    const uint64_t rest = n / 10000;
+    const auto four = static_cast<std::size_t>(n - rest * 10000);
+    p -= 4;
+    std::memcpy(p, &kDigitPairs[four / 100 * 2], 2);
+    std::memcpy(p + 2, &kDigitPairs[four % 100 * 2], 2);
+    n = rest;
+  }
+  if (n >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[static_cast<std::size_t>(n % 100) * 2], 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    std::memcpy(p - 2, &kDigitPairs[static_cast<std::size_t>(n) * 2], 2);
+  } else {
+    p[-1] = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
 // value is whole and below kWholeLimit in magnitude.
 char* WriteWhole(char* out, double value) {
   if (std::signbit(value)) *out++ = '-';
@@ -22,9 +88,9 @@ char* WriteWhole(char* out, double value) {
   // "1e+06" (5 characters) beats "1000000" (7), "10000" ties with "1e+04"
   // and stays. That needs five trailing zeros at least, so every other
   // number is its plain digits.
-  if (n % 100000 != 0 || n == 0) return std::to_chars(out, out + kLongestShortest, n).ptr;
+  if (n % 100000 != 0 || n == 0) return WriteDigits(out, n);
   char digits[20];
-  const int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+  const int length = static_cast<int>(WriteDigits(digits, n) - digits);
   int significant = length;
   while (digits[significant - 1] == '0') --significant;
   const int exponentLength = significant + (significant > 1 ? 1 : 0) + 4;
@@ -53,6 +119,48 @@ char* WriteShortest(char* out, double value) {
   return std::to_chars(out, out + kLongestShortest, value).ptr;
 }
 
+namespace {
+
+// Tenths, hundredths and thousandths below this have at most 15 significant
+// digits. Two different decimals of 15 digits or fewer never read as the
+// same double, so such a decimal that reads back as the value is its
+// shortest text, the one to_chars picks; and with at most three places the
+// plain form is never longer than the exponent form.
+constexpr double kFewPlacesLimit = 1e11;
+constexpr std::size_t kMostFewPlaces = 3;
+
+// -12.5 as -125 and one place: the sign, the integer part, the point and
+// the places. The last place is never 0: the number would then have read
+// back from one place fewer already, or be whole.
+char* WritePlaces(char* out, double scaled, std::size_t places) {
+  if (scaled < 0) *out++ = '-';
+  const auto units = static_cast<uint64_t>(std::fabs(scaled));
+  const uint64_t unit = detail::kPow10[places];
+  out = WriteDigits(out, units / unit);
+  uint64_t fraction = units % unit;
+  *out++ = '.';
+  char* const end = out + places;
+  for (char* p = end; p != out; fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+  return end;
+}
+
+}  // namespace
+
+char* WriteShortestFewPlaces(char* out, double value) {
+  if (!(std::fabs(value) < kFewPlacesLimit) ||
+      static_cast<double>(static_cast<int64_t>(value)) == value) {
+    return WriteShortest(out, value);
+  }
+  for (std::size_t places = 1; places <= kMostFewPlaces; ++places) {
+    const auto scale = static_cast<double>(detail::kPow10[places]);
+    const double scaled = std::nearbyint(value * scale);
+    // The quotient is the double nearest scaled / 10^places, so equality
+    // means that decimal reads back as the value.
+    if (scaled / scale == value) return WritePlaces(out, scaled, places);
+  }
+  return std::to_chars(out, out + kLongestShortest, value).ptr;
+}
+
 void AppendShortest(std::string& out, double value) {
   char text[kLongestShortest];
   out.append(text, WriteShortest(text, value));
@@ -64,6 +172,33 @@ void AppendJsonNumber(std::string& out, double value) {
   } else {
     out += "null";
   }
+}
+
+LadderTexts::LadderTexts(const SeriesLadder& ladder) {
+  for (std::size_t slot = 0; slot < ladder.Slots(); ++slot) {
+    char text[kLongestShortest];
+    const auto length =
+        static_cast<std::size_t>(WriteShortest(text, ladder.SlotOhms(slot)) - text);
+    Text entry{};
+    if (length <= entry.chars.size()) {
+      std::memcpy(entry.chars.data(), text, length);
+      entry.length = static_cast<uint8_t>(length);
+    }  // else length 0: printed when asked for
+    texts_.push_back(entry);
+  }
+}
+
+char* LadderTexts::Write(char* out, const SeriesLadder& ladder, int16_t mantissa,
+                         int16_t decade) const {
+  const std::ptrdiff_t slot = ladder.SlotOf(mantissa, decade);
+  if (slot >= 0) {
+    const Text& text = texts_[static_cast<std::size_t>(slot)];
+    if (text.length > 0) {
+      std::memcpy(out, text.chars.data(), text.chars.size());
+      return out + text.length;
+    }
+  }
+  return WriteShortest(out, PreferredOhms(mantissa, decade));
 }
 
 }  // namespace ohmpair

@@ -1,7 +1,9 @@
 #include "order/match_sort.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "search/search_record.h"
 
@@ -9,14 +11,15 @@ namespace ohmpair {
 
 namespace {
 
-float KeyAt(const SearchRecord& s, int16_t position) {
-  return s.Matches[static_cast<std::size_t>(s.SortIndex[static_cast<std::size_t>(position)])]
-      .SortKey;
-}
-
-int16_t& IndexAt(SearchRecord& s, int16_t position) {
-  return s.SortIndex[static_cast<std::size_t>(position)];
-}
+// The sort works on a copy of the list: each position holds its row and that
+// row's key side by side, so a comparison reads one place instead of going
+// through the index into the table. Moving an entry moves its key with it,
+// so every comparison sees exactly the key it would have read in the table.
+struct Entry {
+  float key;
+  int16_t row;
+};
+using Entries = std::array<Entry, kMatchCapacity + 1>;
 
 // Pending ranges, pushed as (low, high). Working on the smaller part first
 // keeps at most one pair per halving, far below the slots available.
@@ -31,40 +34,84 @@ class RangeStack {
   int16_t top_ = 0;
 };
 
-}  // namespace
-
-int16_t PartitionRange(SearchRecord& s, int16_t low, int16_t high) {
-  const float pivot = KeyAt(s, high);
+// Partitions positions low..high around the key at high; returns the pivot's
+// final position.
+int16_t PartitionRange(Entries& e, int16_t low, int16_t high) {
+  auto at = [&e](int16_t position) -> Entry& { return e[static_cast<std::size_t>(position)]; };
+  const float pivot = at(high).key;
   auto i = static_cast<int16_t>(low - 1);
   int16_t j = high;
-  int16_t t = 0;
+  Entry t{};
   do {
     do {
       ++i;
-    } while (KeyAt(s, i) < pivot);
+    } while (at(i).key < pivot);
     // Position low - 1 is row 0 or an earlier pivot's place, whose key is
     // not above any key here, so the scan stops there at the latest.
     do {
       --j;
-    } while (KeyAt(s, j) > pivot && j != 0);
-    t = IndexAt(s, i);
-    IndexAt(s, i) = IndexAt(s, j);
-    IndexAt(s, j) = t;
+    } while (at(j).key > pivot && j != 0);
+    t = at(i);
+    at(i) = at(j);
+    at(j) = t;
   } while (i < j);
   // The last exchange was one too many: undo it and put the pivot in place.
-  IndexAt(s, j) = IndexAt(s, i);
-  IndexAt(s, i) = IndexAt(s, high);
-  IndexAt(s, high) = t;
+  at(j) = at(i);
+  at(i) = at(high);
+  at(high) = t;
   return i;
 }
 
+// Three rows A, B, C with keys x, y and the pivot z, none of them NaN, in
+// the order that partitioning them and then the parts left over would give.
+// Worked out case by case from the partition above: where x is not below z
+// the first scan stops on A, otherwise on B or C, and the second scan's
+// stop follows from y and x the same way.
+void SettleThree(Entries& e, int16_t low) {
+  Entry* const at = &e[static_cast<std::size_t>(low)];
+  const Entry a = at[0];
+  const Entry b = at[1];
+  const Entry c = at[2];
+  const float x = a.key;
+  const float y = b.key;
+  const float z = c.key;
+  if (x >= z) {
+    if (y <= z) {
+      at[0] = b, at[1] = c, at[2] = a;
+    } else if (x == z || y >= x) {
+      at[0] = c, at[1] = a, at[2] = b;
+    } else {
+      at[0] = c, at[1] = b, at[2] = a;
+    }
+  } else if (y >= z) {
+    at[1] = c, at[2] = b;
+  } else if (x >= y) {
+    at[0] = b, at[1] = a;
+  }
+}
+
+}  // namespace
+
 void OrderSortIndex(SearchRecord& s) {
+  const int16_t count = s.MatchCount;
+  Entries e;
+  for (int16_t p = 0; p <= count; ++p) {
+    const int16_t row = s.SortIndex[static_cast<std::size_t>(p)];
+    e[static_cast<std::size_t>(p)] = Entry{s.Matches[static_cast<std::size_t>(row)].SortKey, row};
+  }
   int16_t low = 1;
-  int16_t high = s.MatchCount;
+  int16_t high = count;
   RangeStack stack;
   for (;;) {
-    if (high >= low) {
-      const int16_t p = PartitionRange(s, low, high);
+    if (high - low == 2 && !std::isnan(e[static_cast<std::size_t>(low)].key) &&
+        !std::isnan(e[static_cast<std::size_t>(low) + 1].key) &&
+        !std::isnan(e[static_cast<std::size_t>(high)].key)) {
+      SettleThree(e, low);
+      if (stack.Empty()) break;
+      high = stack.Pop();
+      low = stack.Pop();
+    } else if (high - low >= 2) {
+      const int16_t p = PartitionRange(e, low, high);
       if (p - low > high - p) {
         stack.Push(low);
         stack.Push(static_cast<int16_t>(p - 1));
@@ -74,12 +121,25 @@ void OrderSortIndex(SearchRecord& s) {
         stack.Push(high);
         high = static_cast<int16_t>(p - 1);
       }
-    } else if (!stack.Empty()) {
+    } else {
+      // A range of one or two rows is settled here, to the same order:
+      // partitioning one row leaves it as it is, and two come out exchanged
+      // exactly when the lower key is not below the upper one, the pivot,
+      // leaving parts of one row or none. No other position changes either
+      // way (the scan below the range reads keys only), so these ranges can
+      // be taken out of the queue of pending ones.
+      if (high - low == 1) {
+        Entry& lower = e[static_cast<std::size_t>(low)];
+        Entry& upper = e[static_cast<std::size_t>(high)];
+        if (!(lower.key < upper.key)) std::swap(lower, upper);
+      }
+      if (stack.Empty()) break;
       high = stack.Pop();
       low = stack.Pop();
-    } else {
-      return;
     }
+  }
+  for (int16_t p = 1; p <= count; ++p) {
+    s.SortIndex[static_cast<std::size_t>(p)] = e[static_cast<std::size_t>(p)].row;
   }
 }
 

@@ -11,8 +11,4 @@ struct SearchRecord;
 // The exact procedure matters: it decides the display order of equal keys.
 void OrderSortIndex(SearchRecord& record);
 
-// Partitions positions low..high around the key at high; returns the pivot's
-// final position.
-int16_t PartitionRange(SearchRecord& record, int16_t low, int16_t high);
-
 }  // namespace ohmpair

@@ -26,12 +26,20 @@ using MatchTable = std::array<MatchRow, kMatchCapacity + 1>;
 using SortIndexTable = std::array<int16_t, kMatchCapacity + 1>;
 
 // Appends the pair held in the record's First/Second Mantissa/Decade fields
-// as the next row, keyed by its total minus the target, and leaves
-// FirstOhms/SecondOhms holding its two values. Throws std::length_error
-// rather than silently dropping a row past capacity.
+// as the next row, keyed by its total minus the target, lists it at its own
+// position (the recording order), and leaves FirstOhms/SecondOhms holding
+// its two values. Throws std::length_error rather than silently dropping a
+// row past capacity.
 void RecordMatch(SearchRecord& record, double target, Connection mode);
+
+// The same with the two values already worked out, as the searches have
+// them: they must be PreferredOhms of the pair's mantissas and decades.
+inline void AppendMatch(SearchRecord& record, double target, Connection mode, double firstOhms,
+                        double secondOhms);
 
 // Puts list positions 1..kMatchCapacity back to the recording order.
 void ResetSortIndex(SortIndexTable& index);
+
+[[noreturn]] void ThrowMatchTableFull();
 
 }  // namespace ohmpair

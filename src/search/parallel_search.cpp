@@ -8,10 +8,10 @@ namespace ohmpair {
 // Two resistors in parallel that hit T exactly have the smaller between T and
 // 2T and the larger at or above 2T, so after the pairs around 2T the walk
 // takes R1 from just below 2T down to the first value not above T.
-void SearchParallel(SearchRecord& s, double target, PreferredTable table) {
+void SearchParallel(SearchRecord& s, double target, const SeriesLadder& values) {
   constexpr Connection mode = Connection::Parallel;
-  ladder::Position first{table, s.FirstIndex, s.FirstDecade};
-  ladder::Position second{table, s.SecondIndex, s.SecondDecade};
+  ladder::Position first{values, s.FirstIndex, s.FirstDecade};
+  ladder::Position second{values, s.SecondIndex, s.SecondDecade};
 
   first.RaiseTo(2.0 * target);
   const ladder::Position v0 = first;
@@ -29,10 +29,13 @@ void SearchParallel(SearchRecord& s, double target, PreferredTable table) {
     // climbing towards it would walk the cursor off the top of the doubles,
     // so such an R1 is treated like one not above T.
     if (first.Value() > target) {
-      s.IdealPartner = 1.0 / (1.0 / target - 1.0 / first.Value());
+      s.IdealPartner = 1.0 / (1.0 / target - first.Inverse());
       if (std::isfinite(s.IdealPartner)) second.RaiseTo(s.IdealPartner);
     }
-    ladder::RecordPair(s, target, mode, first, second);
+    // Where a coarse series steps from above 2T to T or below at once, the
+    // second cursor still stands on its starting place, the table's zero
+    // entry: a 0-ohm partner is no pair.
+    if (second.Index() != 0) ladder::RecordPair(s, target, mode, first, second);
     second.StepDown();
     ladder::RecordPair(s, target, mode, first, second);
   }

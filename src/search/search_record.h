@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -42,5 +43,20 @@ struct SearchRecord {
   MatchTable Matches{};
   SortIndexTable SortIndex{};
 };
+
+inline void AppendMatch(SearchRecord& record, double target, Connection mode, double firstOhms,
+                        double secondOhms) {
+  if (record.MatchCount >= kMatchCapacity) ThrowMatchTableFull();
+  const int16_t r = ++record.MatchCount;
+  MatchRow& row = record.Matches[static_cast<std::size_t>(r)];
+  row.FirstMantissa = record.FirstMantissa;
+  row.FirstDecade = record.FirstDecade;
+  row.SecondMantissa = record.SecondMantissa;
+  row.SecondDecade = record.SecondDecade;
+  row.SortKey = static_cast<float>(PairTotal(firstOhms, secondOhms, mode) - target);
+  record.SortIndex[static_cast<std::size_t>(r)] = r;
+  record.FirstOhms = firstOhms;
+  record.SecondOhms = secondOhms;
+}
 
 }  // namespace ohmpair

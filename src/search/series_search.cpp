@@ -22,26 +22,26 @@ int16_t TruncatedLog10(double value) {
 
 }  // namespace
 
-void SearchSeries(SearchRecord& s, double target, PreferredTable table) {
+void SearchSeries(SearchRecord& s, double target, const SeriesLadder& values) {
   constexpr Connection mode = Connection::Series;
-  ladder::Position first{table, s.FirstIndex, s.FirstDecade};
+  ladder::Position first{values, s.FirstIndex, s.FirstDecade};
 
   // The smallest preferred value at or above the target, on its own. One
   // below the target is never tested, however close.
   first.RaiseTo(target);
   if (std::fabs(target - first.Value()) < SingleValueWindow) {
     s.FirstMantissa = first.Mantissa();
-    s.FirstDecade = first.decade;
+    s.FirstDecade = first.Decade();
     s.SecondMantissa = 0;
     s.SecondDecade = 0;
-    RecordMatch(s, target, mode);
+    AppendMatch(s, target, mode, first.Value(), 0.0);
   }
   first.StepDown();
 
   // The first R1 places the second cursor by logarithm; later ones only
   // climb from where it stands, since the partner grows as R1 falls.
   s.IdealPartner = target - first.Value();
-  ladder::Position second{table, s.SecondIndex,
+  ladder::Position second{values, s.SecondIndex,
                           static_cast<int16_t>(TruncatedLog10(s.IdealPartner) - 2)};
   for (;;) {
     second.RaiseTo(s.IdealPartner);

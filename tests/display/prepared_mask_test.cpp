@@ -38,6 +38,15 @@ TEST(PreparedMask, FillsTheLineMasksExactlyAsTheMaskText) {
       EXPECT_EQ(fast, "x" + FormatWithMask(mask, numbers)) << mask << " / " << numbers[0];
     }
   }
+  // The ohm columns around every change of length and of commas, both signs.
+  const PreparedMask whole(WholeOhmsLineMask);
+  for (const double v : {0.0, 0.4, 7.0, 99.0, 100.0, 999.0, 999.5, 1000.0, 999999.0, 1000000.0,
+                         9999999.0, 10000000.0, 99999999.0, 999999999.0, 999999999.5, 1e9}) {
+    const std::array<double, 5> numbers = {v, -v, v + 1, 0, 0};
+    std::string fast;
+    whole.Append(fast, numbers);
+    EXPECT_EQ(fast, FormatWithMask(WholeOhmsLineMask, numbers)) << v;
+  }
   std::string line;
   PreparedMask(WholeOhmsLineMask)
       .Append(line, std::array<double, 5>{12345678, 100, 110, 5, 99.9995});

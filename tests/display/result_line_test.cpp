@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "display/result_line.h"
 #include "support/engine_fixture.h"
+#include "values/more_series.h"
+#include "values/series_ladder.h"
 
 namespace ohmpair {
 namespace {
@@ -51,6 +55,45 @@ TEST(MatchLineText, FollowsTheSortIndex) {
   testing::SearchRun s = testing::Searched(99, 3, Connection::Series);
   s.SortIndex[1] = 11;  // (39, 56) shown first
   EXPECT_EQ(MatchLineText(s, s.Target, s.Mode, 1), "        39       56.0         95       4    4.040");
+}
+
+// The writer copies the first two columns from texts made once per series;
+// every value it can meet in either column, kept or not, must come out as
+// the general line has it, including the ones whose column overflows.
+TEST(MatchLineWriter, WritesEveryLadderValueInEitherColumnAsTheGeneralLine) {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  for (const SeriesName series : AllSeries) {
+    const SeriesLadder ladder(SeriesTable(tables, series));
+    const MatchLineWriter writer(ladder);
+    const PreferredTable table = ladder.Table();
+    for (int16_t decade = SeriesLadder::kLowestDecade - 2;
+         decade <= SeriesLadder::kHighestDecade + 2; ++decade) {
+      for (const int16_t mantissa : table) {
+        for (const bool inFirst : {true, false}) {
+          MatchRow row{};
+          (inFirst ? row.FirstMantissa : row.SecondMantissa) = mantissa;
+          (inFirst ? row.FirstDecade : row.SecondDecade) = decade;
+          (inFirst ? row.SecondMantissa : row.FirstMantissa) = 470;
+          (inFirst ? row.SecondDecade : row.FirstDecade) = 1;
+          MatchFigures f;
+          f.First = PreferredOhms(row.FirstMantissa, row.FirstDecade);
+          f.Second = PreferredOhms(row.SecondMantissa, row.SecondDecade);
+          // A target close to the total, so the error columns do not
+          // overflow and send the whole line the general way.
+          const double target = (f.First + f.Second) * 1.001;
+          f.Total = f.First + f.Second;
+          f.Error = target - f.Total;
+          f.ErrorPercent = f.Error * 100.0 / target;
+          std::string expected;
+          AppendMatchLine(expected, f);
+          std::string actual;
+          writer.Append(actual, ladder, row, f);
+          ASSERT_EQ(actual, expected) << SeriesText(series) << " " << mantissa << " at " << decade;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

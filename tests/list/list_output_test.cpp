@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,7 +181,7 @@ TEST(JsonListing, OneArrayOfTargetObjectsWithNullClassOutsideTheThreeClasses) {
   EXPECT_TRUE(out.ends_with("}\n  ]}\n]\n")) << out;
 }
 
-TEST(ShortestNumber, WritesExactlyWhatToCharsWrites) {
+TEST(ShortestNumber, BothPrintersWriteExactlyWhatToCharsWrites) {
   std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 46.4, 95.3, 1e-7, 123.456,
                                 -0.425531914893617, 9999.999999999998, 1e15, 1e15 - 1, 1e16,
                                 9007199254740993.0, 1e22, 1e300, -1e-300,
@@ -198,14 +199,55 @@ TEST(ShortestNumber, WritesExactlyWhatToCharsWrites) {
       values.push_back(-digits * scale);
     }
   }
+  // Numbers of one to four places, those a hair beside them (which need
+  // all their digits), and ones with many, both signs, up to and past the
+  // size where the few-places shortcut stops.
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 200000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(random() % 5));
+    const double magnitude = std::pow(10.0, static_cast<int>(random() % 13));
+    const double decimal =
+        std::round(std::uniform_real_distribution<double>(0, magnitude)(random) * scale) / scale;
+    for (const double v : {decimal, std::nextafter(decimal, 0.0), std::nextafter(decimal, 1e300)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
   for (const double value : values) {
     char expected[64] = {};
     const char* expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
-    char actual[kLongestShortest] = {};
-    const char* actualEnd = WriteShortest(actual, value);
-    EXPECT_EQ(std::string_view(actual, static_cast<std::size_t>(actualEnd - actual)),
-              std::string_view(expected, static_cast<std::size_t>(expectedEnd - expected)))
-        << value;
+    const std::string_view want(expected, static_cast<std::size_t>(expectedEnd - expected));
+    for (auto* const write : {&WriteShortest, &WriteShortestFewPlaces}) {
+      char actual[kLongestShortest] = {};
+      const char* actualEnd = write(actual, value);
+      ASSERT_EQ(std::string_view(actual, static_cast<std::size_t>(actualEnd - actual)), want)
+          << (write == &WriteShortest ? "WriteShortest " : "WriteShortestFewPlaces ") << value;
+    }
+  }
+}
+
+TEST(LadderTexts, EveryValueReadsAsItsShortestTextInsideAndOutsideTheKeptRows) {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  for (const SeriesName series : AllSeries) {
+    const PreferredTable table = SeriesTable(tables, series);
+    const SeriesLadder ladder(table);
+    const LadderTexts texts(ladder);
+    // Mantissas of the table, one outside it, and decades past both ends.
+    std::vector<int16_t> mantissas(table.begin(), table.end());
+    mantissas.push_back(103);
+    mantissas.push_back(999);
+    for (int16_t decade = -12; decade <= 20; ++decade) {
+      for (const int16_t mantissa : mantissas) {
+        char expected[kLongestShortest];
+        const char* expectedEnd = WriteShortest(expected, PreferredOhms(mantissa, decade));
+        char actual[kLongestShortest];
+        const char* actualEnd = texts.Write(actual, ladder, mantissa, decade);
+        ASSERT_EQ(std::string_view(actual, static_cast<std::size_t>(actualEnd - actual)),
+                  std::string_view(expected, static_cast<std::size_t>(expectedEnd - expected)))
+            << SeriesText(series) << " " << mantissa << " at " << decade;
+      }
+    }
   }
 }
 

@@ -79,11 +79,6 @@ TEST(MoreSeries, SearchesStayWithinTheMatchTableAndTheSeries) {
   for (const SeriesName series :
        {SeriesName::E3, SeriesName::E6, SeriesName::E24, SeriesName::E192}) {
     const PreferredTable table = SeriesTable(tables, series);
-    // In E3 and E6 a value and the next one below can both lie between the
-    // target and twice it, so the parallel walk may step past the target
-    // before its second cursor ever left the zero entry; that row pairs R1
-    // with 0. The finer series always place a value in between.
-    const bool coarse = table.size() <= E6Table.size();
     const std::set<int16_t> mantissas(table.begin() + 1, table.end());
     std::vector<double> targets;
     for (double t = 99.0; t <= 2000000.0; t *= 1.0137) targets.push_back(t);
@@ -104,7 +99,7 @@ TEST(MoreSeries, SearchesStayWithinTheMatchTableAndTheSeries) {
         for (int r = 1; r <= s.MatchCount; ++r) {
           const MatchRow& row = s.Matches[static_cast<std::size_t>(r)];
           EXPECT_TRUE(mantissas.contains(row.FirstMantissa)) << target;
-          if (row.SecondMantissa != 0 || (mode == Connection::Parallel && !coarse)) {
+          if (row.SecondMantissa != 0 || mode == Connection::Parallel) {
             EXPECT_TRUE(mantissas.contains(row.SecondMantissa)) << target;
           }
           below = below || row.SortKey <= 0;

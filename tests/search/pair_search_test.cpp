@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -225,6 +226,22 @@ TEST(ParallelSearch, TargetsAHairBelowAPreferredValueGiveOnlyFiniteValues) {
         ASSERT_TRUE(std::isfinite(first) && std::isfinite(second) && second < 1e9)
             << target << ": " << first << " || " << second;
       }
+    }
+  }
+}
+
+TEST(ParallelSearch, ACoarseTableNeverPairsAValueWithTheZeroEntry) {
+  // 100, 220, 470: from 470 (above 2T = 300) one step lands on 220 and the
+  // next on 100, below T, before the second cursor has left entry 0.
+  constexpr std::array<int16_t, 4> kCoarse = {0, 100, 220, 470};
+  for (const double target : {150.0, 160.0, 1500.0, 210.0}) {
+    SearchRecord s;
+    RunSearch(s, target, Connection::Parallel, PreferredTable(kCoarse));
+    ASSERT_GT(s.MatchCount, 3) << target;
+    for (int r = 1; r <= s.MatchCount; ++r) {
+      const MatchRow& row = s.Matches[static_cast<std::size_t>(r)];
+      EXPECT_NE(row.SecondMantissa, 0) << target << ", row " << r;
+      EXPECT_GT(row.SortKey, -static_cast<float>(target)) << target << ", row " << r;
     }
   }
 }
