@@ -51,14 +51,17 @@ BENCHMARK(BM_SolverQuery)
     ->Unit(benchmark::kMicrosecond);
 
 // The sorted two-resistor tables, made when three or more resistors are
-// allowed.
+// allowed (four also want them in siemens).
 void BM_SolverBuild(benchmark::State& run) {
   const std::vector<double> parts = PartsOf(static_cast<int>(run.range(0)));
   for (auto _ : run) {
-    const NetworkSolver solver(parts, {4, ShapeFilter::Any});
+    const NetworkSolver solver(parts, {static_cast<int>(run.range(1)), ShapeFilter::Any});
     benchmark::DoNotOptimize(solver.Parts().data());
   }
 }
-BENCHMARK(BM_SolverBuild)->ArgNames({"E"})->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverBuild)
+    ->ArgNames({"E", "resistors"})
+    ->ArgsProduct({{24, 96}, {3, 4}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "solver/sorted_table.h"
@@ -27,6 +28,48 @@ std::size_t LoOf(uint32_t id) { return id & 0xffff; }
 
 using PartSlots = std::array<uint16_t, kMaxNetworkResistors>;
 
+// A growable array whose first N elements live inside it, so the usual
+// query (a few hundred candidates at most) asks the allocator for nothing
+// beyond its answers. T is trivial; the object stays where it was made.
+template <class T, std::size_t N>
+class InlineBuffer {
+ public:
+  InlineBuffer() = default;
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  InlineBuffer(const InlineBuffer&) = delete;
+  InlineBuffer& operator=(const InlineBuffer&) = delete;
+
+  void push_back(const T& x) {
+    if (size_ == capacity_) Grow();
+    data_[size_++] = x;
+  }
+  std::size_t size() const { return size_; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+
+ private:
+  void Grow() {
+    // Left unwritten: a query tied at the bound grows this to many times N.
+    auto bigger = std::make_unique_for_overwrite<T[]>(2 * capacity_);
+    std::copy(data_, data_ + size_, bigger.get());
+    heap_ = std::move(bigger);
+    data_ = heap_.get();
+    capacity_ *= 2;
+  }
+
+  // A union, so that making the buffer writes none of the N elements.
+  union Storage {
+    Storage() {}
+    T Items[N];
+  } storage_;
+  T* data_ = storage_.Items;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = N;
+  std::unique_ptr<T[]> heap_;
+};
+
 struct Kept {
   double AbsError;
   double Total;
@@ -39,7 +82,9 @@ struct Kept {
 bool Before(const Kept& a, const Kept& b) {
   if (a.AbsError != b.AbsError) return a.AbsError < b.AbsError;
   if (a.Resistors != b.Resistors) return a.Resistors < b.Resistors;
-  if (a.Net.Values != b.Net.Values) return a.Net.Values < b.Net.Values;
+  for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) {
+    if (a.Net.Values[i] != b.Net.Values[i]) return a.Net.Values[i] < b.Net.Values[i];
+  }
   if (a.Net.Shape == b.Net.Shape) return false;
   return NetworkText(a.Net) < NetworkText(b.Net);
 }
@@ -53,8 +98,7 @@ class BestNetworks {
  public:
   BestNetworks(double target, std::size_t capacity, std::span<const double> parts)
       : target_(target), capacity_(capacity), parts_(parts) {
-    smallest_.reserve(std::min<std::size_t>(capacity, 4096));
-    candidates_.reserve(std::min<std::size_t>(capacity * 8, 1024));
+    if (capacity > kFewAnswers) heap_.reserve(std::min<std::size_t>(capacity, 4096));
   }
 
   // No network whose |error| is above this can be an answer.
@@ -70,65 +114,79 @@ class BestNetworks {
   }
 
  private:
-  // Up to this many answers the errors are kept in order, moved up one by
-  // one from the end, which beats a heap at such sizes; above, a max-heap.
+  // Up to this many answers the errors are kept in order, which beats a
+  // heap at such sizes; above, a max-heap.
   static constexpr std::size_t kFewAnswers = 64;
 
-  // Both keep in smallest_ the capacity smallest errors; true when the
-  // bound narrowed.
+  // Both keep the capacity smallest errors; true when the bound narrowed.
   bool KeepInOrder(double error) {
-    std::size_t place = smallest_.size();
-    if (place == capacity_) {
-      if (error >= smallest_.back()) return false;
-      --place;
+    double* const errors = smallest_;
+    std::size_t n = few_;
+    if (n == capacity_) {
+      if (error >= errors[n - 1]) return false;
     } else {
-      smallest_.push_back(0);
+      errors[n] = kInfinity;
+      few_ = ++n;
     }
-    double* const errors = smallest_.data();
-    for (; place > 0 && errors[place - 1] > error; --place) errors[place] = errors[place - 1];
-    errors[place] = error;
-    if (smallest_.size() < capacity_) return false;
-    bound_ = smallest_.back() + kSlack * (smallest_.back() + target_);
+    // The place of a new error is unforeseeable, so a loop that stops there
+    // is a mispredicted branch per offer (a third of those in a query);
+    // instead every slot takes min(itself, max(the one below, error)),
+    // which inserts it into the ascending run (the last one falls off).
+    for (std::size_t j = n - 1; j > 0; --j) errors[j] = std::min(errors[j], std::max(errors[j - 1], error));
+    errors[0] = std::min(errors[0], error);
+    if (few_ < capacity_) return false;
+    bound_ = errors[few_ - 1] + kSlack * (errors[few_ - 1] + target_);
     return true;
   }
 
   bool KeepInHeap(double error) {
-    if (smallest_.size() == capacity_) {
-      if (error >= smallest_.front()) return false;
-      std::pop_heap(smallest_.begin(), smallest_.end());
-      smallest_.back() = error;
+    if (heap_.size() == capacity_) {
+      if (error >= heap_.front()) return false;
+      std::pop_heap(heap_.begin(), heap_.end());
+      heap_.back() = error;
     } else {
-      smallest_.push_back(error);
+      heap_.push_back(error);
     }
-    std::push_heap(smallest_.begin(), smallest_.end());
-    if (smallest_.size() < capacity_) return false;
-    bound_ = smallest_.front() + kSlack * (smallest_.front() + target_);
+    std::push_heap(heap_.begin(), heap_.end());
+    if (heap_.size() < capacity_) return false;
+    bound_ = heap_.front() + kSlack * (heap_.front() + target_);
     return true;
   }
 
  public:
   std::vector<NetworkAnswer> Answers() const {
-    std::vector<Kept> kept;
-    kept.reserve(std::min(candidates_.size(), 2 * capacity_));
+    InlineBuffer<Kept, 128> kept;
     for (const Candidate& c : candidates_) {
       if (c.AbsError > bound_) continue;
       Network net{c.Shape, {}};
-      for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) net.Values[i] = parts_[c.Slots[i]];
-      for (int i = ResistorCount(c.Shape); i < kMaxNetworkResistors; ++i) {
-        net.Values[static_cast<std::size_t>(i)] = 0;
+      const int used = ResistorCount(c.Shape);
+      for (int i = 0; i < used; ++i) {
+        net.Values[static_cast<std::size_t>(i)] = parts_[c.Slots[static_cast<std::size_t>(i)]];
       }
       Canonicalize(net);
       const double total = NetworkTotal(net);
-      kept.push_back({std::fabs(target_ - total), total, net.Resistors(), net});
+      kept.push_back({std::fabs(target_ - total), total, used, net});
     }
-    std::sort(kept.begin(), kept.end(), Before);
-    kept.erase(std::unique(kept.begin(), kept.end(),
-                           [](const Kept& a, const Kept& b) { return a.Net == b.Net; }),
-               kept.end());
-    if (kept.size() > capacity_) kept.resize(capacity_);
+    const auto before = [](const Kept& a, const Kept& b) { return Before(a, b); };
+    const auto same = [](const Kept& a, const Kept& b) { return a.Net == b.Net; };
+    // A whole-ohm target that many networks meet exactly leaves thousands
+    // of candidates tied at the bound; only the first capacity are wanted,
+    // so they are picked and sorted alone, unless a repeat among them
+    // (which sorts next to its twin) calls for the rest after all.
+    Kept* last = kept.end();
+    Kept* const wanted = kept.begin() + std::min(kept.size(), capacity_);
+    std::partial_sort(kept.begin(), wanted, kept.end(), before);
+    if (std::adjacent_find(kept.begin(), wanted, same) == wanted) {
+      last = wanted;
+    } else {
+      std::sort(kept.begin(), kept.end(), before);
+      last = std::unique(kept.begin(), kept.end(), same);
+    }
+    const std::size_t count = std::min(static_cast<std::size_t>(last - kept.begin()), capacity_);
     std::vector<NetworkAnswer> answers;
-    answers.reserve(kept.size());
-    for (const Kept& k : kept) {
+    answers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Kept& k = kept.begin()[i];
       const double error = target_ - k.Total;
       answers.push_back({k.Net, k.Total, error, error * 100 / target_});
     }
@@ -145,8 +203,10 @@ class BestNetworks {
   double target_;
   std::size_t capacity_;
   std::span<const double> parts_;
-  std::vector<double> smallest_;
-  std::vector<Candidate> candidates_;
+  double smallest_[kFewAnswers];  // the first few_ used, ascending
+  std::size_t few_ = 0;
+  std::vector<double> heap_;
+  InlineBuffer<Candidate, 512> candidates_;
   double bound_ = kInfinity;
 };
 
@@ -155,6 +215,29 @@ struct Window {
 };
 
 double Reciprocal(double x) { return x > 0 ? 1 / x : kInfinity; }
+
+// A table as Around reads it: Size(), Value(k) ascending, Id(k), and
+// Near(x), a place to start from near the first value not below x (any
+// place is correct, a near one is quick).
+struct InOhms {
+  const SortedTable& Table;
+  std::size_t Size() const { return Table.Size(); }
+  double Value(std::size_t k) const { return Table.Values()[k]; }
+  uint32_t Id(std::size_t k) const { return Table.Id(k); }
+  std::size_t Near(double x) const { return Table.Near(x); }
+};
+
+// The reciprocals of a table in ohms, ascending: its entries read
+// backwards, each worked out as it is read, the same double a table of
+// them would hold. Looking up a pair in siemens this way needs no second
+// table of pairs, half the memory to build and to keep in cache.
+struct InSiemensOf {
+  const SortedTable& Ohms;
+  std::size_t Size() const { return Ohms.Size(); }
+  double Value(std::size_t k) const { return 1 / Ohms.Values()[Ohms.Size() - 1 - k]; }
+  uint32_t Id(std::size_t k) const { return Ohms.Id(Ohms.Size() - 1 - k); }
+  std::size_t Near(double x) const { return x > 0 ? Ohms.Size() - Ohms.Near(1 / x) : 0; }
+};
 
 // One query. Each shape is split into an outer choice (a part, two parts,
 // or an entry of one pair table) and an inner entry of an ascending table
@@ -175,7 +258,7 @@ class Query {
     parallel_ = filter != ShapeFilter::SeriesOnly;
     mixed_ = filter == ShapeFilter::Any;
     const SolverTables& t = tables_;
-    Around(t.LeafOhms, [&] { return Window{lo_, t_, hi_}; },
+    Around(InOhms{t.LeafOhms}, [&] { return Window{lo_, t_, hi_}; },
            [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
     if (maxResistors >= 2) Two();
     if (maxResistors >= 3) Three();
@@ -186,12 +269,12 @@ class Query {
     const SolverTables& t = tables_;
     // a + b with a the larger; a || b with a the smaller.
     if (series_) {
-      JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
+      JoinLeaf<false>(InOhms{t.LeafOhms}, 2, [&](std::size_t ia, uint32_t ib, double total) {
         return ib <= ia && Offer(NetworkShape::Series2, total, ia, ib);
       });
     }
     if (parallel_) {
-      JoinLeaf<true>(t.LeafSiemens, 2, [&](std::size_t ia, uint32_t ib, double total) {
+      JoinLeaf<true>(InOhms{t.LeafSiemens}, 2, [&](std::size_t ia, uint32_t ib, double total) {
         return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
       });
     }
@@ -201,21 +284,25 @@ class Query {
     const SolverTables& t = tables_;
     // a + (b + c) with a the largest; a || (b || c) with a the smallest.
     if (series_) {
-      JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<false>(InOhms{t.SeriesOhms}, 3, [&](std::size_t ia, uint32_t id, double total) {
         return HiOf(id) <= ia && Offer(NetworkShape::Series3, total, ia, HiOf(id), LoOf(id));
       });
     }
     if (parallel_) {
-      JoinLeaf<true>(t.ParallelSiemens, 3, [&](std::size_t ia, uint32_t id, double total) {
-        return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
+      InSiemens(t.ParallelOhms, t.ParallelSiemens, [&](const auto& inner) {
+        JoinLeaf<true>(inner, 3, [&](std::size_t ia, uint32_t id, double total) {
+          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
+        });
       });
     }
     if (mixed_) {
-      JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<false>(InOhms{t.ParallelOhms}, 0, [&](std::size_t ia, uint32_t id, double total) {
         return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
       });
-      JoinLeaf<true>(t.SeriesSiemens, 0, [&](std::size_t ia, uint32_t id, double total) {
-        return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
+      InSiemens(t.SeriesOhms, t.SeriesSiemens, [&](const auto& inner) {
+        JoinLeaf<true>(inner, 0, [&](std::size_t ia, uint32_t id, double total) {
+          return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
+        });
       });
     }
   }
@@ -240,6 +327,17 @@ class Query {
   }
 
  private:
+  // A pair table in siemens for f: the one made for four resistors where
+  // there is one (read as it is, no division), else the ohms one backwards.
+  template <class F>
+  static void InSiemens(const SortedTable& ohms, const SortedTable& siemens, F f) {
+    if (siemens.Size() > 0) {
+      f(InOhms{siemens});
+    } else {
+      f(InSiemensOf{ohms});
+    }
+  }
+
   // The window of totals still wanted, in ohms and in siemens.
   void Refresh() {
     const double b = best_.Bound();
@@ -260,19 +358,23 @@ class Query {
   // The entries of table inside the window, nearest the centre first, so
   // the bound narrows as early as it can; windowOf() gives the current
   // window and take(k, value) offers entry k, true when the bound narrowed.
-  template <class WindowOf, class Take>
-  static void Around(const SortedTable& table, WindowOf windowOf, Take take) {
+  template <class Table, class WindowOf, class Take>
+  static void Around(const Table& table, WindowOf windowOf, Take take) {
     Window w = windowOf();
     // An empty window, or one pushed out to infinity (an outer choice with
     // no room left), would otherwise walk the whole table.
     if (!(w.Lo <= w.Hi) || w.Lo == kInfinity) return;
-    const double* v = table.Values();
-    const std::size_t start = table.Find(w.Center);
-    for (std::size_t k = start; k < table.Size() && v[k] <= w.Hi; ++k) {
-      if (v[k] >= w.Lo && take(k, v[k])) w = windowOf();
+    const std::size_t start = table.Near(w.Center);
+    const std::size_t size = table.Size();
+    for (std::size_t k = start; k < size; ++k) {
+      const double v = table.Value(k);
+      if (v > w.Hi) break;
+      if (v >= w.Lo && take(k, v)) w = windowOf();
     }
-    for (std::size_t k = start; k-- > 0 && v[k] >= w.Lo;) {
-      if (v[k] <= w.Hi && take(k, v[k])) w = windowOf();
+    for (std::size_t k = start; k-- > 0;) {
+      const double v = table.Value(k);
+      if (v < w.Lo) break;
+      if (v <= w.Hi && take(k, v)) w = windowOf();
     }
   }
 
@@ -280,16 +382,16 @@ class Query {
   // parallel (in siemens) to the entries of inner; when a is the largest (in
   // its own space) of `share` equal shares of the total, it starts at
   // 1 / share of the window. take(part index of a, inner id, total).
-  template <bool InSiemens, class Take>
-  void JoinLeaf(const SortedTable& inner, int share, Take take) {
+  template <bool InSiemens, class Inner, class Take>
+  void JoinLeaf(const Inner& inner, int share, Take take) {
     const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
     const double& lo = InSiemens ? gLo_ : lo_;
     const double& hi = InSiemens ? gHi_ : hi_;
     const double centre = InSiemens ? g_ : t_;
     if (inner.Size() == 0) return;
     // a must leave room for some inner entry on both sides of the window.
-    const double innerLowest = inner.Values()[0];
-    const double innerHighest = inner.Values()[inner.Size() - 1];
+    const double innerLowest = inner.Value(0);
+    const double innerHighest = inner.Value(inner.Size() - 1);
     const std::size_t first = leaves.Find(std::max(share > 0 ? lo / share : 0.0, lo - innerHighest));
     for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
       const double a = leaves.Values()[ka];
@@ -353,8 +455,8 @@ class Query {
   // pair must meet, in the space where b adds to the pair (siemens when
   // bInSiemens); b runs over [bFirst, bLast] in ohms. totalOf(rest) is the
   // network's total.
-  template <class TotalOf, class Keep>
-  void SecondLeaf(const SortedTable& inner, bool bInSiemens, Window rest, double bFirst,
+  template <class Inner, class TotalOf, class Keep>
+  void SecondLeaf(const Inner& inner, bool bInSiemens, Window rest, double bFirst,
                   double bLast, NetworkShape shape, std::size_t ia, TotalOf totalOf, Keep keep) {
     const SortedTable& leaves = tables_.LeafOhms;
     const double* siemens = tables_.LeafSiemens.Values();
@@ -381,9 +483,9 @@ class Query {
       const Window rest{Reciprocal(qHi), Reciprocal(t_ - a), Reciprocal(qLo)};
       const auto total = [a](double restSiemens) { return a + 1 / restSiemens; };
       // b the smallest of three in parallel: their total lies in [b / 3, b).
-      SecondLeaf(tables_.ParallelSiemens, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
+      SecondLeaf(InOhms{tables_.ParallelSiemens}, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
                  total, [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
-      SecondLeaf(tables_.SeriesSiemens, true, rest, qLo, kInfinity,
+      SecondLeaf(InOhms{tables_.SeriesSiemens}, true, rest, qLo, kInfinity,
                  NetworkShape::SeriesParallelSeries, ia, total, [](std::size_t, uint32_t) { return true; });
     }
   }
@@ -399,9 +501,9 @@ class Query {
       if (rest.Lo == kInfinity) continue;
       const auto total = [ga](double restOhms) { return 1 / (ga + 1 / restOhms); };
       // b the largest of three in series: their total lies in (b, 3 b].
-      SecondLeaf(tables_.SeriesOhms, false, rest, rest.Lo / 3, rest.Hi, NetworkShape::ParallelSeries3,
+      SecondLeaf(InOhms{tables_.SeriesOhms}, false, rest, rest.Lo / 3, rest.Hi, NetworkShape::ParallelSeries3,
                  ia, total, [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
-      SecondLeaf(tables_.ParallelOhms, false, rest, 0, rest.Hi, NetworkShape::ParallelSeriesParallel,
+      SecondLeaf(InOhms{tables_.ParallelOhms}, false, rest, 0, rest.Hi, NetworkShape::ParallelSeriesParallel,
                  ia, total, [](std::size_t, uint32_t) { return true; });
     }
   }
@@ -431,7 +533,16 @@ NetworkSolver::NetworkSolver(std::span<const double> parts, SolverOptions option
   parts_.erase(std::unique(parts_.begin(), parts_.end()), parts_.end());
   if (parts_.size() > 0xffff) throw std::length_error("more than 65535 distinct part values");
   auto tables = std::make_shared<SolverTables>();
-  BuildSolverTables(parts_, options.MaxResistors >= 3, *tables);
+  // Three resistors look pairs up one at a time; four also sweep pairs
+  // against pairs, in siemens for the parallel joins of two groups.
+  const bool pairs = options.MaxResistors >= 3;
+  const bool four = options.MaxResistors >= 4;
+  PairTablesWanted wanted;
+  wanted.SeriesOhms = pairs && options.Shapes != ShapeFilter::ParallelOnly;
+  wanted.ParallelOhms = pairs && options.Shapes != ShapeFilter::SeriesOnly;
+  wanted.SeriesSiemens = four && options.Shapes == ShapeFilter::Any;
+  wanted.ParallelSiemens = four && options.Shapes != ShapeFilter::SeriesOnly;
+  BuildSolverTables(parts_, wanted, *tables);
   tables_ = std::move(tables);
 }
 

@@ -37,17 +37,38 @@ std::size_t SortedTable::ChooseBuckets(double lowest, double highest, std::size_
   return static_cast<std::size_t>(BucketOf(highest)) + 1;
 }
 
-void SortedTable::SortEachBucket(std::span<Entry> entries) {
+void SortedTable::SortEachBucket() {
+  // Buckets hold a value or two on average: insertion sort in place, the ids
+  // moving with their values; the rare crowded bucket goes through a sort.
+  constexpr uint32_t kFew = 16;
+  double* const values = values_.data();
+  uint32_t* const ids = ids_.data();
+  std::vector<Entry> crowded;
   for (std::size_t b = 0; b + 1 < bucketStarts_.size(); ++b) {
-    if (bucketStarts_[b + 1] - bucketStarts_[b] > 1) {
-      std::sort(entries.begin() + bucketStarts_[b], entries.begin() + bucketStarts_[b + 1]);
+    const uint32_t first = bucketStarts_[b];
+    const uint32_t last = bucketStarts_[b + 1];
+    if (last - first <= 1) continue;
+    if (last - first > kFew) {
+      crowded.clear();
+      for (uint32_t k = first; k < last; ++k) crowded.push_back({values[k], ids[k]});
+      std::sort(crowded.begin(), crowded.end());
+      for (uint32_t k = first; k < last; ++k) {
+        values[k] = crowded[k - first].Value;
+        ids[k] = crowded[k - first].Id;
+      }
+      continue;
     }
-  }
-  values_.resize(entries.size());
-  ids_.resize(entries.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    values_[k] = entries[k].Value;
-    ids_[k] = entries[k].Id;
+    for (uint32_t p = first + 1; p < last; ++p) {
+      const double value = values[p];
+      const uint32_t id = ids[p];
+      uint32_t q = p;
+      for (; q > first && values[q - 1] > value; --q) {
+        values[q] = values[q - 1];
+        ids[q] = ids[q - 1];
+      }
+      values[q] = value;
+      ids[q] = id;
+    }
   }
 }
 
@@ -93,7 +114,7 @@ namespace {
 // Every pair of parts, the larger first; join grows with each operand, so
 // the extremes are the smallest part twice and the largest twice.
 template <class Join>
-void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms, SortedTable& siemens) {
+void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms) {
   const std::size_t n = parts.size();
   ohms.AssignUnsorted(n * (n + 1) / 2, join(parts[0], parts[0]), join(parts[n - 1], parts[n - 1]),
                       [&](auto emit) {
@@ -103,19 +124,24 @@ void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms, So
                           }
                         }
                       });
-  siemens.AssignReciprocals(ohms);
 }
 
 }  // namespace
 
-void BuildSolverTables(std::span<const double> parts, bool withPairs, SolverTables& tables) {
+void BuildSolverTables(std::span<const double> parts, PairTablesWanted wanted, SolverTables& tables) {
   std::vector<uint32_t> indices(parts.size());
   std::iota(indices.begin(), indices.end(), 0);
   tables.LeafOhms.AssignSorted({parts.begin(), parts.end()}, std::move(indices));
   tables.LeafSiemens.AssignReciprocals(tables.LeafOhms);
-  if (!withPairs || parts.empty()) return;
-  AssignPairs(parts, [](double x, double y) { return x + y; }, tables.SeriesOhms, tables.SeriesSiemens);
-  AssignPairs(parts, ParallelOf, tables.ParallelOhms, tables.ParallelSiemens);
+  if (parts.empty()) return;
+  if (wanted.SeriesOhms || wanted.SeriesSiemens) {
+    AssignPairs(parts, [](double x, double y) { return x + y; }, tables.SeriesOhms);
+    if (wanted.SeriesSiemens) tables.SeriesSiemens.AssignReciprocals(tables.SeriesOhms);
+  }
+  if (wanted.ParallelOhms || wanted.ParallelSiemens) {
+    AssignPairs(parts, ParallelOf, tables.ParallelOhms);
+    if (wanted.ParallelSiemens) tables.ParallelSiemens.AssignReciprocals(tables.ParallelOhms);
+  }
 }
 
 }  // namespace ohmpair

@@ -30,6 +30,15 @@ class SortedTable {
 
   // The first index whose value is not below x (Size() when none is).
   std::size_t Find(double x) const;
+  // An index near that one, cheaper: the first of the few whose values share
+  // x's bucket (0 and Size() as Find for x outside the values). For a search
+  // that walks both ways from where it starts, without the search inside the
+  // bucket, whose branches mispredict.
+  std::size_t Near(double x) const {
+    if (values_.empty() || !(x > values_.front())) return 0;
+    if (x > values_.back()) return values_.size();
+    return bucketStarts_[static_cast<std::size_t>(BucketOf(x))];
+  }
 
   std::size_t Size() const { return values_.size(); }
   const double* Values() const { return values_.data(); }
@@ -46,7 +55,7 @@ class SortedTable {
   // Sets lowestBits_ and shift_, returns the number of buckets.
   std::size_t ChooseBuckets(double lowest, double highest, std::size_t size);
   void Clear();
-  void SortEachBucket(std::span<Entry> entries);
+  void SortEachBucket();
 
   std::vector<double> values_;
   std::vector<uint32_t> ids_;
@@ -67,22 +76,37 @@ void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest
   bucketStarts_.assign(buckets + 1, 0);
   visit([this](double value, uint32_t) { ++bucketStarts_[BucketOf(value)]; });
   for (std::size_t b = 1; b <= buckets; ++b) bucketStarts_[b] += bucketStarts_[b - 1];
-  const auto entries = std::make_unique_for_overwrite<Entry[]>(size);
-  visit([&](double value, uint32_t id) { entries[--bucketStarts_[BucketOf(value)]] = {value, id}; });
-  SortEachBucket({entries.get(), size});
+  // Straight into the table: a block of (value, id) entries to sort and
+  // copy out would be as large as the table again, all of it fresh pages.
+  values_.resize(size);
+  ids_.resize(size);
+  visit([this](double value, uint32_t id) {
+    const uint32_t k = --bucketStarts_[BucketOf(value)];
+    values_[k] = value;
+    ids_[k] = id;
+  });
+  SortEachBucket();
 }
 
 // The tables one solver asks: the parts, and the two-resistor series and
 // parallel networks, each ascending by total in ohms and, for joining in
 // parallel, by total in siemens (the reciprocals, the other way round).
 // Leaf ids are part indices; pair ids pack the two, larger << 16 | smaller.
+// A pair table is made only when the solver's options need it; the
+// siemens ones serve only the sweeps over two pair tables of four
+// resistors (a single look-up reads a table in ohms backwards instead).
 struct SolverTables {
   SortedTable LeafOhms, LeafSiemens;
   SortedTable SeriesOhms, SeriesSiemens;
   SortedTable ParallelOhms, ParallelSiemens;
 };
 
-// parts ascending and distinct; the pair tables only when withPairs.
-void BuildSolverTables(std::span<const double> parts, bool withPairs, SolverTables& tables);
+struct PairTablesWanted {
+  bool SeriesOhms = false, SeriesSiemens = false;
+  bool ParallelOhms = false, ParallelSiemens = false;
+};
+
+// parts ascending and distinct; a siemens table wants its ohms one.
+void BuildSolverTables(std::span<const double> parts, PairTablesWanted wanted, SolverTables& tables);
 
 }  // namespace ohmpair
