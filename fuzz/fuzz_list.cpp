@@ -294,7 +294,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const ListParse parse = ParseListArguments(args);
   CheckMessage(parse.error);
-  if (parse.error.empty()) {
+  // The networks and dividers read other goals and would read part files
+  // named in the input: only their argument reading is fuzzed here.
+  if (parse.error.empty() && parse.options.Kind == ListKind::Pairs) {
     for (const double target : parse.options.Targets) {
       if (!(target >= kLowestTarget && target <= kHighestTarget))
         Fault("argument target out of range");

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "list/list_input.h"
 #include "list/list_options.h"
 #include "list/list_output.h"
+#include "list/mode_lister.h"
 #include "list/parallel_list.h"
 
 #ifndef OHMPAIR_VERSION
@@ -63,27 +66,37 @@ class Output {
   bool failed_ = false;
 };
 
-int ListArguments(const ListOptions& options, const ListSettings& settings, ListState& state) {
+int ListArguments(const ListOptions& options, ModeLister& lister) {
   Output out;
-  ListWriter writer(settings, state.Tables);
-  writer.Begin(out.Buffer());
-  for (const double target : options.Targets) {
-    writer.Add(out.Buffer(), state.Search, target);
+  lister.Begin(out.Buffer());
+  bool listed = false;
+  bool refused = false;
+  std::string message;
+  for (const double value : options.Targets) {
+    if (lister.ListValue(value, !listed, out.Buffer(), message)) {
+      listed = true;
+    } else {
+      if (!out.Flush()) return 1;
+      std::fprintf(stderr, "ohmpair-list: %s\n", message.c_str());
+      refused = true;
+    }
     if (!out.FlushIfFull()) return 1;
   }
-  writer.End(out.Buffer());
-  return out.Flush() ? 0 : 1;
+  lister.End(listed, out.Buffer());
+  if (!out.Flush()) return 1;
+  return refused ? 1 : 0;
 }
 
-int ListStandardInput(const ListSettings& settings, ListState& state) {
+int ListStandardInput(ModeLister& lister) {
   Output out;
-  ListWriter writer(settings, state.Tables);
   // Whatever is listed goes out before the program waits for more input, so
   // a co-process or `tail -f log | ohmpair-list` sees each answer at once;
   // a batch arriving faster than it is listed still goes out in blocks.
   LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
   bool begun = false;
+  bool listed = false;
   bool refused = false;
+  std::string message;
   std::string_view line;
   while (reader.Next(line)) {
     // Files saved by some Windows editors start with a byte order mark.
@@ -91,7 +104,7 @@ int ListStandardInput(const ListSettings& settings, ListState& state) {
     const std::string_view text = TargetText(line);
     if (text.empty() && !reader.TooLong()) continue;
     if (!begun) {
-      writer.Begin(out.Buffer());
+      lister.Begin(out.Buffer());
       begun = true;
     }
     if (reader.TooLong()) {
@@ -101,17 +114,16 @@ int ListStandardInput(const ListSettings& settings, ListState& state) {
       refused = true;
       continue;
     }
-    const TargetReading target = ReadTarget(text);
-    if (target.Problem != TargetProblem::None) {
+    if (lister.List(text, !listed, out.Buffer(), message)) {
+      listed = true;
+    } else {
       // What came before the bad line goes out first, so a terminal shows
       // the message where it belongs.
       if (!out.Flush()) return 1;
-      std::fprintf(stderr, "ohmpair-list: line %zu: %s\n", reader.LineNumber(),
-                   TargetProblemText(text, target.Problem).c_str());
+      std::fprintf(stderr, "ohmpair-list: line %zu: %s\n", reader.LineNumber(), message.c_str());
       refused = true;
       continue;
     }
-    writer.Add(out.Buffer(), state.Search, target.Value);
     if (!out.FlushIfFull()) return 1;
   }
   if (reader.Failed()) {
@@ -124,7 +136,7 @@ int ListStandardInput(const ListSettings& settings, ListState& state) {
     std::fprintf(stderr, "ohmpair-list: no TARGET given and none on standard input (try --help)\n");
     return 2;
   }
-  writer.End(out.Buffer());
+  lister.End(listed, out.Buffer());
   if (!out.Flush()) return 1;
   return refused ? 1 : 0;
 }
@@ -158,13 +170,33 @@ int main(int argc, char** argv) {
   settings.Headers = options.Format == ListFormat::Text && (fromStdin || options.Targets.size() > 1);
 
   try {
-    ListState state;
-    LoadPreferredTables(state.Tables);
-    if (!fromStdin) return ListArguments(options, settings, state);
+    std::unique_ptr<ModeLister> lister;
+    if (options.Kind == ListKind::Pairs) {
+      lister = MakeSerialPairLister(options, settings);
+    } else {
+      ListerSetup setup = MakeExactLister(options);
+      if (!setup.Lister) {
+        std::fprintf(stderr, "ohmpair-list: %s\n", setup.Error.c_str());
+        return setup.Status;
+      }
+      if (!setup.Warning.empty()) std::fprintf(stderr, "ohmpair-list: %s\n", setup.Warning.c_str());
+      lister = std::move(setup.Lister);
+    }
+    if (!fromStdin) return ListArguments(options, *lister);
     const int jobs = options.Jobs > 0 ? options.Jobs : AvailableCores();
-    if (jobs == 1) return ListStandardInput(settings, state);
+    if (jobs == 1) return ListStandardInput(*lister);
+    if (options.Kind == ListKind::Pairs) {
+      // Each worker gets a pair listing of its own: the calculator's writer
+      // counts its targets and reuses one search record.
+      PreferredTables tables;
+      LoadPreferredTables(tables);
+      return ListInParallel(
+          STDIN_FILENO, jobs, [&] { return MakePairLister(settings, tables); }, stdout, stderr);
+    }
+    // The network and divider listers keep no state: the workers share one,
+    // and with it the solver's tables, built once.
     return ListInParallel(
-        STDIN_FILENO, jobs, [&] { return MakePairLister(settings, state.Tables); }, stdout, stderr);
+        STDIN_FILENO, jobs, [&] { return ShareLister(*lister); }, stdout, stderr);
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "ohmpair-list: %s\n", error.what());

@@ -166,6 +166,14 @@ void AppendShortest(std::string& out, double value) {
   out.append(text, WriteShortest(text, value));
 }
 
+void AppendJsonNumber(std::string& out, double value) {
+  if (std::isfinite(value)) {
+    AppendShortest(out, value);
+  } else {
+    out += "null";
+  }
+}
+
 LadderTexts::LadderTexts(const SeriesLadder& ladder) {
   for (std::size_t slot = 0; slot < ladder.Slots(); ++slot) {
     char text[kLongestShortest];

@@ -19,6 +19,8 @@ inline constexpr std::size_t kLongestShortest = 32;
 // printer.
 char* WriteShortest(char* out, double value);
 void AppendShortest(std::string& out, double value);
+// The same for JSON, which has no infinity or NaN: those show as null.
+void AppendJsonNumber(std::string& out, double value);
 
 // The same text, for a number that often has only a few decimal places
 // (the total or the error of a target given to a tenth or so): it tries

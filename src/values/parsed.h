@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "values/quoted_text.h"
+
 namespace ohmpair {
 
 // What reading the user's text gives: the value, or why there is none. The
@@ -20,8 +22,10 @@ struct Parsed {
   static Parsed Bad(std::string error) { return Parsed{T{}, std::move(error)}; }
 };
 
-// The user's text as messages quote it: '4x7'.
-inline std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// The user's text as messages quote it: '4x7', made safe for a terminal
+// and cut short as QuotedInput does, since any of it may come from a file
+// or a pipe.
+inline std::string Quoted(std::string_view text) { return QuotedInput(text); }
 
 // Without the spaces and tabs around it.
 inline std::string_view Trimmed(std::string_view text) {

@@ -157,5 +157,61 @@ TEST(TargetNotation, MessagesQuoteAShortEscapedExcerpt) {
             "target '4.7m\xCE\xA9': a lower-case m would mean milli (write M for mega, k for kilo)");
 }
 
+TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {
+  // 4R7 is below the pair listing's range but a network target, even when
+  // the option that makes it one comes after it.
+  const ListParse networks = Parse({"4R7", "-b", "3", "-n", "4", "--series-only", "-s", "E96+E24"});
+  ASSERT_EQ(networks.error, "");
+  EXPECT_EQ(networks.options.Kind, ListKind::Networks);
+  EXPECT_EQ(networks.options.Targets, std::vector<double>{4.7});
+  EXPECT_EQ(networks.options.Best, 3);
+  EXPECT_EQ(networks.options.Resistors, 4);
+  EXPECT_EQ(networks.options.SeriesSet, (SeriesUnion{SeriesName::E24, SeriesName::E96}));
+  EXPECT_EQ(Parse({"4R7"}).error, "target '4R7' is out of range (99 to 2000000 ohms)");
+
+  const ListParse divider = Parse({"--divider", "1/4", "0.5", "--total", "10k..", "--r2", "..4k7"});
+  ASSERT_EQ(divider.error, "");
+  EXPECT_EQ(divider.options.Kind, ListKind::Divider);
+  EXPECT_EQ(divider.options.Targets, (std::vector<double>{0.25, 0.5}));
+  ASSERT_TRUE(divider.options.Total && divider.options.Bottom);
+  EXPECT_EQ(divider.options.Total->Min, 10000.0);
+  EXPECT_EQ(divider.options.Total->Max, kAnyOhms.Max);
+  EXPECT_EQ(divider.options.Bottom->Max, 4700.0);
+
+  // Output voltages from --vout and from the arguments, in order.
+  const ListParse regulator = Parse({"5", "--vref", "800mV", "--vout=3.3V", "-f", "csv"});
+  ASSERT_EQ(regulator.error, "");
+  EXPECT_EQ(regulator.options.Targets, (std::vector<double>{5.0, 3.3}));
+  EXPECT_EQ(regulator.options.Vref, 0.8);
+  // A class sets the divider's tolerance, a later series takes it back.
+  EXPECT_EQ(Parse({"-c1", "--divider", "0.5"}).options.ToleranceClass, 1);
+  EXPECT_FALSE(Parse({"-c1", "-s", "E24", "--divider", "0.5"}).options.ToleranceClass);
+}
+
+TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgument) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"-b", "0", "100"}, "-b must be a whole number from 1 to 100000, not '0'"},
+      {{"--resistors=5", "100"}, "--resistors must be 1, 2, 3 or 4, not '5'"},
+      {{"-n", "2", "2G"}, "target '2G' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"-n", "2", "1001M"}, "target '1001M' is out of range (0.1 to 1000000000 ohms)"},
+      {{"5k", "--series", "E96+E5"}, "--series: 'E5' is not a series (E3, E6, E12, E24, E48, E96 or E192)"},
+      {{"5k", "--series", "E96+E24"}, "a union of series (E24+E96) works with --best, --resistors or --divider only"},
+      {{"--exclude", "4k7", "100"}, "--exclude works with --best, --resistors or --divider only"},
+      {{"-n", "3", "--tolerance", "1", "100"}, "--tolerance works with --divider or --vout only"},
+      {{"-n", "3", "-u", "100"}, "--unsorted works with the calculator-style list only"},
+      {{"--divider", "0.5", "-n", "3"}, "--resistors works with networks (--best, --resistors) only"},
+      {{"--divider", "0.5", "--vref", "1"}, "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / Vout)"},
+      {{"--values", "x.txt", "-s", "E12", "-b", "1", "1k"}, "--values replaces --series and --class: give one of them"},
+      {{"--vref", "1.25", "0.9", "--bogus"}, "output '0.9': the output voltage (0.9 V) must be above the reference (1.25 V)"},
+      {{"--divider", "2/3", "--divider", "3/2"}, "--divider: ratio '3/2' must lie between 0 and 1 (the output over the input)"},
+      {{"-b", "2", "--range", "10..1"}, "--range: range '10..1' is empty: 10 ohms is above 1 ohms"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.message);
+}
+
 }  // namespace
 }  // namespace ohmpair

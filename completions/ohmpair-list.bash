@@ -1,0 +1,48 @@
+# bash completion for ohmpair-list
+
+_ohmpair_list() {
+  local cur prev
+  COMPREPLY=()
+  cur=${COMP_WORDS[COMP_CWORD]}
+  prev=${COMP_WORDS[COMP_CWORD-1]}
+
+  case $prev in
+    -c | --class)
+      COMPREPLY=($(compgen -W '1 2 3' -- "$cur"))
+      return
+      ;;
+    -s | --series)
+      COMPREPLY=($(compgen -W 'E3 E6 E12 E24 E48 E96 E192 E96+E24 E48+E24' -- "$cur"))
+      return
+      ;;
+    -f | --format)
+      COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
+      return
+      ;;
+    -n | --resistors)
+      COMPREPLY=($(compgen -W '1 2 3 4' -- "$cur"))
+      return
+      ;;
+    --values)
+      COMPREPLY=($(compgen -f -- "$cur"))
+      compopt -o filenames 2>/dev/null
+      return
+      ;;
+    --tolerance)
+      COMPREPLY=($(compgen -W '0.1 0.5 1 2 5 10 20' -- "$cur"))
+      return
+      ;;
+    -b | --best | --exclude | --range | --divider | --vref | --vout | --total | --r2)
+      # A number or a range of the user's own.
+      return
+      ;;
+  esac
+
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --help --version
+      --best --resistors --series-only --values --exclude --range --divider --vref --vout
+      --total --r2 --tolerance' -- "$cur"))
+  fi
+}
+
+complete -F _ohmpair_list ohmpair-list

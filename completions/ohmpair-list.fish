@@ -1,0 +1,22 @@
+# fish completion for ohmpair-list
+
+complete -c ohmpair-list -f
+complete -c ohmpair-list -s c -l class -x -a '1\t"0.1 % (E96)" 2\t"1 % (E48)" 3\t"5 % (E12)"' -d 'Tolerance class'
+complete -c ohmpair-list -s s -l series -x -a 'E3 E6 E12 E24 E48 E96 E192 E96+E24' -d 'Preferred-value series or a union'
+complete -c ohmpair-list -s p -l parallel -d 'Pairs in parallel; with networks, all-parallel only'
+complete -c ohmpair-list -s u -l unsorted -d 'Keep the order the search found the pairs in'
+complete -c ohmpair-list -s f -l format -x -a 'text csv json' -d 'Output format'
+complete -c ohmpair-list -s h -l help -d 'Show the usage'
+complete -c ohmpair-list -s V -l version -d 'Show the version'
+complete -c ohmpair-list -s b -l best -x -d 'How many networks or divider pairs'
+complete -c ohmpair-list -s n -l resistors -x -a '1 2 3 4' -d 'Networks of up to N resistors'
+complete -c ohmpair-list -l series-only -d 'All-series networks only'
+complete -c ohmpair-list -l values -r -F -d 'Your own part values, one a line'
+complete -c ohmpair-list -l exclude -x -d 'Part values to leave out (4k7,10k)'
+complete -c ohmpair-list -l range -x -d 'Part values MIN..MAX ohms'
+complete -c ohmpair-list -l divider -x -d 'Divider ratio, output over input (0.25, 1/3)'
+complete -c ohmpair-list -l vref -x -d 'Regulator reference voltage'
+complete -c ohmpair-list -l vout -x -d 'Regulator output voltage'
+complete -c ohmpair-list -l total -x -d 'Bounds R1 + R2 (1k..1M)'
+complete -c ohmpair-list -l r2 -x -d 'Bounds the bottom resistor'
+complete -c ohmpair-list -l tolerance -x -a '0.1 0.5 1 2 5 10 20' -d 'Part tolerance in percent'

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "list/list_options.h"
+#include "solver/divider.h"
+
+namespace ohmpair {
+
+inline constexpr std::string_view kDividerCsvHeader =
+    "ratio,r1_ohms,r2_ohms,actual_ratio,error,error_percent,min_ratio,max_ratio\n";
+// With --vout, these columns follow on every row.
+inline constexpr std::string_view kVoutCsvColumns = ",vout,actual_vout,min_vout,max_vout";
+
+// Everything a divider answer depends on besides its goal.
+struct DividerSettings {
+  std::vector<double> Parts;  // ascending, each value once
+  DividerBounds Bounds;
+  int Best = 10;
+  double Tolerance = 0.01;  // a fraction
+  bool Regulator = false;   // goals are output voltages (CSV gains the Vout columns)
+};
+
+struct DividerListing {
+  ListFormat Format = ListFormat::Text;
+  // For the text header of each goal: "E96, 1R to 10M".
+  std::string Parts;
+};
+
+// Writes the best divider pairs, goal by goal, as NetworkWriter writes
+// networks: no state, so threads may share one.
+class DividerWriter {
+ public:
+  DividerWriter(const DividerSettings& settings, DividerListing listing);
+
+  void Begin(std::string& out) const;
+  // Solves for the goal and appends its block. False, with nothing written,
+  // when the bounds leave no pair at all.
+  bool Add(std::string& out, const DividerGoal& goal, bool first) const;
+  void Append(std::string& out, const DividerGoal& goal, std::span<const DividerAnswer> answers,
+              bool first) const;
+  void End(std::string& out, bool listedAny) const;
+
+ private:
+  const DividerSettings& settings_;
+  DividerListing listing_;
+};
+
+// The one-line notice for bounds that leave no pair.
+std::string NoPairText(const DividerSettings& settings);
+
+}  // namespace ohmpair

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "list/list_options.h"
+#include "solver/divider.h"
+#include "solver/network_solver.h"
+#include "values/parsed.h"
+
+namespace ohmpair {
+
+// What the exact modes take from the options, in the solvers' own terms:
+// the path from the command line to a solver call, kept apart from the
+// writing so another front end can walk it too.
+
+// The series the exact modes choose from when none is given: the
+// calculator's E48 for networks, E96 for dividers (feedback dividers are
+// mostly built from 1 % parts).
+SeriesUnion ExactSeries(const ListOptions& options);
+
+// The parts: the values file or the series, within the range (1 ohm to
+// 10 Mohm unless --range narrows it), less the exclusions; ascending and
+// each value once. `unmatched` receives exclusions that matched no part.
+Parsed<std::vector<double>> ListParts(const ListOptions& options,
+                                      std::vector<double>* unmatched = nullptr);
+
+// The networks asked for: up to --resistors (2 unless given), every shape
+// unless --series-only or --parallel.
+SolverOptions NetworkSettings(const ListOptions& options);
+
+// How many answers: --best, or 10.
+std::size_t BestCount(const ListOptions& options);
+
+// R1 + R2 (1k to 1M unless --total) and, with --r2, the bottom resistor.
+DividerBounds DividerBoundsOf(const ListOptions& options);
+
+// --tolerance; else the tolerance of the class a --class named (0.1, 1
+// or 5 %); else the widest IEC tolerance of the series. A values file
+// has none: the options refuse it without --tolerance.
+double DividerTolerance(const ListOptions& options);
+
+// The goal of one divider input: a ratio, or with --vref an output voltage.
+DividerGoal DividerGoalOf(const ListOptions& options, double input);
+
+// For headers: "E24+E96, 10R to 1M" or "parts.txt, 1R to 10M", with
+// " less 2 excluded" when --exclude removed some.
+std::string PartsDescription(const ListOptions& options, std::size_t excluded);
+
+}  // namespace ohmpair

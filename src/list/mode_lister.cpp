@@ -1,0 +1,160 @@
+#include "list/mode_lister.h"
+
+#include <utility>
+#include <vector>
+
+#include "list/divider_output.h"
+#include "list/exact_settings.h"
+#include "list/network_output.h"
+#include "solver/network.h"
+
+namespace ohmpair {
+
+bool ModeLister::List(std::string_view text, bool first, std::string& out, std::string& message) {
+  const Parsed<double> item = ReadGoal(options_, text);
+  if (!item.Ok()) {
+    message = item.Error;
+    return false;
+  }
+  return ListValue(item.Value, first, out, message);
+}
+
+namespace {
+
+class PairLister final : public ModeLister {
+ public:
+  PairLister(const ListOptions& options, const ListSettings& settings)
+      : ModeLister(options), state_(Loaded()), writer_(settings, state_.Tables) {}
+
+  void Begin(std::string& out) override { writer_.Begin(out); }
+  bool ListValue(double value, bool, std::string& out, std::string&) override {
+    writer_.Add(out, state_.Search, value);
+    return true;
+  }
+  void End(bool, std::string& out) override { writer_.End(out); }
+
+ private:
+  static ListState Loaded() {
+    ListState state;
+    LoadPreferredTables(state.Tables);
+    return state;
+  }
+  ListState state_;
+  ListWriter writer_;
+};
+
+class NetworkLister final : public ModeLister {
+ public:
+  NetworkLister(const ListOptions& options, NetworkSolver solver, NetworkListing listing)
+      : ModeLister(options), solver_(std::move(solver)), writer_(solver_, std::move(listing)) {}
+
+  void Begin(std::string& out) override { writer_.Begin(out); }
+  bool ListValue(double value, bool first, std::string& out, std::string&) override {
+    writer_.Add(out, value, first);
+    return true;
+  }
+  void End(bool listedAny, std::string& out) override { writer_.End(out, listedAny); }
+
+ private:
+  NetworkSolver solver_;
+  NetworkWriter writer_;
+};
+
+class DividerLister final : public ModeLister {
+ public:
+  DividerLister(const ListOptions& options, DividerSettings settings, DividerListing listing)
+      : ModeLister(options), settings_(std::move(settings)), writer_(settings_, std::move(listing)) {}
+
+  void Begin(std::string& out) override { writer_.Begin(out); }
+  bool ListValue(double value, bool first, std::string& out, std::string& message) override {
+    if (writer_.Add(out, DividerGoalOf(Options(), value), first)) return true;
+    message = NoPairText(settings_);
+    return false;
+  }
+  void End(bool listedAny, std::string& out) override { writer_.End(out, listedAny); }
+
+ private:
+  DividerSettings settings_;
+  DividerWriter writer_;
+};
+
+class SharedLister final : public TargetLister {
+ public:
+  explicit SharedLister(ModeLister& shared) : shared_(shared) {}
+  void Begin(std::string& out) override { shared_.Begin(out); }
+  bool List(std::string_view text, bool first, std::string& out, std::string& message) override {
+    return shared_.List(text, first, out, message);
+  }
+  void End(bool listedAny, std::string& out) override { shared_.End(listedAny, out); }
+
+ private:
+  ModeLister& shared_;
+};
+
+std::string UnmatchedText(const std::vector<double>& unmatched) {
+  std::string text = "--exclude: no part has the value";
+  if (unmatched.size() > 1) text += 's';
+  for (std::size_t i = 0; i < unmatched.size(); ++i) {
+    text += i == 0 ? " " : ", ";
+    text += RkmText(unmatched[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<ModeLister> MakeSerialPairLister(const ListOptions& options,
+                                                 const ListSettings& settings) {
+  return std::make_unique<PairLister>(options, settings);
+}
+
+std::unique_ptr<TargetLister> ShareLister(ModeLister& shared) {
+  return std::make_unique<SharedLister>(shared);
+}
+
+ListerSetup MakeExactLister(const ListOptions& options) {
+  ListerSetup setup;
+  std::vector<double> unmatched;
+  Parsed<std::vector<double>> parts = ListParts(options, &unmatched);
+  if (!parts.Ok()) {
+    setup.Error = parts.Error;
+    setup.Status = 2;
+    return setup;
+  }
+  if (!unmatched.empty()) setup.Warning = UnmatchedText(unmatched);
+  const std::string description =
+      PartsDescription(options, options.Exclude.size() - unmatched.size());
+
+  if (options.Kind == ListKind::Networks) {
+    NetworkListing listing{options.Format, BestCount(options), description};
+    setup.Lister = std::make_unique<NetworkLister>(
+        options, NetworkSolver(parts.Value, NetworkSettings(options)), std::move(listing));
+    return setup;
+  }
+
+  DividerSettings settings;
+  settings.Parts = std::move(parts.Value);
+  settings.Bounds = DividerBoundsOf(options);
+  settings.Best = static_cast<int>(BestCount(options));
+  settings.Tolerance = DividerTolerance(options);
+  settings.Regulator = options.Vref.has_value();
+  // Whether any pair lies within the bounds does not depend on the goal:
+  // asked once, before anything is written.
+  const Parsed<std::vector<DividerAnswer>> probe = SolveDivider(
+      settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance);
+  if (!probe.Ok()) {
+    setup.Error = probe.Error;
+    setup.Status = 2;
+    return setup;
+  }
+  if (probe.Value.empty()) {
+    setup.Error = NoPairText(settings);
+    setup.Status = 1;
+    return setup;
+  }
+  setup.Lister = std::make_unique<DividerLister>(options, std::move(settings),
+                                                 DividerListing{options.Format, description});
+  return setup;
+}
+
+}  // namespace ohmpair

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ohmpair {
+
+// A number for people to read: six significant figures, never the
+// exponent form, no trailing zeros (3197.28, 0.25, 1e-7 as 0.0000001 only
+// down to nine decimals, below which it is 0). The files carry the exact
+// values.
+std::string PeopleNumber(double value);
+
+// Every digit of the shortest round-trip form, never the exponent form:
+// 4700, 4700.5, 0.1, 2000000; for a value people typed, as a header names it.
+std::string PlainNumber(double value);
+
+// Rows of cells as aligned columns: the first column flush left, the
+// others flush right, two spaces apart, no trailing blanks. The first row
+// is the column titles.
+void AppendTable(std::string& out, const std::vector<std::vector<std::string>>& rows);
+
+}  // namespace ohmpair

@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+"""ohmpair-list's exact modes from the outside. Every network answer is
+evaluated again from its text (its values must be allowed parts), the first
+answer is compared with an exhaustive search over a short part list, the
+order and the absence of repeats are checked; every divider answer is
+recomputed from R1 and R2, worst case included, against trying every pair;
+and bad input gives one line and exit status 2 with nothing on stdout.
+
+Usage: list_exact_test.py PATH_TO_OHMPAIR_LIST
+"""
+
+import csv
+import io
+import itertools
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+MANTISSAS = {
+    'E3': [100, 220, 470],
+    'E6': [100, 150, 220, 330, 470, 680],
+    'E12': [100, 120, 150, 180, 220, 270, 330, 390, 470, 560, 680, 820],
+}
+NETWORK_FIELDS = ['target', 'network', 'resistors', 'total_ohms', 'error_ohms', 'error_percent']
+DIVIDER_FIELDS = ['ratio', 'r1_ohms', 'r2_ohms', 'actual_ratio', 'error', 'error_percent',
+                  'min_ratio', 'max_ratio']
+VOUT_FIELDS = ['vout', 'actual_vout', 'min_vout', 'max_vout']
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def run(binary, args, stdin=''):
+    return subprocess.run([binary] + args, input=stdin.encode('utf-8'),
+                          capture_output=True, timeout=120)
+
+
+def close(a, b, rel=1e-12):
+    return abs(a - b) <= rel * max(abs(a), abs(b), 1e-300)
+
+
+def series_values(series, low, high, exclude=()):
+    """The parts of a series within [low, high], as the program builds them."""
+    values = []
+    for decade in range(-3, 8):
+        for m in MANTISSAS[series]:
+            v = m * 10 ** decade if decade >= 0 else m / 10 ** -decade
+            if low * (1 - 1e-9) <= v <= high * (1 + 1e-9) and \
+                    not any(close(v, x, 1e-9) for x in exclude):
+                values.append(float(v))
+    return sorted(set(values))
+
+
+# --- networks ---------------------------------------------------------------
+
+def parallel(x, y):
+    return x * y / (x + y)
+
+
+def parse_network(text):
+    """The text as a tree: a float, or (kind, [children]) with kind '+' or '||'.
+    Joins of one kind are n-ary as written; evaluation goes left to right."""
+    tokens = re.findall(r'\(|\)|\|\||\+|[0-9.]+(?:e[+-]?\d+)?|\S', text)
+    pos = 0
+
+    def operand():
+        nonlocal pos
+        if tokens[pos] == '(':
+            pos += 1
+            node = join()
+            assert tokens[pos] == ')'
+            pos += 1
+            return node
+        pos += 1
+        return float(tokens[pos - 1])
+
+    def join():
+        nonlocal pos
+        children = [operand()]
+        kind = None
+        while pos < len(tokens) and tokens[pos] in ('+', '||'):
+            assert kind in (None, tokens[pos]), 'mixed joins without parentheses: ' + text
+            kind = tokens[pos]
+            pos += 1
+            children.append(operand())
+        return children[0] if kind is None else (kind, children)
+
+    tree = join()
+    assert pos == len(tokens), 'trailing text in ' + text
+    return tree
+
+
+def evaluate(tree):
+    if isinstance(tree, float):
+        return tree
+    kind, children = tree
+    total = evaluate(children[0])
+    for child in children[1:]:
+        total = total + evaluate(child) if kind == '+' else parallel(total, evaluate(child))
+    return total
+
+
+def leaves(tree):
+    return [tree] if isinstance(tree, float) else [v for c in tree[1] for v in leaves(c)]
+
+
+def canonical(tree):
+    """One key for a network however its operands are ordered or grouped."""
+    if isinstance(tree, float):
+        return repr(tree)
+    kind, children = tree
+    flat = []
+    for child in children:
+        if not isinstance(child, float) and child[0] == kind:
+            flat.extend(canonical(child)[len(kind) + 1:-1].split('\x00'))
+        else:
+            flat.append(canonical(child))
+    return kind + '[' + '\x00'.join(sorted(flat)) + ']'
+
+
+def all_totals(values, most, only=None):
+    """Every network of one to `most` resistors from the values (repeats
+    allowed), as (total, resistors) pairs."""
+    def networks(parts):
+        if len(parts) == 1:
+            return {parts[0]}
+        out = set()
+        n = len(parts)
+        for mask in range(1, 2 ** n - 1):
+            left = tuple(parts[i] for i in range(n) if mask >> i & 1)
+            right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
+            for a in networks(left):
+                for b in networks(right):
+                    if only != 'parallel':
+                        out.add(a + b)
+                    if only != 'series':
+                        out.add(parallel(a, b))
+        return out
+    result = []
+    for count in range(1, most + 1):
+        for parts in itertools.combinations_with_replacement(values, count):
+            result.extend((t, count) for t in networks(parts))
+    return result
+
+
+def check_network_answers(where, target, answers, parts, most, only):
+    """answers: list of dicts with network, total_ohms, error_ohms,
+    error_percent, resistors (and values in JSON)."""
+    keys = set()
+    previous = None
+    for a in answers:
+        tree = parse_network(a['network'])
+        used = leaves(tree)
+        check(all(any(close(v, p, 1e-9) for p in parts) for v in used),
+              '%s: %s uses a value that is no allowed part' % (where, a['network']))
+        check(len(used) == a['resistors'] <= most, '%s: %s resistor count %r' %
+              (where, a['network'], a['resistors']))
+        if 'values' in a:
+            check(a['values'] == used, '%s: values %r, text %s' % (where, a['values'], a['network']))
+        total = evaluate(tree)
+        check(a['total_ohms'] == total, '%s: %s totals %r, printed %r' %
+              (where, a['network'], total, a['total_ohms']))
+        check(a['error_ohms'] == target - total and
+              a['error_percent'] == (target - total) * 100 / target,
+              '%s: %s error figures %r' % (where, a['network'], a))
+        if only == 'series':
+            check('||' not in a['network'], '%s: %s is not all-series' % (where, a['network']))
+        if only == 'parallel':
+            check('+' not in a['network'].replace('e+', 'e'),
+                  '%s: %s is not all-parallel' % (where, a['network']))
+        key = canonical(tree)
+        check(key not in keys, '%s: %s listed twice' % (where, a['network']))
+        keys.add(key)
+        rank = (abs(a['error_ohms']), a['resistors'])
+        check(previous is None or previous <= rank, '%s: %s out of order' % (where, a['network']))
+        previous = rank
+
+
+def check_networks(binary):
+    cases = [
+        # (options, parts, most, only, targets)
+        (['-s', 'E12', '--range', '10..1k'], series_values('E12', 10, 1000), 2, None,
+         ['4k7', '123.4', '0.1', '2500', '1M']),
+        (['-s', 'E6', '--range', '100..10k', '-n', '3'], series_values('E6', 100, 10000), 3, None,
+         ['4k7', '333', '27960', '50.5']),
+        (['-s', 'E3', '--range', '10..1k', '-n', '4'], series_values('E3', 10, 1000), 4, None,
+         ['4k7', '123', '7.5', '3333']),
+        (['-s', 'E6', '--range', '10..1k', '-n', '3', '--series-only'],
+         series_values('E6', 10, 1000), 3, 'series', ['1234', '77']),
+        (['-s', 'E6', '--range', '10..1k', '-n', '3', '-p'],
+         series_values('E6', 10, 1000), 3, 'parallel', ['12', '77']),
+        (['-s', 'E12', '--range', '100..', '--exclude', '4k7,1k', '-n', '1'],
+         series_values('E12', 100, 1e7, exclude=(4700, 1000)), 1, None, ['4k7', '1000']),
+    ]
+    for options, parts, most, only, targets in cases:
+        args = options + ['-b', '8']
+        where = ' '.join(args)
+        csv_run = run(binary, args + ['-f', 'csv'] + targets)
+        json_run = run(binary, args + ['-f', 'json'] + targets)
+        text_run = run(binary, args + targets)
+        if not check(csv_run.returncode == json_run.returncode == text_run.returncode == 0,
+                     '%s: exit statuses, %s' % (where, csv_run.stderr)):
+            continue
+        reader = csv.DictReader(io.StringIO(csv_run.stdout.decode('ascii')))
+        check(reader.fieldnames == NETWORK_FIELDS, '%s: CSV header %r' % (where, reader.fieldnames))
+        rows = list(reader)
+        document = json.loads(json_run.stdout)
+        check(len(document) == len(targets), '%s: JSON targets' % where)
+        headers = [line for line in text_run.stdout.decode().splitlines()
+                   if line.startswith('target ')]
+        check(len(headers) == len(targets), '%s: one text header per target' % where)
+        brute = all_totals(parts, most, only)
+        for target_text, entry in zip(targets, document):
+            target = entry['target']
+            answers = entry['networks']
+            csv_answers = [dict(network=r['network'], resistors=int(r['resistors']),
+                                total_ohms=float(r['total_ohms']), error_ohms=float(r['error_ohms']),
+                                error_percent=float(r['error_percent']))
+                           for r in rows if float(r['target']) == target]
+            check(csv_answers == [{k: a[k] for k in csv_answers[0]} for a in answers]
+                  if csv_answers else not answers, '%s %s: CSV and JSON differ' % (where, target_text))
+            check(len(answers) == min(8, len(brute)), '%s %s: %d answers' %
+                  (where, target_text, len(answers)))
+            check_network_answers('%s %s' % (where, target_text), target, answers, parts, most, only)
+            best = min(abs(target - t) for t, _ in brute)
+            check(close(abs(answers[0]['error_ohms']), best, 1e-9) or best == answers[0]['error_ohms'],
+                  '%s %s: first error %r, exhaustive best %r' %
+                  (where, target_text, answers[0]['error_ohms'], best))
+
+
+def check_network_count_and_file(binary):
+    """All distinct networks when fewer than K exist; a values file."""
+    # E3 from 10 to 100: 10, 22, 47, 100 -> 4 single, 10 series, 10 parallel.
+    result = run(binary, ['-s', 'E3', '--range', '10..100', '-b', '100', '-f', 'json', '50'])
+    answers = json.loads(result.stdout)[0]['networks']
+    check(len(answers) == 24, 'E3 10..100: %d networks, want 24' % len(answers))
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'stock.txt')
+        with open(path, 'w') as f:
+            f.write('# my drawer\n4k7\n\n  2.2k  \n1000 ohm\n330R\n')
+        result = run(binary, ['--values', path, '-n', '3', '-b', '5', '-f', 'json'], '1234\n5k\n')
+        check(result.returncode == 0, 'values file: status %d %s' % (result.returncode, result.stderr))
+        parts = [4700.0, 2200.0, 1000.0, 330.0]
+        brute = all_totals(parts, 3)
+        for entry in json.loads(result.stdout):
+            check_network_answers('values file', entry['target'], entry['networks'], parts, 3, None)
+            best = min(abs(entry['target'] - t) for t, _ in brute)
+            check(close(abs(entry['networks'][0]['error_ohms']), best, 1e-9),
+                  'values file %r: first is not the best' % entry['target'])
+        with open(path, 'w') as f:
+            f.write('4k7\n10k\n4x7\n')
+        result = run(binary, ['--values', path, '-b', '3', '100'])
+        check(result.returncode == 2 and result.stdout == b'' and
+              result.stderr.decode() == 'ohmpair-list: %s: line 3: \'4x7\' is not a resistance value\n'
+              % path, 'bad values file: %r' % result.stderr)
+
+
+# --- dividers ---------------------------------------------------------------
+
+def worst_case(r1, r2, tol):
+    lo, hi = 1 - tol, 1 + tol
+    return r2 * lo / (r1 * hi + r2 * lo), r2 * hi / (r1 * lo + r2 * hi)
+
+
+def check_dividers(binary):
+    cases = [
+        # (options, parts, tolerance, total bounds, r2 bounds, goals, vref)
+        (['--divider', '1/3', '-s', 'E12'], series_values('E12', 1, 1e7), 0.10,
+         (1e3, 1e6), None, ['0.25', '0.9', '1/7'], None),
+        (['--vref', '0.8', '-s', 'E12', '--total', '10k..100k'], series_values('E12', 1, 1e7),
+         0.10, (1e4, 1e5), None, ['3.3', '5', '12V', '1800mV'], 0.8),
+        (['--vref', '1.25', '-c', '3', '--r2', '1k..2k2', '--tolerance', '2'],
+         series_values('E12', 1, 1e7), 0.02, (1e3, 1e6), (1e3, 2200), ['24', '1.8V', '2.5'], 1.25),
+        (['--divider', '0.5', '-s', 'E6', '--range', '100..10k', '--exclude', '1k'],
+         series_values('E6', 100, 1e4, exclude=(1000,)), 0.20, (1e3, 1e6), None, ['0.1'], None),
+    ]
+    for options, parts, tol, total, bottom, goals, vref in cases:
+        args = options + ['-b', '6']
+        where = ' '.join(args)
+        # A regulator's outputs may come as lines on standard input too.
+        stdin_run = run(binary, args + ['-f', 'csv'], '\n'.join(goals)) if vref else None
+        result = run(binary, args + ['-f', 'csv'] + goals)
+        if not check(result.returncode == 0, '%s: status %d %s' %
+                     (where, result.returncode, result.stderr)):
+            continue
+        reader = csv.DictReader(io.StringIO(result.stdout.decode('ascii')))
+        want = DIVIDER_FIELDS + (VOUT_FIELDS if vref else [])
+        check(reader.fieldnames == want, '%s: CSV header %r' % (where, reader.fieldnames))
+        rows = [{k: float(v) for k, v in row.items()} for row in reader]
+        if stdin_run is not None:
+            check(stdin_run.stdout == result.stdout, '%s: stdin and arguments differ' % where)
+        pairs = [(r1, r2) for r1 in parts for r2 in parts
+                 if total[0] <= r1 + r2 <= total[1] and
+                 (bottom is None or bottom[0] <= r2 <= bottom[1])]
+        by_goal = {}
+        for row in rows:
+            by_goal.setdefault(row['ratio'], []).append(row)
+        check(len(by_goal) == len(goals) + (1 if not vref else 0), '%s: %d goals' % (where, len(by_goal)))
+        for ratio, answers in by_goal.items():
+            previous = None
+            for a in answers:
+                r1, r2 = a['r1_ohms'], a['r2_ohms']
+                check(r1 in parts and r2 in parts and (r1, r2) in pairs,
+                      '%s: %r/%r not allowed' % (where, r1, r2))
+                actual = r2 / (r1 + r2)
+                check(a['actual_ratio'] == actual and a['error'] == ratio - actual and
+                      a['error_percent'] == (ratio - actual) * 100 / ratio,
+                      '%s: figures of %r' % (where, a))
+                low, high = worst_case(r1, r2, tol)
+                check(close(a['min_ratio'], low) and close(a['max_ratio'], high),
+                      '%s: worst case of %r, want %r %r' % (where, a, low, high))
+                if vref:
+                    check(close(a['actual_vout'], vref * (1 + r1 / r2)) and
+                          close(a['min_vout'], vref / high) and close(a['max_vout'], vref / low) and
+                          close(a['vout'] * ratio, vref), '%s: volts of %r' % (where, a))
+                rank = (abs(a['error']), r1 + r2, r1)
+                check(previous is None or previous < rank, '%s: %r out of order' % (where, a))
+                previous = rank
+            best = min(abs(ratio - r2 / (r1 + r2)) for r1, r2 in pairs)
+            check(abs(answers[0]['error']) == best, '%s %r: first error %r, every pair gives %r' %
+                  (where, ratio, answers[0]['error'], best))
+            check(len(answers) == min(6, len(pairs)), '%s: %d answers' % (where, len(answers)))
+
+
+def check_worst_case_by_hand(binary):
+    # 10k over 10k at 1 %: 9.9k / (10.1k + 9.9k) = 0.495 and 0.505 the other way.
+    result = run(binary, ['--divider', '0.5', '--values', '/dev/stdin', '--tolerance', '1',
+                          '-b', '1', '-f', 'json'], '10k\n')
+    pair = json.loads(result.stdout)[0]['pairs'][0]
+    check(close(pair['min_ratio'], 0.495) and close(pair['max_ratio'], 0.505), 'by hand: %r' % pair)
+    # 0.8 V reference, 33k over 10k at 5 %: 0.8 x (1 + 34.65/9.5) and 0.8 x (1 + 31.35/10.5).
+    result = run(binary, ['--vref', '0.8', '--vout', '3.44', '--values', '/dev/stdin',
+                          '--tolerance', '5', '-b', '1', '-f', 'json'], '33k\n10k\n')
+    pair = json.loads(result.stdout)[0]['pairs'][0]
+    check(close(pair['max_vout'], 0.8 * (1 + 34.65 / 9.5)) and
+          close(pair['min_vout'], 0.8 * (1 + 31.35 / 10.5)), 'by hand, volts: %r' % pair)
+
+
+# --- errors -----------------------------------------------------------------
+
+def check_errors(binary):
+    cases = [
+        (['--range', '10..1', '-b', '3', '100'], 'empty'),
+        (['--best', '0', '100'], '--best'),
+        (['--resistors', '5', '100'], '--resistors'),
+        (['-n', '2', '2000M'], 'out of range'),
+        (['-n', '2', '0.05'], 'out of range'),
+        (['--divider', '1.5'], 'between 0 and 1'),
+        (['--divider', '0'], 'between 0 and 1'),
+        (['--vref', '1.25', '--vout', '0.9'], 'above the reference'),
+        (['--vref', '1.25', '1.25'], 'above the reference'),
+        (['--divider', '0.5', '--total', '10k..1k'], 'empty'),
+        (['--divider', '0.5', '--r2', '..'], None),
+        (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
+        (['--vout', '3.3'], '--vref'),
+        (['--series-only', '-p', '100'], 'exclude each other'),
+        (['-s', 'E96+E24', '100'], 'union'),
+        (['--range', '10..1k', '100'], '--range'),
+        (['-b', '3', '--total', '1k..2k', '100'], '--total'),
+    ]
+    for args, words in cases:
+        result = run(binary, args)
+        err = result.stderr.decode()
+        if words is None:  # a good run, as a control
+            check(result.returncode == 0, '%s: status %d %s' % (args, result.returncode, err))
+            continue
+        check(result.returncode == 2 and result.stdout == b'' and err.count('\n') == 1 and
+              err.startswith('ohmpair-list: ') and words in err,
+              '%s: status %d, stdout %r, stderr %r' % (args, result.returncode, result.stdout, err))
+    # Bounds that leave no pair: a notice and status 1.
+    result = run(binary, ['--divider', '0.5', '--total', '1..1.5'])
+    check(result.returncode == 1 and result.stdout == b'' and
+          result.stderr.decode().count('\n') == 1, 'no pair: %r' % (result,))
+    # Bad lines on stdin are refused by number, the others listed, the same
+    # on one thread as on several.
+    lines = '4k7\n5G\n\n# note\n0.01\n100\n'
+    result = run(binary, ['-n', '2', '-f', 'csv', '-j', '1'], lines)
+    for args, text in ((['-n', '3', '-f', 'csv'], lines * 20),
+                       (['--vref', '0.8', '-f', 'json'], '3.3\n0.5\n5\n12V\n' * 20)):
+        runs = [run(binary, args + ['-j', jobs], text) for jobs in ('1', '4')]
+        check(runs[0].returncode == runs[1].returncode == 1 and
+              runs[0].stdout == runs[1].stdout and runs[0].stderr == runs[1].stderr,
+              '%s: --jobs 1 and 4 differ' % args)
+    check(result.returncode == 1 and
+          result.stderr.decode() == "ohmpair-list: line 2: target '5G' is not a resistance "
+          "(write it like 4700, 4k7, 4.7k, 2M2 or 470R)\nohmpair-list: line 5: target '0.01' "
+          "is out of range (0.1 to 1000000000 ohms)\n" and
+          {row['target'] for row in csv.DictReader(io.StringIO(result.stdout.decode()))} ==
+          {'4700', '100'}, 'stdin refusals: %r' % (result,))
+
+
+def main():
+    binary = sys.argv[1]
+    check_networks(binary)
+    check_network_count_and_file(binary)
+    check_dividers(binary)
+    check_worst_case_by_hand(binary)
+    check_errors(binary)
+    for failure in failures:
+        print('FAIL:', failure)
+    print('%d failures' % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
