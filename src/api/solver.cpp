@@ -9,8 +9,8 @@
 #include "solver/divider.h"
 #include "solver/divider_text.h"
 #include "solver/network_solver.h"
-#include "solver/network_target.h"
 #include "values/parts.h"
+#include "values/quoted_text.h"
 
 namespace ohmpair {
 
@@ -29,6 +29,16 @@ template <typename T>
 T Checked(Parsed<T> parsed) {
   if (!parsed.Ok()) throw std::invalid_argument(parsed.Error);
   return std::move(parsed.Value);
+}
+
+bool IsNetworkTarget(double ohms) {
+  return ohms >= kLowestNetworkTarget && ohms <= kHighestNetworkTarget;
+}
+
+// ohmpair-list's refusal of a network target outside its range.
+std::string NetworkTargetRangeProblem(std::string_view text) {
+  return "target " + QuotedInput(text) + " is out of range (" +
+         std::string(kNetworkTargetRangeText) + ")";
 }
 
 double NetworkTarget(double target) {
