@@ -17,6 +17,7 @@ namespace ohmpair {
 static_assert(lowest_network_target == kLowestNetworkTarget &&
                   highest_network_target == kHighestNetworkTarget,
               "the public network target range is the engine's");
+static_assert(most_answers == kMostBest, "as many answers as ohmpair-list's --best allows");
 static_assert(default_part_range.min_ohms == kDefaultPartRange.Min &&
                   default_part_range.max_ohms == kDefaultPartRange.Max &&
                   default_divider_total.min_ohms == kDefaultDividerTotal.Min &&
