@@ -167,6 +167,8 @@ int main(int argc, char** argv) {
   settings.Mode = options.Mode;
   settings.Sorted = options.Sorted;
   settings.Format = options.Format;
+  settings.Parts = options.Range;
+  settings.Excluded = options.Exclude;
   settings.Headers = options.Format == ListFormat::Text && (fromStdin || options.Targets.size() > 1);
 
   try {

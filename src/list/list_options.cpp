@@ -305,8 +305,6 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
         return "a union of series (" + SeriesUnionText(options.SeriesSet) + ")" + std::string(kExact);
       }
       if (!options.ValuesFile.empty()) return "--values" + std::string(kExact);
-      if (!options.Exclude.empty()) return "--exclude" + std::string(kExact);
-      if (options.Range) return "--range" + std::string(kExact);
       break;
     case ListKind::Networks:
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
@@ -541,8 +539,8 @@ std::string_view ListUsage() {
          "\n"
          "Networks choose from E48 and dividers from E96 unless --class, --series\n"
          "or --values says otherwise. The pair listing walks one whole series, as\n"
-         "the calculator does: unions, --values, --exclude and --range apply to\n"
-         "networks and dividers only.\n"
+         "the calculator does (unions and --values are for networks and dividers);\n"
+         "--range and --exclude then keep only its pairs whose parts they allow.\n"
          "\n"
          "A TARGET may be plain (4700, 4700.5), with an exponent (4.7e3), RKM (4R7,\n"
          "4k7, 2M2) or carry a multiplier (4.7k, 2.2M, 470R), optionally followed\n"

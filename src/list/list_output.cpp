@@ -7,6 +7,7 @@
 #include "display/result_line.h"
 #include "list/shortest_number.h"
 #include "order/match_sort.h"
+#include "search/match_filter.h"
 #include "search/pair_search.h"
 
 namespace ohmpair {
@@ -56,6 +57,9 @@ void ListWriter::End(std::string& out) {
 void ListWriter::Add(std::string& out, SearchRecord& record, double target) {
   RunSearch(record, target, settings_.Mode, ladder_);
   if (settings_.Sorted) OrderSortIndex(record);
+  if (settings_.Parts || !settings_.Excluded.empty()) {
+    KeepMatchesWithin(record, settings_.Parts.value_or(kAnyOhms), settings_.Excluded);
+  }
   switch (settings_.Format) {
     case ListFormat::Text:
       AppendText(out, record, target);

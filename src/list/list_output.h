@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "list/shortest_number.h"
 #include "search/search_record.h"
 #include "values/more_series.h"
+#include "values/parts.h"
 #include "values/preferred_tables.h"
 #include "values/series_ladder.h"
 
@@ -23,6 +25,10 @@ struct ListSettings {
   // target's matches. Off for a single target given as an argument, whose
   // output is exactly the result page's lines.
   bool Headers = false;
+  // --range and --exclude: the matches shown use only these parts. Without
+  // either, the list is the calculator's, row for row.
+  std::optional<OhmRange> Parts;
+  std::vector<double> Excluded;
 };
 
 // What a listing works in: the loaded tables and one search's record,

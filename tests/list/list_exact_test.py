@@ -363,7 +363,9 @@ def check_errors(binary):
         (['--vout', '3.3'], '--vref'),
         (['--series-only', '-p', '100'], 'exclude each other'),
         (['-s', 'E96+E24', '100'], 'union'),
-        (['--range', '10..1k', '100'], '--range'),
+        (['--values', '/dev/null', '100'], '--values'),
+        (['--range', '10..1k', '100'], None),
+        (['--exclude', '4k7', '100'], None),
         (['-b', '3', '--total', '1k..2k', '100'], '--total'),
     ]
     for args, words in cases:

@@ -200,7 +200,7 @@ TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgume
       {{"-n", "2", "1001M"}, "target '1001M' is out of range (0.1 to 1000000000 ohms)"},
       {{"5k", "--series", "E96+E5"}, "--series: 'E5' is not a series (E3, E6, E12, E24, E48, E96 or E192)"},
       {{"5k", "--series", "E96+E24"}, "a union of series (E24+E96) works with --best, --resistors or --divider only"},
-      {{"--exclude", "4k7", "100"}, "--exclude works with --best, --resistors or --divider only"},
+      {{"--values", "parts.txt", "100"}, "--values works with --best, --resistors or --divider only"},
       {{"-n", "3", "--tolerance", "1", "100"}, "--tolerance works with --divider or --vout only"},
       {{"-n", "3", "-u", "100"}, "--unsorted works with the calculator-style list only"},
       {{"--divider", "0.5", "-n", "3"}, "--resistors works with networks (--best, --resistors) only"},

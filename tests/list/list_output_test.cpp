@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -122,7 +123,7 @@ TEST(CsvListing, EveryRowHoldsTheResultPageFiguresExactly) {
   for (const SeriesName series : AllSeries) {
     for (const Connection mode : {Connection::Series, Connection::Parallel}) {
       for (const bool sorted : {true, false}) {
-        ListSettings settings{series, mode, sorted, ListFormat::Csv, false};
+        ListSettings settings{series, mode, sorted, ListFormat::Csv, false, std::nullopt, {}};
         const std::vector<std::string> lines = Lines(List(settings, targets).out);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0] + "\n", kCsvHeader);
@@ -145,6 +146,46 @@ TEST(CsvListing, EveryRowHoldsTheResultPageFiguresExactly) {
         EXPECT_EQ(row, lines.size());
       }
     }
+  }
+}
+
+// --range and --exclude keep exactly the unfiltered list's rows whose parts
+// are allowed, in the same order, and a single-value row is judged by its
+// one part alone.
+TEST(CsvListing, PartLimitsKeepTheAllowedRowsInTheirOrder) {
+  struct Case {
+    SeriesName series;
+    Connection mode;
+    bool sorted;
+    OhmRange range;
+    std::vector<double> excluded;
+  };
+  const std::vector<Case> cases = {
+      {SeriesName::E12, Connection::Series, true, {1000, 3300}, {}},
+      {SeriesName::E12, Connection::Series, false, kAnyOhms, {2200, 3300}},
+      {SeriesName::E24, Connection::Parallel, true, {1, 10000}, {4700}},
+      {SeriesName::E96, Connection::Parallel, false, {500, 1e7}, {}},
+      {SeriesName::E3, Connection::Series, true, {100, 100}, {}},  // maybe nothing left
+  };
+  const std::vector<double> targets = {99, 470, 4700, 12345.6, 2000000};
+  for (const Case& c : cases) {
+    const ListSettings all{c.series, c.mode, c.sorted, ListFormat::Csv, false, std::nullopt, {}};
+    const ListSettings some{c.series, c.mode, c.sorted, ListFormat::Csv, false, c.range, c.excluded};
+    std::vector<std::string> expected;
+    for (const std::string& line : Lines(List(all, targets).out)) {
+      const std::vector<std::string> f = Split(line);
+      if (f[0] == "target") {
+        expected.push_back(line);
+        continue;
+      }
+      const auto allowed = [&](double v) {
+        return c.range.Contains(v) &&
+               std::find(c.excluded.begin(), c.excluded.end(), v) == c.excluded.end();
+      };
+      const double second = Number(f[2]);
+      if (allowed(Number(f[1])) && (second == 0 || allowed(second))) expected.push_back(line);
+    }
+    EXPECT_EQ(Lines(List(some, targets).out), expected) << SeriesText(c.series);
   }
 }
 
