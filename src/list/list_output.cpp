@@ -55,7 +55,7 @@ void ListWriter::End(std::string& out) {
 
 void ListWriter::Add(std::string& out, SearchRecord& record, double target) {
   RunSearch(record, target, settings_.Mode, ladder_);
-  if (settings_.Sorted) OrderSortIndex(record);
+  if (settings_.Sorted) OrderSortIndex(record, settings_.Mode);
   switch (settings_.Format) {
     case ListFormat::Text:
       AppendText(out, record, target);
