@@ -105,48 +105,46 @@ constexpr int kMaxRankedRows = 128;
 // When no two keys are equal and none is NaN, ascending order is unique, so
 // the quicksort can only produce it: each row's place is then the number of
 // keys below its own, counted for all rows at once without a single branch
-// that depends on the keys. Counting the keys equal to each row's own finds
-// the lists where the quicksort's order of equal keys would matter, and
-// those (false returned, index untouched) go through the quicksort.
+// that depends on the keys. Equal keys share a place and leave the next one
+// empty, and a NaN is below nothing, so it shares the first place
+// with the lowest key; the empty places hold NaN, and any of these breaks
+// the strictly rising keys checked at the end. Such lists (false returned, index untouched) are the
+// ones where the quicksort's order of equal keys matters.
 __attribute__((target_clones("avx2", "default"))) bool PlaceDistinctKeys(SearchRecord& s) {
   const int count = s.MatchCount;
   if (count > kMaxRankedRows) return false;
   const int groups = (count + kLanes - 1) / kLanes;
-  // NaN in the padding is neither below nor equal to any key.
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  // NaN in the padding is below no key.
   alignas(32) std::array<float, kMaxRankedRows> keys;
   for (int p = 0; p < count; ++p) {
     const int16_t row = s.SortIndex[static_cast<std::size_t>(p) + 1];
     keys[static_cast<std::size_t>(p)] = s.Matches[static_cast<std::size_t>(row)].SortKey;
   }
-  for (int p = count; p < groups * kLanes; ++p) {
-    keys[static_cast<std::size_t>(p)] = std::numeric_limits<float>::quiet_NaN();
-  }
-  std::array<int16_t, kMaxRankedRows> place;
+  std::fill(keys.begin() + count, keys.begin() + groups * kLanes, kNaN);
+  std::array<float, kMaxRankedRows> placedKeys;
+  placedKeys.fill(kNaN);
+  std::array<int16_t, kMaxRankedRows> rows;
   for (int p = 0; p < count; ++p) {
     const float key = keys[static_cast<std::size_t>(p)];
     const Lanes own = Lanes{} + key;
     LaneCounts below{};
-    LaneCounts equal{};
     for (int g = 0; g < groups; ++g) {
       Lanes other;
       std::memcpy(&other, &keys[static_cast<std::size_t>(g * kLanes)], sizeof other);
       below -= other < own;
-      equal -= other == own;
     }
-    // A NaN key equals nothing, itself included, so it fails here too.
-    int same = 0;
-    int lower = 0;
-    for (int l = 0; l < kLanes; ++l) {
-      same += equal[l];
-      lower += below[l];
-    }
-    if (same != 1) return false;
-    place[static_cast<std::size_t>(p)] = static_cast<int16_t>(lower);
+    int place = 0;
+    for (int l = 0; l < kLanes; ++l) place += below[l];
+    placedKeys[static_cast<std::size_t>(place)] = key;
+    rows[static_cast<std::size_t>(place)] = s.SortIndex[static_cast<std::size_t>(p) + 1];
   }
-  std::array<int16_t, kMaxRankedRows> rows;
-  for (int p = 0; p < count; ++p) {
-    rows[static_cast<std::size_t>(place[static_cast<std::size_t>(p)])] = s.SortIndex[static_cast<std::size_t>(p) + 1];
+  // A single row is in order whatever its key.
+  bool rising = true;
+  for (int p = 1; p < count; ++p) {
+    rising &= placedKeys[static_cast<std::size_t>(p) - 1] < placedKeys[static_cast<std::size_t>(p)];
   }
+  if (!rising) return false;
   std::copy_n(rows.begin(), count, s.SortIndex.begin() + 1);
   return true;
 }
