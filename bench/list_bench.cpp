@@ -81,7 +81,7 @@ void BM_SearchAndSort(benchmark::State& run) {
     const double target = kTargets[next];
     next = (next + 1) % kTargets.size();
     ohmpair::RunSearch(record, target, mode, ladder);
-    ohmpair::OrderSortIndex(record);
+    ohmpair::OrderSortIndex(record, mode);
     benchmark::DoNotOptimize(record.SortIndex.data());
     benchmark::ClobberMemory();
   }

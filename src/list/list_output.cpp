@@ -56,7 +56,7 @@ void ListWriter::End(std::string& out) {
 
 void ListWriter::Add(std::string& out, SearchRecord& record, double target) {
   RunSearch(record, target, settings_.Mode, ladder_);
-  if (settings_.Sorted) OrderSortIndex(record);
+  if (settings_.Sorted) OrderSortIndex(record, settings_.Mode);
   if (settings_.Parts || !settings_.Excluded.empty()) {
     KeepMatchesWithin(record, settings_.Parts.value_or(kAnyOhms), settings_.Excluded);
   }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "display/exact_decimal.h"
 
 namespace ohmpair {
@@ -108,6 +110,60 @@ char* WriteWhole(char* out, double value) {
   return out;
 }
 
+// The shortest digits that read back as value (finite, not zero), laid out
+// as to_chars lays them out: plain unless the exponent form is strictly
+// shorter. {fmt}'s Dragonbox finds the same digits as libstdc++'s Ryu, the
+// shortest and of those the nearest, in about a third of the time.
+char* WriteShortestDigits(char* out, double value) {
+  const auto decimal = fmt::detail::dragonbox::to_decimal(value);
+  if (std::signbit(value)) *out++ = '-';
+  char digits[20];
+  const int count = static_cast<int>(WriteDigits(digits, decimal.significand) - digits);
+  const int exponent = decimal.exponent;
+  const int point = count + exponent;  // digits before the decimal point
+  const int shown = point - 1;         // the exponent form's exponent
+  const int magnitude = shown < 0 ? -shown : shown;
+  const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+  int plainLength = 0;
+  if (exponent >= 0) {
+    plainLength = count + exponent;
+  } else if (point > 0) {
+    plainLength = count + 1;
+  } else {
+    plainLength = 2 - point + count;
+  }
+  if (exponentLength < plainLength) {
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + count, out);
+    }
+    *out++ = 'e';
+    *out++ = shown < 0 ? '-' : '+';
+    if (magnitude >= 100) *out++ = static_cast<char>('0' + magnitude / 100);
+    std::memcpy(out, &kDigitPairs[static_cast<std::size_t>(magnitude % 100) * 2], 2);
+    return out + 2;
+  }
+  // A whole number in plain form is written with all its exact digits, not
+  // the shortest ones padded with zeros; those are the large ones, rare.
+  if (exponent >= 0) return std::to_chars(out, out + kLongestShortest, std::fabs(value)).ptr;
+  if (point > 0) {
+    out = std::copy(digits, digits + point, out);
+    *out++ = '.';
+    return std::copy(digits + point, digits + count, out);
+  }
+  *out++ = '0';
+  *out++ = '.';
+  out = std::fill_n(out, -point, '0');
+  return std::copy(digits, digits + count, out);
+}
+
+// Infinities, NaN and zero keep to_chars' own spelling.
+char* WriteShortestAny(char* out, double value) {
+  if (std::isfinite(value) && value != 0) return WriteShortestDigits(out, value);
+  return std::to_chars(out, out + kLongestShortest, value).ptr;
+}
+
 }  // namespace
 
 char* WriteShortest(char* out, double value) {
@@ -116,7 +172,7 @@ char* WriteShortest(char* out, double value) {
       static_cast<double>(static_cast<int64_t>(value)) == value) {
     return WriteWhole(out, value);
   }
-  return std::to_chars(out, out + kLongestShortest, value).ptr;
+  return WriteShortestAny(out, value);
 }
 
 namespace {
@@ -158,7 +214,7 @@ char* WriteShortestFewPlaces(char* out, double value) {
     // means that decimal reads back as the value.
     if (scaled / scale == value) return WritePlaces(out, scaled, places);
   }
-  return std::to_chars(out, out + kLongestShortest, value).ptr;
+  return WriteShortestAny(out, value);
 }
 
 void AppendShortest(std::string& out, double value) {

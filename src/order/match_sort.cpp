@@ -1,8 +1,11 @@
 #include "order/match_sort.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "search/search_record.h"
@@ -90,9 +93,63 @@ void SettleThree(Entries& e, int16_t low) {
   }
 }
 
-}  // namespace
+// Eight keys at a time; comparing two gives -1 in each lane that holds.
+using Lanes = float __attribute__((vector_size(32)));
+using LaneCounts = int32_t __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
 
-void OrderSortIndex(SearchRecord& s) {
+// Above this many rows counting ranks costs more than the quicksort's
+// mispredicted branches save.
+constexpr int kMaxRankedRows = 128;
+
+// When no two keys are equal and none is NaN, ascending order is unique, so
+// the quicksort can only produce it: each row's place is then the number of
+// keys below its own, counted for all rows at once without a single branch
+// that depends on the keys. Equal keys share a place and leave the next one
+// empty, and a NaN is below nothing, so it shares the first place
+// with the lowest key; the empty places hold NaN, and any of these breaks
+// the strictly rising keys checked at the end. Such lists (false returned, index untouched) are the
+// ones where the quicksort's order of equal keys matters.
+__attribute__((target_clones("avx2", "default"))) bool PlaceDistinctKeys(SearchRecord& s) {
+  const int count = s.MatchCount;
+  if (count > kMaxRankedRows) return false;
+  const int groups = (count + kLanes - 1) / kLanes;
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  // NaN in the padding is below no key.
+  alignas(32) std::array<float, kMaxRankedRows> keys;
+  for (int p = 0; p < count; ++p) {
+    const int16_t row = s.SortIndex[static_cast<std::size_t>(p) + 1];
+    keys[static_cast<std::size_t>(p)] = s.Matches[static_cast<std::size_t>(row)].SortKey;
+  }
+  std::fill(keys.begin() + count, keys.begin() + groups * kLanes, kNaN);
+  std::array<float, kMaxRankedRows> placedKeys;
+  placedKeys.fill(kNaN);
+  std::array<int16_t, kMaxRankedRows> rows;
+  for (int p = 0; p < count; ++p) {
+    const float key = keys[static_cast<std::size_t>(p)];
+    const Lanes own = Lanes{} + key;
+    LaneCounts below{};
+    for (int g = 0; g < groups; ++g) {
+      Lanes other;
+      std::memcpy(&other, &keys[static_cast<std::size_t>(g * kLanes)], sizeof other);
+      below -= other < own;
+    }
+    int place = 0;
+    for (int l = 0; l < kLanes; ++l) place += below[l];
+    placedKeys[static_cast<std::size_t>(place)] = key;
+    rows[static_cast<std::size_t>(place)] = s.SortIndex[static_cast<std::size_t>(p) + 1];
+  }
+  // A single row is in order whatever its key.
+  bool rising = true;
+  for (int p = 1; p < count; ++p) {
+    rising &= placedKeys[static_cast<std::size_t>(p) - 1] < placedKeys[static_cast<std::size_t>(p)];
+  }
+  if (!rising) return false;
+  std::copy_n(rows.begin(), count, s.SortIndex.begin() + 1);
+  return true;
+}
+
+void QuickSortIndex(SearchRecord& s) {
   const int16_t count = s.MatchCount;
   Entries e;
   for (int16_t p = 0; p <= count; ++p) {
@@ -141,6 +198,18 @@ void OrderSortIndex(SearchRecord& s) {
   for (int16_t p = 1; p <= count; ++p) {
     s.SortIndex[static_cast<std::size_t>(p)] = e[static_cast<std::size_t>(p)].row;
   }
+}
+
+}  // namespace
+
+void OrderSortIndex(SearchRecord& record, Connection mode) {
+  // Series totals come in equal pairs in every list seen, so counting ranks
+  // there would only find a tie and fall back.
+  if (mode == Connection::Series || !PlaceDistinctKeys(record)) QuickSortIndex(record);
+}
+
+void OrderSortIndex(SearchRecord& record) {
+  if (!PlaceDistinctKeys(record)) QuickSortIndex(record);
 }
 
 }  // namespace ohmpair

@@ -231,6 +231,15 @@ TEST(ShortestNumber, BothPrintersWriteExactlyWhatToCharsWrites) {
                                 std::numeric_limits<double>::infinity(),
                                 -std::numeric_limits<double>::infinity(),
                                 std::numeric_limits<double>::quiet_NaN()};
+  // Where the plain and the exponent form of a fraction tie or one wins by
+  // a character, three-digit exponents, a fraction above 10^15, and large
+  // whole numbers whose plain form has more digits than the shortest ones.
+  for (const double v : {0.001, 0.0001, 0.00012, 0.000123, 1.5e-5, 1.23456e-5, 1e-100, 1.5e-100,
+                         2.5e-99, 1e15 + 0.5, 1234567890123.25, 9007199254740994.0, 1.2345678901234567e19,
+                         4.3342700424735715e21, 1e21, 1e23}) {
+    values.push_back(v);
+    values.push_back(-v);
+  }
   for (int n = 0; n <= 120000; ++n) values.push_back(n);
   // Whole numbers where the exponent form wins or ties: d x 10^k and
   // two or three significant digits followed by zeros, both signs.
