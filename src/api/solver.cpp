@@ -32,16 +32,6 @@ T Checked(Parsed<T> parsed) {
   return std::move(parsed.Value);
 }
 
-bool IsNetworkTarget(double ohms) {
-  return ohms >= kLowestNetworkTarget && ohms <= kHighestNetworkTarget;
-}
-
-// ohmpair-list's refusal of a network target outside its range.
-std::string NetworkTargetRangeProblem(std::string_view text) {
-  return "target " + QuotedInput(text) + " is out of range (" +
-         std::string(kNetworkTargetRangeText) + ")";
-}
-
 double NetworkTarget(double target) {
   if (!IsNetworkTarget(target)) {
     throw std::invalid_argument(NetworkTargetRangeProblem(api::NumberText(target)));
@@ -49,18 +39,7 @@ double NetworkTarget(double target) {
   return target;
 }
 
-// The calculator's reader knows every notation; only its range is
-// narrower than the solver's.
-double NetworkTarget(std::string_view text) {
-  const TargetReading reading = ReadTarget(text);
-  if (reading.Problem != TargetProblem::None && reading.Problem != TargetProblem::OutOfRange) {
-    throw std::invalid_argument(TargetProblemText(text, reading.Problem));
-  }
-  if (!IsNetworkTarget(reading.Value)) {
-    throw std::invalid_argument(NetworkTargetRangeProblem(text));
-  }
-  return reading.Value;
-}
+double NetworkTarget(std::string_view text) { return Checked(ReadNetworkTarget(text)); }
 
 OhmRange EngineRange(const OhmsInterval& interval) {
   return {interval.min_ohms, interval.max_ohms};

@@ -12,16 +12,25 @@ SeriesUnion ExactSeries(const ListOptions& options) {
   return {options.Kind == ListKind::Divider ? SeriesName::E96 : SeriesName::E48};
 }
 
+PartChoice ListPartChoice(const ListOptions& options) {
+  PartChoice choice;
+  choice.Series = ExactSeries(options);
+  choice.Range = options.Range.value_or(kDefaultPartRange);
+  choice.Exclusions = options.Exclude;
+  return choice;
+}
+
 Parsed<std::vector<double>> ListParts(const ListOptions& options, std::vector<double>* unmatched) {
-  const OhmRange range = options.Range.value_or(kDefaultPartRange);
-  if (options.ValuesFile.empty()) {
-    return SeriesParts(ExactSeries(options), range, options.Exclude, unmatched);
+  PartChoice choice = ListPartChoice(options);
+  if (!options.ValuesFile.empty()) {
+    Parsed<std::vector<double>> values = ReadValuesFile(options.ValuesFile, ReadPartValue);
+    if (!values.Ok()) return values;
+    choice.Values = std::move(values.Value);
   }
-  Parsed<std::vector<double>> values = ReadValuesFile(options.ValuesFile, ReadPartValue);
-  if (!values.Ok()) return values;
-  Parsed<std::vector<double>> parts =
-      FinishParts(std::move(values.Value), range, options.Exclude, unmatched);
-  if (!parts.Ok()) parts.Error = options.ValuesFile + ": " + parts.Error;
+  Parsed<std::vector<double>> parts = ChosenParts(choice, unmatched);
+  if (!parts.Ok() && !options.ValuesFile.empty()) {
+    parts.Error = options.ValuesFile + ": " + parts.Error;
+  }
   return parts;
 }
 
@@ -48,12 +57,14 @@ DividerBounds DividerBoundsOf(const ListOptions& options) {
 }
 
 double DividerTolerance(const ListOptions& options) {
-  if (options.Tolerance) return *options.Tolerance;
-  if (options.ToleranceClass) {
+  // The class is ohmpair-list's own way to say a tolerance; it goes before
+  // the series'. The options refuse a values file without --tolerance, so
+  // the choice here never holds own values and the reading cannot fail.
+  if (!options.Tolerance && options.ToleranceClass) {
     constexpr double kClassTolerance[] = {0.001, 0.01, 0.05};
     return kClassTolerance[*options.ToleranceClass - 1];
   }
-  return UnionTolerance(ExactSeries(options));
+  return ChosenTolerance(ListPartChoice(options), options.Tolerance).Value;
 }
 
 DividerGoal DividerGoalOf(const ListOptions& options, double input) {

@@ -8,6 +8,7 @@
 #include "solver/divider.h"
 #include "solver/network_solver.h"
 #include "values/parsed.h"
+#include "values/parts.h"
 
 namespace ohmpair {
 
@@ -19,6 +20,10 @@ namespace ohmpair {
 // calculator's E48 for networks, E96 for dividers (feedback dividers are
 // mostly built from 1 % parts).
 SeriesUnion ExactSeries(const ListOptions& options);
+
+// The series (ExactSeries), range and exclusions as the library's part
+// choice; a values file is left for ListParts to read.
+PartChoice ListPartChoice(const ListOptions& options);
 
 // The parts: the values file or the series, within the range (1 ohm to
 // 10 Mohm unless --range narrows it), less the exclusions; ascending and

@@ -44,6 +44,26 @@ std::string TargetProblemText(std::string_view text, TargetProblem problem) {
   }
 }
 
+bool IsNetworkTarget(double ohms) {
+  return ohms >= kLowestNetworkTarget && ohms <= kHighestNetworkTarget;
+}
+
+std::string NetworkTargetRangeProblem(std::string_view text) {
+  return "target " + QuotedInput(text) + " is out of range (" +
+         std::string(kNetworkTargetRangeText) + ")";
+}
+
+// The pairs' reader knows every notation; only its range is narrower than
+// the networks'.
+Parsed<double> ReadNetworkTarget(std::string_view text) {
+  const TargetReading target = ReadTarget(text);
+  if (target.Problem != TargetProblem::None && target.Problem != TargetProblem::OutOfRange) {
+    return Parsed<double>::Bad(TargetProblemText(text, target.Problem));
+  }
+  if (!IsNetworkTarget(target.Value)) return Parsed<double>::Bad(NetworkTargetRangeProblem(text));
+  return Parsed<double>::Good(target.Value);
+}
+
 namespace {
 
 std::optional<ListFormat> FormatFromText(std::string_view text) {
@@ -331,18 +351,6 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   if (options.Bottom) return "--r2" + std::string(kDivider);
   if (options.Tolerance) return "--tolerance" + std::string(kDivider);
   return {};
-}
-
-Parsed<double> ReadNetworkTarget(std::string_view text) {
-  const TargetReading target = ReadTarget(text);
-  if (target.Problem != TargetProblem::None && target.Problem != TargetProblem::OutOfRange) {
-    return Parsed<double>::Bad(TargetProblemText(text, target.Problem));
-  }
-  if (!(target.Value >= kLowestNetworkTarget && target.Value <= kHighestNetworkTarget)) {
-    return Parsed<double>::Bad("target " + QuotedInput(text) + " is out of range (" +
-                               std::string(kNetworkTargetRangeText) + ")");
-  }
-  return Parsed<double>::Good(target.Value);
 }
 
 Parsed<double> ReadVout(std::string_view text, double vref) {

@@ -94,6 +94,17 @@ TargetReading ReadTarget(std::string_view text);
 // does (escaped and cut short).
 std::string TargetProblemText(std::string_view text, TargetProblem problem);
 
+// Whether a network target lies within kLowestNetworkTarget to
+// kHighestNetworkTarget, both included.
+bool IsNetworkTarget(double ohms);
+
+// The refusal of a network target outside that range, quoting `text`.
+std::string NetworkTargetRangeProblem(std::string_view text);
+
+// A network target in any notation ReadTarget takes, within the network
+// range; on failure Error is the one-line message.
+Parsed<double> ReadNetworkTarget(std::string_view text);
+
 // One item of a run's input read as the run's mode takes it: a target of
 // 99 to 2 Mohm for the pairs, 0.1 ohm to 1 Gohm for networks, a ratio
 // (0.25, 1/4) or an output voltage (3.3, 3.3V, 3300mV) with --vref for a
