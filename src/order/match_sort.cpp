@@ -113,31 +113,45 @@ constexpr int kMaxRankedRows = 128;
 __attribute__((target_clones("avx2", "default"))) bool PlaceDistinctKeys(SearchRecord& s) {
   const int count = s.MatchCount;
   if (count > kMaxRankedRows) return false;
+  // Rows are counted sixteen at a time, in two groups of eight lanes, each
+  // other key set against all of them: the count of a row is then its lane
+  // with no lanes to add up, and the two groups keep two chains of sums in
+  // flight. The padding rows' lanes count anything and are never placed.
   const int groups = (count + kLanes - 1) / kLanes;
+  const int paddedGroups = (groups + 1) / 2 * 2;
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-  // NaN in the padding is below no key.
   alignas(32) std::array<float, kMaxRankedRows> keys;
   for (int p = 0; p < count; ++p) {
     const int16_t row = s.SortIndex[static_cast<std::size_t>(p) + 1];
     keys[static_cast<std::size_t>(p)] = s.Matches[static_cast<std::size_t>(row)].SortKey;
   }
-  std::fill(keys.begin() + count, keys.begin() + groups * kLanes, kNaN);
+  std::fill(keys.begin() + count, keys.begin() + paddedGroups * kLanes, kNaN);
   std::array<float, kMaxRankedRows> placedKeys;
-  placedKeys.fill(kNaN);
+  std::fill_n(placedKeys.begin(), count, kNaN);
   std::array<int16_t, kMaxRankedRows> rows;
-  for (int p = 0; p < count; ++p) {
-    const float key = keys[static_cast<std::size_t>(p)];
-    const Lanes own = Lanes{} + key;
-    LaneCounts below{};
-    for (int g = 0; g < groups; ++g) {
-      Lanes other;
-      std::memcpy(&other, &keys[static_cast<std::size_t>(g * kLanes)], sizeof other);
-      below -= other < own;
+  for (int g = 0; g < groups; g += 2) {
+    Lanes ownA;
+    Lanes ownB;
+    std::memcpy(&ownA, &keys[static_cast<std::size_t>(g * kLanes)], sizeof ownA);
+    std::memcpy(&ownB, &keys[static_cast<std::size_t>((g + 1) * kLanes)], sizeof ownB);
+    LaneCounts belowA{};
+    LaneCounts belowB{};
+    for (int q = 0; q < count; ++q) {
+      const float k = keys[static_cast<std::size_t>(q)];
+      const Lanes other = {k, k, k, k, k, k, k, k};
+      belowA -= other < ownA;
+      belowB -= other < ownB;
     }
-    int place = 0;
-    for (int l = 0; l < kLanes; ++l) place += below[l];
-    placedKeys[static_cast<std::size_t>(place)] = key;
-    rows[static_cast<std::size_t>(place)] = s.SortIndex[static_cast<std::size_t>(p) + 1];
+    alignas(32) std::array<int32_t, 2 * kLanes> below;
+    std::memcpy(below.data(), &belowA, sizeof belowA);
+    std::memcpy(below.data() + kLanes, &belowB, sizeof belowB);
+    const int lanes = std::min(2 * kLanes, count - g * kLanes);
+    for (int l = 0; l < lanes; ++l) {
+      const int p = g * kLanes + l;
+      const auto place = static_cast<std::size_t>(below[static_cast<std::size_t>(l)]);
+      placedKeys[place] = keys[static_cast<std::size_t>(p)];
+      rows[place] = s.SortIndex[static_cast<std::size_t>(p) + 1];
+    }
   }
   // A single row is in order whatever its key.
   bool rising = true;
