@@ -322,8 +322,9 @@ class Query {
   static constexpr std::size_t kMaxSeeded = 64;
   using SeedErrors = InlineBuffer<double, 2048>;
 
-  // Per part a in the upper half below the centre (where a is the larger
-  // share, as the best often have it), the inner entries either side of the one
+  // Per part a from 0.7 of the centre up to it (a the larger share, as the
+  // best often have it; a wider band costs more than it narrows), the inner
+  // entries either side of the one
   // a needs; keep(part index of a, inner id) as the walk's own test.
   template <bool InSiemens, class Inner, class Keep>
   void SeedJoin(const Inner& inner, SeedErrors& errors, Keep keep) const {
@@ -331,7 +332,7 @@ class Query {
     const double centre = InSiemens ? g_ : t_;
     const std::size_t size = inner.Size();
     if (size == 0) return;
-    for (std::size_t ka = leaves.Find(centre / 2); ka < leaves.Size(); ++ka) {
+    for (std::size_t ka = leaves.Find(centre * 0.7); ka < leaves.Size(); ++ka) {
       const double a = leaves.Values()[ka];
       if (!(a < centre)) break;
       const std::size_t ia = leaves.Id(ka);
