@@ -324,8 +324,8 @@ class Query {
 
   // Per part a from 0.7 of the centre up to it (a the larger share, as the
   // best often have it; a wider band costs more than it narrows), the inner
-  // entries either side of the one
-  // a needs; keep(part index of a, inner id) as the walk's own test.
+  // entries either side of the one a needs; keep(part index of a, inner id)
+  // as the walk's own test.
   template <bool InSiemens, class Inner, class Keep>
   void SeedJoin(const Inner& inner, SeedErrors& errors, Keep keep) const {
     const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
