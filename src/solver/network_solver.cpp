@@ -104,6 +104,18 @@ class BestNetworks {
   // No network whose |error| is above this can be an answer.
   double Bound() const { return bound_; }
 
+  // capacity: how many distinct networks the bound needs behind it.
+  std::size_t Capacity() const { return capacity_; }
+
+  // A bound that capacity distinct networks of the search are known to
+  // meet, before they are offered: the bound offered networks set can only
+  // come down to it or below, so the answers stay the same, but the walks
+  // start narrow instead of narrowing one offer at a time.
+  void Seed(double bound) {
+    seed_ = std::min(seed_, bound);
+    bound_ = std::min(bound_, seed_);
+  }
+
   // slots: part indices in the shape's text order, not yet canonical;
   // total: as the search worked it out. True when the bound narrowed.
   bool Offer(NetworkShape shape, PartSlots slots, double total) {
@@ -135,7 +147,7 @@ class BestNetworks {
     for (std::size_t j = n - 1; j > 0; --j) errors[j] = std::min(errors[j], std::max(errors[j - 1], error));
     errors[0] = std::min(errors[0], error);
     if (few_ < capacity_) return false;
-    bound_ = errors[few_ - 1] + kSlack * (errors[few_ - 1] + target_);
+    bound_ = std::min(seed_, errors[few_ - 1] + kSlack * (errors[few_ - 1] + target_));
     return true;
   }
 
@@ -149,7 +161,7 @@ class BestNetworks {
     }
     std::push_heap(heap_.begin(), heap_.end());
     if (heap_.size() < capacity_) return false;
-    bound_ = heap_.front() + kSlack * (heap_.front() + target_);
+    bound_ = std::min(seed_, heap_.front() + kSlack * (heap_.front() + target_));
     return true;
   }
 
@@ -208,6 +220,7 @@ class BestNetworks {
   std::vector<double> heap_;
   InlineBuffer<Candidate, 512> candidates_;
   double bound_ = kInfinity;
+  double seed_ = kInfinity;
 };
 
 struct Window {
@@ -260,9 +273,78 @@ class Query {
     const SolverTables& t = tables_;
     Around(InOhms{t.LeafOhms}, [&] { return Window{lo_, t_, hi_}; },
            [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
+    if (maxResistors >= 2) SeedBound(maxResistors);
     if (maxResistors >= 2) Two();
     if (maxResistors >= 3) Three();
     if (maxResistors >= 4) Four();
+  }
+
+  // Each part's nearest join with each shape's inner table, a cheap look at
+  // networks the walks will offer anyway, so their capacity-th error is a
+  // sound bound to start from. The totals are worked out as the walks work
+  // them out; the margin covers what canonical evaluation might shift.
+  void SeedBound(int maxResistors) {
+    const std::size_t wanted = best_.Capacity();
+    if (wanted > kMaxSeeded) return;
+    const SolverTables& t = tables_;
+    SeedErrors errors;
+    if (series_) {
+      SeedJoin<false>(InOhms{t.LeafOhms}, errors, [](std::size_t ia, uint32_t ib) { return ib <= ia; });
+    }
+    if (parallel_) {
+      SeedJoin<true>(InOhms{t.LeafSiemens}, errors, [](std::size_t ia, uint32_t ib) { return ib >= ia; });
+    }
+    if (maxResistors >= 3) {
+      if (series_) {
+        SeedJoin<false>(InOhms{t.SeriesOhms}, errors, [](std::size_t ia, uint32_t id) { return HiOf(id) <= ia; });
+      }
+      if (parallel_) {
+        InSiemens(t.ParallelOhms, t.ParallelSiemens, [&](const auto& inner) {
+          SeedJoin<true>(inner, errors, [](std::size_t ia, uint32_t id) { return LoOf(id) >= ia; });
+        });
+      }
+      if (mixed_) {
+        SeedJoin<false>(InOhms{t.ParallelOhms}, errors, [](std::size_t, uint32_t) { return true; });
+        InSiemens(t.SeriesOhms, t.SeriesSiemens, [&](const auto& inner) {
+          SeedJoin<true>(inner, errors, [](std::size_t, uint32_t) { return true; });
+        });
+      }
+    }
+    if (errors.size() < wanted) return;
+    double* const kth = errors.begin() + (wanted - 1);
+    std::nth_element(errors.begin(), kth, errors.end());
+    best_.Seed(*kth + 2 * kSlack * (*kth + t_));
+    Refresh();
+  }
+
+  // Above this many answers the seed pass is skipped: two joins a part
+  // rarely hold that many near the target.
+  static constexpr std::size_t kMaxSeeded = 64;
+  using SeedErrors = InlineBuffer<double, 2048>;
+
+  // Per part a from 0.7 of the centre up to it (a the larger share, as the
+  // best often have it; a wider band costs more than it narrows), the inner
+  // entries either side of the one a needs; keep(part index of a, inner id)
+  // as the walk's own test.
+  template <bool InSiemens, class Inner, class Keep>
+  void SeedJoin(const Inner& inner, SeedErrors& errors, Keep keep) const {
+    const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
+    const double centre = InSiemens ? g_ : t_;
+    const std::size_t size = inner.Size();
+    if (size == 0) return;
+    for (std::size_t ka = leaves.Find(centre * 0.7); ka < leaves.Size(); ++ka) {
+      const double a = leaves.Values()[ka];
+      if (!(a < centre)) break;
+      const std::size_t ia = leaves.Id(ka);
+      const double need = centre - a;
+      std::size_t k = inner.Near(need);
+      while (k < size && inner.Value(k) < need) ++k;
+      for (std::size_t j = k > 0 ? k - 1 : k; j <= k && j < size; ++j) {
+        if (!keep(ia, inner.Id(j))) continue;
+        const double v = inner.Value(j);
+        errors.push_back(std::fabs(t_ - (InSiemens ? 1 / (a + v) : a + v)));
+      }
+    }
   }
 
   void Two() {
