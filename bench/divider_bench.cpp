@@ -15,9 +15,9 @@ namespace {
 
 using namespace ohmpair;
 
-constexpr std::array<double, 12> kRatios = {
-    0.8 / 3.3, 0.6 / 1.8,  1.25 / 24.0, 0.5 / 0.9, 1.0 / 3.0, 0.1,
-    0.01,      0.999,      0.8 / 12.0,  1.2 / 5.0, 0.5 / 15.0, 0.123456};
+constexpr std::array<double, 12> kRatios = {0.8 / 3.3,  0.6 / 1.8, 1.25 / 24.0, 0.5 / 0.9,
+                                            1.0 / 3.0,  0.1,       0.01,        0.999,
+                                            0.8 / 12.0, 1.2 / 5.0, 0.5 / 15.0,  0.123456};
 
 void SolveOver(benchmark::State& run, SeriesName series) {
   const std::vector<double> parts = SeriesParts({series}, kDefaultPartRange, {}).Value;
@@ -25,8 +25,7 @@ void SolveOver(benchmark::State& run, SeriesName series) {
   if (run.range(0) != 0) bounds.Total = {1, 1e8};
   std::size_t next = 0;
   for (auto _ : run) {
-    const auto answers =
-        SolveDivider(parts, RatioGoal(kRatios[next]).Value, bounds, 10, 0.01);
+    const auto answers = SolveDivider(parts, RatioGoal(kRatios[next]).Value, bounds, 10, 0.01);
     benchmark::DoNotOptimize(answers.Value.data());
     next = (next + 1) % kRatios.size();
   }
@@ -43,8 +42,7 @@ BENCHMARK(BM_DividerE192)->ArgName("wide_total")->DenseRange(0, 1);
 
 void BM_SeriesPartsE96PlusE24(benchmark::State& run) {
   for (auto _ : run) {
-    const auto parts =
-        SeriesParts({SeriesName::E24, SeriesName::E96}, kDefaultPartRange, {}).Value;
+    const auto parts = SeriesParts({SeriesName::E24, SeriesName::E96}, kDefaultPartRange, {}).Value;
     benchmark::DoNotOptimize(parts.data());
   }
 }

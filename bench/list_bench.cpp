@@ -18,9 +18,9 @@ namespace {
 
 using namespace ohmpair;
 
-constexpr std::array<double, 16> kTargets = {99.0,   150.5,   333.3,   470.0,   1000.0,   1234.5,
-                                             4700.0, 8250.0,  10000.0, 22222.0, 56789.0,  100000.0,
-                                             333333, 470000,  999999.5, 2000000.0};
+constexpr std::array<double, 16> kTargets = {99.0,   150.5,  333.3,    470.0,    1000.0,  1234.5,
+                                             4700.0, 8250.0, 10000.0,  22222.0,  56789.0, 100000.0,
+                                             333333, 470000, 999999.5, 2000000.0};
 
 void RunCalculations(benchmark::State& run, SeriesName series, Connection mode, ListFormat format) {
   ListState state;
@@ -42,7 +42,8 @@ void RunCalculations(benchmark::State& run, SeriesName series, Connection mode, 
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  run.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
+  run.counters["lines"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Calculation(benchmark::State& run) {

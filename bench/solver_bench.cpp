@@ -18,10 +18,12 @@ using namespace ohmpair;
 std::vector<double> PartsOf(int seriesSize) {
   PreferredTables tables;
   LoadPreferredTables(tables);
-  const PreferredTable mantissas = seriesSize == 24 ? PreferredTable(E24Table) : PreferredTable(tables.E96);
+  const PreferredTable mantissas =
+      seriesSize == 24 ? PreferredTable(E24Table) : PreferredTable(tables.E96);
   std::vector<double> parts;
   for (int16_t decade = -1; decade <= 3; ++decade) {
-    for (std::size_t i = 1; i < mantissas.size(); ++i) parts.push_back(PreferredOhms(mantissas[i], decade));
+    for (std::size_t i = 1; i < mantissas.size(); ++i)
+      parts.push_back(PreferredOhms(mantissas[i], decade));
   }
   parts.push_back(1e6);
   return parts;

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The Linux console's keypad 5 and Shift-Tab, and a VT52-style Up.
     own = {{"\x1b[G", ohmpair::ExtendedKeyText(76)},
            {"\x1b\t", ohmpair::ExtendedKeyText(15)},
-           {"\x1b" "A", ohmpair::kKeyUp}};
+           {"\x1b"
+            "A",
+            ohmpair::kKeyUp}};
   }
   ohmpair::KeyDecoder decoder(own, (settings & 1) != 0 ? Latin1 : nullptr);
   const std::size_t pause_every = settings >> 2;

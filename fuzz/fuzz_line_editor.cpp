@@ -14,8 +14,8 @@
 
 #include "console/memory_console.h"
 #include "display/typed_number.h"
-#include "shell/read_number.h"
 #include "fuzz_keys.h"
+#include "shell/read_number.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
+#include "ohmpair/pairs.h"
+
 #include <stdexcept>
 #include <string>
 
 #include "display/result_line.h"
 #include "list/list_options.h"
-#include "ohmpair/pairs.h"
 #include "order/match_sort.h"
 #include "search/pair_search.h"
 #include "search/search_record.h"
@@ -69,8 +70,8 @@ std::vector<Pair> pairs(double target, const std::vector<double>& values, bool p
   return ListPairs(checked, api::OwnTable(values), parallel, ordered);
 }
 
-std::vector<Pair> pairs(std::string_view target, const std::vector<double>& values,
-                        bool parallel, bool ordered) {
+std::vector<Pair> pairs(std::string_view target, const std::vector<double>& values, bool parallel,
+                        bool ordered) {
   const double checked = read_target(target);
   return ListPairs(checked, api::OwnTable(values), parallel, ordered);
 }

@@ -1,10 +1,11 @@
+#include "ohmpair/series.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "ohmpair/series.h"
 #include "search/match_table.h"
 #include "search/pair_search.h"
 #include "series_tables.h"
@@ -119,7 +120,9 @@ std::vector<std::string> series_names() {
   return names;
 }
 
-std::vector<double> series(std::string_view name) { return api::DecadeValues(api::NamedTable(name)); }
+std::vector<double> series(std::string_view name) {
+  return api::DecadeValues(api::NamedTable(name));
+}
 
 std::vector<double> series(const std::vector<double>& values) {
   return api::DecadeValues(api::OwnTable(values));

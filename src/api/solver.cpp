@@ -1,10 +1,11 @@
+#include "ohmpair/solver.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "list/list_options.h"
-#include "ohmpair/solver.h"
 #include "series_tables.h"
 #include "solver/divider.h"
 #include "solver/divider_text.h"
@@ -71,8 +72,8 @@ PartChoice EngineParts(const PartOptions& parts) {
 void CheckBest(int best) {
   if (best < 1 || best > most_answers) {
     throw std::invalid_argument("best must be a whole number from 1 to " +
-                                std::to_string(most_answers) + ", not '" +
-                                std::to_string(best) + "'");
+                                std::to_string(most_answers) + ", not '" + std::to_string(best) +
+                                "'");
   }
 }
 

@@ -9,19 +9,19 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 
 // Extended keys arrive as code 0 followed by the PC scan code.
-inline const std::string kKeyPageDown = std::string("\0\x51", 2);   // 0, 81
-inline const std::string kKeyPageUp = std::string("\0\x49", 2);     // 0, 73
-inline const std::string kKeyLeft = std::string("\0\x4b", 2);       // 0, 75
-inline const std::string kKeyRight = std::string("\0\x4d", 2);      // 0, 77
-inline const std::string kKeyUp = std::string("\0\x48", 2);         // 0, 72
-inline const std::string kKeyDown = std::string("\0\x50", 2);       // 0, 80
-inline const std::string kKeyHome = std::string("\0\x47", 2);       // 0, 71
-inline const std::string kKeyEnd = std::string("\0\x4f", 2);        // 0, 79
-inline const std::string kKeyInsert = std::string("\0\x52", 2);     // 0, 82
-inline const std::string kKeyDelete = std::string("\0\x53", 2);     // 0, 83
-inline const std::string kKeyEnter = "\r";                          // 13
-inline const std::string kKeyBackspace = "\b";                      // 8
-inline const std::string kKeyEscape = "\x1b";                       // 27
+inline const std::string kKeyPageDown = std::string("\0\x51", 2);  // 0, 81
+inline const std::string kKeyPageUp = std::string("\0\x49", 2);    // 0, 73
+inline const std::string kKeyLeft = std::string("\0\x4b", 2);      // 0, 75
+inline const std::string kKeyRight = std::string("\0\x4d", 2);     // 0, 77
+inline const std::string kKeyUp = std::string("\0\x48", 2);        // 0, 72
+inline const std::string kKeyDown = std::string("\0\x50", 2);      // 0, 80
+inline const std::string kKeyHome = std::string("\0\x47", 2);      // 0, 71
+inline const std::string kKeyEnd = std::string("\0\x4f", 2);       // 0, 79
+inline const std::string kKeyInsert = std::string("\0\x52", 2);    // 0, 82
+inline const std::string kKeyDelete = std::string("\0\x53", 2);    // 0, 83
+inline const std::string kKeyEnter = "\r";                         // 13
+inline const std::string kKeyBackspace = "\b";                     // 8
+inline const std::string kKeyEscape = "\x1b";                      // 27
 
 // The 80x25 text console, keyboard and speaker the calculator draws on.
 // Text is bytes, each byte a code page 437 code point (so 201 is the

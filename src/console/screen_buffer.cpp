@@ -9,8 +9,7 @@ namespace {
 
 // Code page 437 as the PC shows it: 0x01-0x1F and 0x7F are glyphs, not
 // control codes, because the program writes bytes straight into cells.
-constexpr std::u32string_view kLowGlyphs =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u32string_view kLowGlyphs = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 constexpr std::u32string_view kHighGlyphs =
     U"⌂"
     U"ÇüéâäàåçêëèïîìÄÅ"

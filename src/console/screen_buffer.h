@@ -10,8 +10,8 @@
 namespace ohmpair {
 
 struct Cell {
-  uint8_t ch = ' ';     // code page 437 code point
-  uint8_t color = 7;    // foreground palette number
+  uint8_t ch = ' ';   // code page 437 code point
+  uint8_t color = 7;  // foreground palette number
   bool operator==(const Cell&) const = default;
 };
 

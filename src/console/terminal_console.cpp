@@ -205,7 +205,8 @@ void TerminalConsole::SetMode(bool color) {
   if (color && !colors_ready_ && has_colors()) {
     start_color();
     if (COLOR_PAIRS > 8) {
-      for (short i = 0; i < 8; ++i) init_pair(static_cast<short>(i + 1), kCursesColors[i], COLOR_BLACK);
+      for (short i = 0; i < 8; ++i)
+        init_pair(static_cast<short>(i + 1), kCursesColors[i], COLOR_BLACK);
       colors_ready_ = true;
     }
   }
@@ -284,7 +285,8 @@ void TerminalConsole::Present() {
         const std::string_view glyph = Cp437ToUtf8(cell.ch);
         mvaddnstr(row - 1, column - 1, glyph.data(), static_cast<int>(glyph.size()));
       } else {
-        mvaddch(row - 1, column - 1, static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.ch))));
+        mvaddch(row - 1, column - 1,
+                static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.ch))));
       }
     }
   }
@@ -315,8 +317,8 @@ void TerminalConsole::PresentNotice() {
 
 void TerminalConsole::Service(int timeout_ms) {
   if (decoder_.Waiting()) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(escape_deadline_ -
-                                                                   std::chrono::steady_clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        escape_deadline_ - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       EndEscape();
       timeout_ms = 0;

@@ -124,7 +124,8 @@ bool InstallSignalHandlers(const termios& original, const std::string& restore) 
         Install(kEndingSignals[i], OnEndingSignal, SA_RESETHAND, g_previous_ending[i]);
   }
   for (std::size_t i = 0; i < kNotedSignals.size(); ++i) {
-    g_installed_noted[i] = Install(kNotedSignals[i], OnNotedSignal, SA_RESTART, g_previous_noted[i]);
+    g_installed_noted[i] =
+        Install(kNotedSignals[i], OnNotedSignal, SA_RESTART, g_previous_noted[i]);
   }
   return true;
 }

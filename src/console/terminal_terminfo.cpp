@@ -103,7 +103,8 @@ std::string CheckTerminalType(std::string& restore, std::vector<KeySequence>& ke
     // the rest; then attributes, colours, cursor, keypad, and the normal
     // screen last.
     restore = "\x18";
-    for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) AppendCapability(restore, name);
+    for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
+      AppendCapability(restore, name);
     keys = TerminalKeys();
   }
   del_curterm(cur_term);

@@ -23,14 +23,22 @@ bool IsFinal(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 // the cursor key mode.
 int CursorScanCode(char final) {
   switch (final) {
-    case 'A': return 72;
-    case 'B': return 80;
-    case 'C': return 77;
-    case 'D': return 75;
-    case 'H': return 71;
-    case 'F': return 79;
-    case 'E': return 76;  // keypad 5
-    default: return 0;
+    case 'A':
+      return 72;
+    case 'B':
+      return 80;
+    case 'C':
+      return 77;
+    case 'D':
+      return 75;
+    case 'H':
+      return 71;
+    case 'F':
+      return 79;
+    case 'E':
+      return 76;  // keypad 5
+    default:
+      return 0;
   }
 }
 
@@ -39,15 +47,26 @@ int TildeScanCode(int number) {
   if (number >= 11 && number <= 15) return 59 + number - 11;  // F1..F5
   if (number >= 17 && number <= 21) return 64 + number - 17;  // F6..F10
   switch (number) {
-    case 1: case 7: return 71;  // Home
-    case 2: return 82;          // Insert
-    case 3: return 83;          // Delete
-    case 4: case 8: return 79;  // End
-    case 5: return 73;          // Page Up
-    case 6: return 81;          // Page Down
-    case 23: return 133;        // F11
-    case 24: return 134;        // F12
-    default: return 0;
+    case 1:
+    case 7:
+      return 71;  // Home
+    case 2:
+      return 82;  // Insert
+    case 3:
+      return 83;  // Delete
+    case 4:
+    case 8:
+      return 79;  // End
+    case 5:
+      return 73;  // Page Up
+    case 6:
+      return 81;  // Page Down
+    case 23:
+      return 133;  // F11
+    case 24:
+      return 134;  // F12
+    default:
+      return 0;
   }
 }
 
@@ -82,7 +101,7 @@ std::string Ss3Key(std::string_view body) {
   if (body.size() != 1) return "";  // a modifier before the final byte
   const char final = body[0];
   if (final >= 'P' && final <= 'S') return ExtendedKeyText(59 + final - 'P');  // F1..F4
-  if (final == 'M') return kKeyEnter;  // keypad Enter
+  if (final == 'M') return kKeyEnter;                                          // keypad Enter
   // The numeric keypad in application mode types what is written on it.
   if (final >= 'p' && final <= 'y') return std::string(1, static_cast<char>('0' + final - 'p'));
   constexpr std::string_view keypad_from = "jklmnoX";

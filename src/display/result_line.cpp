@@ -60,11 +60,11 @@ MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.S
     // The first column is the same field in both masks; its text is used
     // only where both write it alike.
     std::array<char, kColumnRoom> other{};
-    c.firstMade = whole.FieldCount() > 1 && tenth.FieldCount() > 1 &&
-                  whole.FieldWidth(0) == tenth.FieldWidth(0) &&
-                  whole.FieldWidth(0) <= kColumnRoom && whole.WriteField(0, c.first.data(), value) &&
-                  tenth.WriteField(0, other.data(), value) &&
-                  std::memcmp(c.first.data(), other.data(), whole.FieldWidth(0)) == 0;
+    c.firstMade =
+        whole.FieldCount() > 1 && tenth.FieldCount() > 1 &&
+        whole.FieldWidth(0) == tenth.FieldWidth(0) && whole.FieldWidth(0) <= kColumnRoom &&
+        whole.WriteField(0, c.first.data(), value) && tenth.WriteField(0, other.data(), value) &&
+        std::memcmp(c.first.data(), other.data(), whole.FieldWidth(0)) == 0;
     const PreparedMask& second = LineMaskFor(value);
     c.secondMade = second.FieldCount() > 1 && second.FieldWidth(1) <= kColumnRoom &&
                    second.WriteField(1, c.second.data(), value);

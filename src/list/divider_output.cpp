@@ -46,8 +46,8 @@ void DividerWriter::End(std::string& out, bool listedAny) const {
 }
 
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first) const {
-  const Parsed<std::vector<DividerAnswer>> answers = SolveDivider(
-      settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance);
+  const Parsed<std::vector<DividerAnswer>> answers =
+      SolveDivider(settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance);
   if (!answers.Ok() || answers.Value.empty()) return false;
   Append(out, goal, answers.Value, first);
   return true;
@@ -89,8 +89,8 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
     case ListFormat::Csv:
       for (const DividerAnswer& a : answers) {
         AppendShortest(out, goal.Ratio);
-        for (const double value : {a.R1, a.R2, a.Ratio, a.Error, a.ErrorPercent, a.MinRatio,
-                                   a.MaxRatio}) {
+        for (const double value :
+             {a.R1, a.R2, a.Ratio, a.Error, a.ErrorPercent, a.MinRatio, a.MaxRatio}) {
           out += ',';
           AppendShortest(out, value);
         }

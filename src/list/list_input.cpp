@@ -72,7 +72,8 @@ bool LineReader::Next(std::string_view& line) {
     const std::size_t scanned = end_ - begin_;
     if (!Fill()) {
       if (failed_ || (begin_ == end_ && !skipping_)) return false;
-      line = skipping_ ? std::string_view() : std::string_view(buffer_.data() + begin_, end_ - begin_);
+      line =
+          skipping_ ? std::string_view() : std::string_view(buffer_.data() + begin_, end_ - begin_);
       tooLong_ = std::exchange(skipping_, false);
       begin_ = end_;
       ++lineNumber_;

@@ -48,7 +48,8 @@ class Output {
   // False once a write has failed; the error is reported once.
   bool Flush() {
     if (failed_) return false;
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
+    if (!buffer_.empty() &&
+        std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
       Fail();
     }
     buffer_.clear();
@@ -169,7 +170,8 @@ int main(int argc, char** argv) {
   settings.Format = options.Format;
   settings.Parts = options.Range;
   settings.Excluded = options.Exclude;
-  settings.Headers = options.Format == ListFormat::Text && (fromStdin || options.Targets.size() > 1);
+  settings.Headers =
+      options.Format == ListFormat::Text && (fromStdin || options.Targets.size() > 1);
 
   try {
     std::unique_ptr<ModeLister> lister;

@@ -37,7 +37,8 @@ std::string TargetProblemText(std::string_view text, TargetProblem problem) {
       return "target " + QuotedInput(text) +
              ": a lower-case m would mean milli (write M for mega, k for kilo)";
     case TargetProblem::OutOfRange:
-      return "target " + QuotedInput(text) + " is out of range (" + std::string(kTargetRangeText) + ")";
+      return "target " + QuotedInput(text) + " is out of range (" + std::string(kTargetRangeText) +
+             ")";
     default:
       return "target " + QuotedInput(text) +
              " is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)";
@@ -67,12 +68,11 @@ Parsed<double> ReadNetworkTarget(std::string_view text) {
 namespace {
 
 std::optional<ListFormat> FormatFromText(std::string_view text) {
-  constexpr std::array<std::pair<std::string_view, ListFormat>, 3> kNames = {{
-      {"text", ListFormat::Text}, {"csv", ListFormat::Csv}, {"json", ListFormat::Json}}};
+  constexpr std::array<std::pair<std::string_view, ListFormat>, 3> kNames = {
+      {{"text", ListFormat::Text}, {"csv", ListFormat::Csv}, {"json", ListFormat::Json}}};
   for (const auto& [name, format] : kNames) {
-    if (name.size() == text.size() &&
-        std::equal(name.begin(), name.end(), text.begin(),
-                   [](char a, char b) { return a == ToLower(b); })) {
+    if (name.size() == text.size() && std::equal(name.begin(), name.end(), text.begin(),
+                                                 [](char a, char b) { return a == ToLower(b); })) {
       return format;
     }
   }
@@ -88,26 +88,16 @@ struct OptionName {
   bool hasShort;
 };
 constexpr std::array<OptionName, 21> kOptions = {{
-    {"class", 'c', true, true},
-    {"series", 's', true, true},
-    {"format", 'f', true, true},
-    {"jobs", 'j', true, true},
-    {"parallel", 'p', false, true},
-    {"unsorted", 'u', false, true},
-    {"help", 'h', false, true},
-    {"version", 'V', false, true},
-    {"best", 'b', true, true},
-    {"resistors", 'n', true, true},
-    {"series-only", 'S', false, false},
-    {"values", 'v', true, false},
-    {"exclude", 'x', true, false},
-    {"range", 'r', true, false},
-    {"divider", 'd', true, false},
-    {"vout", 'o', true, false},
-    {"vref", 'e', true, false},
-    {"total", 't', true, false},
-    {"r2", '2', true, false},
-    {"tolerance", 'T', true, false},
+    {"class", 'c', true, true},         {"series", 's', true, true},
+    {"format", 'f', true, true},        {"jobs", 'j', true, true},
+    {"parallel", 'p', false, true},     {"unsorted", 'u', false, true},
+    {"help", 'h', false, true},         {"version", 'V', false, true},
+    {"best", 'b', true, true},          {"resistors", 'n', true, true},
+    {"series-only", 'S', false, false}, {"values", 'v', true, false},
+    {"exclude", 'x', true, false},      {"range", 'r', true, false},
+    {"divider", 'd', true, false},      {"vout", 'o', true, false},
+    {"vref", 'e', true, false},         {"total", 't', true, false},
+    {"r2", '2', true, false},           {"tolerance", 'T', true, false},
     {"", '\0', false, false},
 }};
 
@@ -217,15 +207,16 @@ std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
     case 'j': {
       const std::optional<int> jobs = WholeNumber(value, 1, kMostJobs);
       if (!jobs) {
-        return named + " must be a whole number from 1 to " + std::to_string(kMostJobs) +
-               ", not " + QuotedInput(value);
+        return named + " must be a whole number from 1 to " + std::to_string(kMostJobs) + ", not " +
+               QuotedInput(value);
       }
       options.Jobs = *jobs;
       return {};
     }
     case 'b':
       options.Best = WholeNumber(value, 1, kMostBest);
-      if (!options.Best) return named + " must be a whole number from 1 to 100000, not " + QuotedInput(value);
+      if (!options.Best)
+        return named + " must be a whole number from 1 to 100000, not " + QuotedInput(value);
       return {};
     case 'n':
       options.Resistors = WholeNumber(value, 1, kMaxNetworkResistors);
@@ -247,7 +238,9 @@ std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
       const OhmRange defaults = option == 'r' ? kDefaultPartRange : kAnyOhms;
       Parsed<OhmRange> range = ParseOhmRange(value, ReadPartValue, defaults);
       if (!range.Ok()) return named + ": " + range.Error;
-      (option == 'r' ? options.Range : option == 't' ? options.Total : options.Bottom) = range.Value;
+      (option == 'r'   ? options.Range
+       : option == 't' ? options.Total
+                       : options.Bottom) = range.Value;
       return {};
     }
     case 'd':
@@ -322,7 +315,8 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   switch (options.Kind) {
     case ListKind::Pairs:
       if (options.SeriesSet.size() > 1) {
-        return "a union of series (" + SeriesUnionText(options.SeriesSet) + ")" + std::string(kExact);
+        return "a union of series (" + SeriesUnionText(options.SeriesSet) + ")" +
+               std::string(kExact);
       }
       if (!options.ValuesFile.empty()) return "--values" + std::string(kExact);
       break;
@@ -332,7 +326,8 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       break;
     case ListKind::Divider:
       if (state.dividerGiven && (state.voutGiven || options.Vref)) {
-        return "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / Vout)";
+        return "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / "
+               "Vout)";
       }
       if (!options.Vref && !state.dividerGiven) {
         return "--vout needs --vref, the regulator's reference voltage";

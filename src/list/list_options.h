@@ -43,18 +43,18 @@ struct ListOptions {
   // The class of a --class that no later --series overrode: its tolerance
   // is the divider's default.
   std::optional<int16_t> ToleranceClass;
-  std::optional<int> Best;       // --best K
-  std::optional<int> Resistors;  // --resistors N
-  bool SeriesOnly = false;       // --series-only
-  std::string ValuesFile;        // --values FILE
-  std::vector<double> Exclude;   // --exclude V[,V...]
+  std::optional<int> Best;        // --best K
+  std::optional<int> Resistors;   // --resistors N
+  bool SeriesOnly = false;        // --series-only
+  std::string ValuesFile;         // --values FILE
+  std::vector<double> Exclude;    // --exclude V[,V...]
   std::optional<OhmRange> Range;  // --range MIN..MAX (open ends keep 1 ohm, 10 Mohm)
   // Divider mode.
-  bool DividerStdin = false;           // --divider -: ratios on standard input
-  std::optional<double> Vref;          // --vref V
-  std::optional<OhmRange> Total;       // --total MIN..MAX (open ends: no limit)
-  std::optional<OhmRange> Bottom;      // --r2 MIN..MAX (open ends: no limit)
-  std::optional<double> Tolerance;     // --tolerance PCT, as a fraction
+  bool DividerStdin = false;        // --divider -: ratios on standard input
+  std::optional<double> Vref;       // --vref V
+  std::optional<OhmRange> Total;    // --total MIN..MAX (open ends: no limit)
+  std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
+  std::optional<double> Tolerance;  // --tolerance PCT, as a fraction
 };
 
 // The networks and divider pairs answer this many when --best is not given.

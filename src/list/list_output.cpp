@@ -157,10 +157,11 @@ void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double
   out.append(SeriesText(settings_.Series));
   out.append("\", \"mode\": \"");
   out.append(ModeName(settings_.Mode));
-  out.append(settings_.Sorted ? "\", \"sorted\": true, \"matches\": [" : "\", \"sorted\": false, \"matches\": [");
-  constexpr std::string_view kKeys[] = {", \"first_ohms\": ", ", \"second_ohms\": ",
-                                        ", \"total_ohms\": ", ", \"error_ohms\": ",
-                                        ", \"error_percent\": "};
+  out.append(settings_.Sorted ? "\", \"sorted\": true, \"matches\": ["
+                              : "\", \"sorted\": false, \"matches\": [");
+  constexpr std::string_view kKeys[] = {
+      ", \"first_ohms\": ", ", \"second_ohms\": ", ", \"total_ohms\": ", ", \"error_ohms\": ",
+      ", \"error_percent\": "};
   char* const rows = rows_.data();
   char* p = rows;
   for (int16_t r = 1; r <= record.MatchCount; ++r) {

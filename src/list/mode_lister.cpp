@@ -63,7 +63,9 @@ class NetworkLister final : public ModeLister {
 class DividerLister final : public ModeLister {
  public:
   DividerLister(const ListOptions& options, DividerSettings settings, DividerListing listing)
-      : ModeLister(options), settings_(std::move(settings)), writer_(settings_, std::move(listing)) {}
+      : ModeLister(options),
+        settings_(std::move(settings)),
+        writer_(settings_, std::move(listing)) {}
 
   void Begin(std::string& out) override { writer_.Begin(out); }
   bool ListValue(double value, bool first, std::string& out, std::string& message) override {
@@ -140,8 +142,8 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   settings.Regulator = options.Vref.has_value();
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
-  const Parsed<std::vector<DividerAnswer>> probe = SolveDivider(
-      settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance);
+  const Parsed<std::vector<DividerAnswer>> probe =
+      SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance);
   if (!probe.Ok()) {
     setup.Error = probe.Error;
     setup.Status = 2;

@@ -8,9 +8,9 @@
 namespace ohmpair {
 
 std::string NetworkKindText(const SolverOptions& options) {
-  std::string text = options.MaxResistors == 1 ? "1 resistor"
-                                               : "up to " + std::to_string(options.MaxResistors) +
-                                                     " resistors";
+  std::string text = options.MaxResistors == 1
+                         ? "1 resistor"
+                         : "up to " + std::to_string(options.MaxResistors) + " resistors";
   switch (options.Shapes) {
     case ShapeFilter::Any:
       return text;

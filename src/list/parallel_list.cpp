@@ -387,7 +387,7 @@ class Driver {
   std::exception_ptr failure_;
 
   // The reading thread's own.
-  std::unique_ptr<TargetLister> own_;  // the opening, the end, a first line again
+  std::unique_ptr<TargetLister> own_;     // the opening, the end, a first line again
   std::unique_ptr<TargetLister> serial_;  // with one thread, the batches' own
   std::string serialOut_;
   std::size_t written_ = 0;

@@ -1,5 +1,7 @@
 #include "list/shortest_number.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -7,8 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#include <fmt/format.h>
 
 #include "display/exact_decimal.h"
 
@@ -168,8 +168,7 @@ char* WriteShortestAny(char* out, double value) {
 
 char* WriteShortest(char* out, double value) {
   // The round trip through an integer is the cheap wholeness test.
-  if (std::fabs(value) < kWholeLimit &&
-      static_cast<double>(static_cast<int64_t>(value)) == value) {
+  if (std::fabs(value) < kWholeLimit && static_cast<double>(static_cast<int64_t>(value)) == value) {
     return WriteWhole(out, value);
   }
   return WriteShortestAny(out, value);
@@ -233,8 +232,7 @@ void AppendJsonNumber(std::string& out, double value) {
 LadderTexts::LadderTexts(const SeriesLadder& ladder) {
   for (std::size_t slot = 0; slot < ladder.Slots(); ++slot) {
     char text[kLongestShortest];
-    const auto length =
-        static_cast<std::size_t>(WriteShortest(text, ladder.SlotOhms(slot)) - text);
+    const auto length = static_cast<std::size_t>(WriteShortest(text, ladder.SlotOhms(slot)) - text);
     Text entry{};
     if (length <= entry.chars.size()) {
       std::memcpy(entry.chars.data(), text, length);

@@ -14,7 +14,8 @@ std::string PeopleNumber(double value) {
   const int magnitude = static_cast<int>(std::floor(std::log10(std::abs(value))));
   const int decimals = std::clamp(kFigures - 1 - magnitude, 0, kMostDecimals);
   char text[400];
-  char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+  char* end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
   std::string number(text, end);
   if (number.find('.') != std::string::npos) {
     number.erase(number.find_last_not_of('0') + 1);
@@ -26,7 +27,8 @@ std::string PeopleNumber(double value) {
 
 std::string PlainNumber(double value) {
   char text[400];
-  return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
+  return std::string(text,
+                     std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
 }
 
 void AppendTable(std::string& out, const std::vector<std::vector<std::string>>& rows) {

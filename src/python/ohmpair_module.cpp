@@ -153,9 +153,8 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("error_ohms", &ohmpair::Pair::error_ohms, "target minus total")
       .def_readonly("error_percent", &ohmpair::Pair::error_percent)
       .def("__repr__", [](const py::object& p) { return PairRepr(p); })
-      .def("__eq__", [](const ohmpair::Pair& a, const ohmpair::Pair& b) {
-        return PairTuple(a).equal(PairTuple(b));
-      })
+      .def("__eq__", [](const ohmpair::Pair& a,
+                        const ohmpair::Pair& b) { return PairTuple(a).equal(PairTuple(b)); })
       .def("astuple", &PairTuple,
            "(first_ohms, second_ohms, total_ohms, error_ohms, error_percent)");
 
@@ -189,8 +188,9 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("error_ohms", &ohmpair::NetworkRow::error_ohms, "target minus total")
       .def_readonly("error_percent", &ohmpair::NetworkRow::error_percent)
       .def("__repr__", [](const py::object& row) {
-        return RowRepr(row, "NetworkRow", {"network", "values", "resistors", "total_ohms",
-                                           "error_ohms", "error_percent"});
+        return RowRepr(
+            row, "NetworkRow",
+            {"network", "values", "resistors", "total_ohms", "error_ohms", "error_percent"});
       });
 
   const char* networksDoc =
@@ -200,8 +200,8 @@ PYBIND11_MODULE(ohmpair, m) {
       "less `exclude`, within `range` (ohms; an end of None keeps the default, 1 or 1e7).\n"
       "only=\"series\" or \"parallel\" keeps networks of that join alone.";
   const auto networkArgs = [&](auto function, const char* doc) {
-    m.def("networks", function, py::arg("target"), py::arg("resistors") = 2,
-          py::arg("best") = 10, py::arg("series") = "E48", py::arg("values") = py::none(),
+    m.def("networks", function, py::arg("target"), py::arg("resistors") = 2, py::arg("best") = 10,
+          py::arg("series") = "E48", py::arg("values") = py::none(),
           py::arg("exclude") = py::tuple(), py::arg("range") = OpenRange{1.0, 1e7},
           py::arg("only") = py::none(), doc);
   };
@@ -222,8 +222,9 @@ PYBIND11_MODULE(ohmpair, m) {
                     "R2 at its low end and R1 at its high end")
       .def_readonly("max_ratio", &ohmpair::DividerRow::max_ratio)
       .def("__repr__", [](const py::object& row) {
-        return RowRepr(row, "DividerRow", {"r1_ohms", "r2_ohms", "actual_ratio", "error",
-                                           "error_percent", "min_ratio", "max_ratio"});
+        return RowRepr(row, "DividerRow",
+                       {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
+                        "max_ratio"});
       });
   py::class_<ohmpair::FeedbackRow, ohmpair::DividerRow>(
       m, "FeedbackRow", "A divider pair for a regulator's feedback, with its output voltages.")
@@ -233,8 +234,8 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("max_vout", &ohmpair::FeedbackRow::max_vout)
       .def("__repr__", [](const py::object& row) {
         return RowRepr(row, "FeedbackRow",
-                       {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent",
-                        "min_ratio", "max_ratio", "vout", "actual_vout", "min_vout", "max_vout"});
+                       {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
+                        "max_ratio", "vout", "actual_vout", "min_vout", "max_vout"});
       });
 
   // divider() and feedback() take the same keywords after their goal.

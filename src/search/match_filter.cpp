@@ -11,7 +11,7 @@ namespace {
 
 bool Allowed(double ohms, const OhmRange& range, std::span<const double> excluded) {
   return range.Contains(ohms) && std::none_of(excluded.begin(), excluded.end(),
-                                               [&](double v) { return SameOhms(v, ohms); });
+                                              [&](double v) { return SameOhms(v, ohms); });
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ inline constexpr int kMatchCapacity = 256;
 struct MatchRow {
   int16_t FirstMantissa = 0;
   int16_t FirstDecade = 0;
-  int16_t SecondMantissa = 0;   // 0 in a single-value row
-  int16_t SecondDecade = 0;     // 0 in a single-value row
-  float SortKey = 0.0F;         // combined value minus target, single precision
+  int16_t SecondMantissa = 0;  // 0 in a single-value row
+  int16_t SecondDecade = 0;    // 0 in a single-value row
+  float SortKey = 0.0F;        // combined value minus target, single precision
 };
 
 using MatchTable = std::array<MatchRow, kMatchCapacity + 1>;

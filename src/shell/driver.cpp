@@ -1,7 +1,6 @@
 #include "shell/driver.h"
 
 #include "console/console.h"
-#include "values/ascii.h"
 #include "search/pair_search.h"
 #include "shell/draw_helpers.h"
 #include "shell/frame_dialogs.h"
@@ -9,6 +8,7 @@
 #include "shell/program_state.h"
 #include "shell/result_page.h"
 #include "shell/sort_matches.h"
+#include "values/ascii.h"
 
 namespace ohmpair {
 

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "display/number_text.h"
 #include "display/typed_number.h"
-#include "shell/read_number.h"
 #include "shell/draw_helpers.h"
 #include "shell/program_state.h"
+#include "shell/read_number.h"
 
 namespace ohmpair {
 

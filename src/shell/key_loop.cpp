@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "values/ascii.h"
 #include "search/match_table.h"
 #include "shell/program_state.h"
 #include "shell/result_page.h"
 #include "shell/sort_matches.h"
+#include "values/ascii.h"
 
 namespace ohmpair {
 

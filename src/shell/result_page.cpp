@@ -40,7 +40,8 @@ void ShowResultPage(Console& console, ProgramState& state) {
       console.Write(kBlankResultLine);
       continue;
     }
-    console.Write(MatchLineText(state.Search, state.TargetValue, state.ConnectionMode, state.ListPosition));
+    console.Write(
+        MatchLineText(state.Search, state.TargetValue, state.ConnectionMode, state.ListPosition));
     console.EndLine();
   }
   state.PageRow = kFirstResultRow - 1;

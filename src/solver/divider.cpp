@@ -97,8 +97,8 @@ std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double 
         std::partition_point(first, parts.end(), [&](double r1) { return r1 + r2 <= highTotal; });
     // The crossing is placed by the ratio as computed rather than by the
     // ideal R1 = R2 (1 - r) / r, whose own rounding could put it one off.
-    const auto crossing = std::partition_point(
-        first, last, [&](double r1) { return DividerRatio(r1, r2) > ratio; });
+    const auto crossing =
+        std::partition_point(first, last, [&](double r1) { return DividerRatio(r1, r2) > ratio; });
     for (auto r1 = crossing; r1 != first && offer(*(r1 - 1), r2); --r1) {
     }
     for (auto r1 = crossing; r1 != last && offer(*r1, r2); ++r1) {
@@ -115,7 +115,8 @@ RatioSpread WorstCaseRatio(double r1, double r2, double tolerance) {
 
 Parsed<DividerGoal> RatioGoal(double ratio) {
   if (!(ratio > 0.0 && ratio < 1.0)) {
-    return Parsed<DividerGoal>::Bad("the ratio must lie between 0 and 1 (the output over the input)");
+    return Parsed<DividerGoal>::Bad(
+        "the ratio must lie between 0 and 1 (the output over the input)");
   }
   return Parsed<DividerGoal>::Good({ratio, std::nullopt});
 }
@@ -170,8 +171,8 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
     a.MaxRatio = spread.Max;
     if (goal.Feedback) {
       const double vref = goal.Feedback->Vref;
-      a.Vout = VoutFigures{goal.Feedback->Vout, vref * (1.0 + pair.R1 / pair.R2),
-                           vref / spread.Max, vref / spread.Min};
+      a.Vout = VoutFigures{goal.Feedback->Vout, vref * (1.0 + pair.R1 / pair.R2), vref / spread.Max,
+                           vref / spread.Min};
     }
     answers.push_back(a);
   }

@@ -20,7 +20,7 @@ inline constexpr OhmRange kDefaultDividerTotal{1e3, 1e6};
 
 struct DividerBounds {
   OhmRange Total = kDefaultDividerTotal;  // R1 + R2, both ends inclusive
-  std::optional<OhmRange> Bottom;          // R2, when a data sheet fixes it
+  std::optional<OhmRange> Bottom;         // R2, when a data sheet fixes it
 };
 
 struct DividerPair {

@@ -57,7 +57,8 @@ void AppendRkm(std::string& out, double ohms) {
   if (!(ohms > 0) || !std::isfinite(ohms)) return AppendShortestOhms(out, ohms);
   // The shortest digits and the power of ten of the first one.
   char sci[kValueRoom];
-  char* const sciEnd = std::to_chars(sci, sci + sizeof sci, ohms, std::chars_format::scientific).ptr;
+  char* const sciEnd =
+      std::to_chars(sci, sci + sizeof sci, ohms, std::chars_format::scientific).ptr;
   const char* const e = std::find(sci, sciEnd, 'e');
   std::string_view digits(sci, static_cast<std::size_t>(e - sci));
   std::string kept;
@@ -123,7 +124,8 @@ int ResistorCount(NetworkShape shape) {
   static constexpr std::array<int8_t, kNetworkShapeCount> kCounts = [] {
     std::array<int8_t, kNetworkShapeCount> counts{};
     for (std::size_t s = 0; s < kNetworkShapeCount; ++s) {
-      for (const char c : kShapes[s].Pattern) counts[s] = static_cast<int8_t>(counts[s] + (c >= '0' && c <= '9'));
+      for (const char c : kShapes[s].Pattern)
+        counts[s] = static_cast<int8_t>(counts[s] + (c >= '0' && c <= '9'));
     }
     return counts;
   }();
@@ -202,7 +204,9 @@ double NetworkTotal(const Network& network) {
   return v0;
 }
 
-std::string NetworkText(const Network& network) { return WriteNetwork(network, AppendShortestOhms); }
+std::string NetworkText(const Network& network) {
+  return WriteNetwork(network, AppendShortestOhms);
+}
 
 std::string NetworkRkmText(const Network& network) { return WriteNetwork(network, AppendRkm); }
 

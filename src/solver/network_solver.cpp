@@ -144,7 +144,8 @@ class BestNetworks {
     // is a mispredicted branch per offer (a third of those in a query);
     // instead every slot takes min(itself, max(the one below, error)),
     // which inserts it into the ascending run (the last one falls off).
-    for (std::size_t j = n - 1; j > 0; --j) errors[j] = std::min(errors[j], std::max(errors[j - 1], error));
+    for (std::size_t j = n - 1; j > 0; --j)
+      errors[j] = std::min(errors[j], std::max(errors[j - 1], error));
     errors[0] = std::min(errors[0], error);
     if (few_ < capacity_) return false;
     bound_ = std::min(seed_, errors[few_ - 1] + kSlack * (errors[few_ - 1] + target_));
@@ -271,8 +272,12 @@ class Query {
     parallel_ = filter != ShapeFilter::SeriesOnly;
     mixed_ = filter == ShapeFilter::Any;
     const SolverTables& t = tables_;
-    Around(InOhms{t.LeafOhms}, [&] { return Window{lo_, t_, hi_}; },
-           [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
+    Around(
+        InOhms{t.LeafOhms},
+        [&] {
+          return Window{lo_, t_, hi_};
+        },
+        [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
     if (maxResistors >= 2) SeedBound(maxResistors);
     if (maxResistors >= 2) Two();
     if (maxResistors >= 3) Three();
@@ -289,14 +294,17 @@ class Query {
     const SolverTables& t = tables_;
     SeedErrors errors;
     if (series_) {
-      SeedJoin<false>(InOhms{t.LeafOhms}, errors, [](std::size_t ia, uint32_t ib) { return ib <= ia; });
+      SeedJoin<false>(InOhms{t.LeafOhms}, errors,
+                      [](std::size_t ia, uint32_t ib) { return ib <= ia; });
     }
     if (parallel_) {
-      SeedJoin<true>(InOhms{t.LeafSiemens}, errors, [](std::size_t ia, uint32_t ib) { return ib >= ia; });
+      SeedJoin<true>(InOhms{t.LeafSiemens}, errors,
+                     [](std::size_t ia, uint32_t ib) { return ib >= ia; });
     }
     if (maxResistors >= 3) {
       if (series_) {
-        SeedJoin<false>(InOhms{t.SeriesOhms}, errors, [](std::size_t ia, uint32_t id) { return HiOf(id) <= ia; });
+        SeedJoin<false>(InOhms{t.SeriesOhms}, errors,
+                        [](std::size_t ia, uint32_t id) { return HiOf(id) <= ia; });
       }
       if (parallel_) {
         InSiemens(t.ParallelOhms, t.ParallelSiemens, [&](const auto& inner) {
@@ -391,12 +399,15 @@ class Query {
 
   void Four() {
     const SolverTables& t = tables_;
-    if (series_) SweepPairs<false>(t.SeriesOhms, t.SeriesOhms, Pairing::OneKind, NetworkShape::Series4);
+    if (series_)
+      SweepPairs<false>(t.SeriesOhms, t.SeriesOhms, Pairing::OneKind, NetworkShape::Series4);
     if (parallel_) {
-      SweepPairs<true>(t.ParallelSiemens, t.ParallelSiemens, Pairing::OneKind, NetworkShape::Parallel4);
+      SweepPairs<true>(t.ParallelSiemens, t.ParallelSiemens, Pairing::OneKind,
+                       NetworkShape::Parallel4);
     }
     if (mixed_) {
-      SweepPairs<false>(t.SeriesOhms, t.ParallelOhms, Pairing::TwoTables, NetworkShape::Series2Parallel);
+      SweepPairs<false>(t.SeriesOhms, t.ParallelOhms, Pairing::TwoTables,
+                        NetworkShape::Series2Parallel);
       SweepPairs<true>(t.ParallelSiemens, t.SeriesSiemens, Pairing::TwoTables,
                        NetworkShape::Parallel2Series);
       SweepPairs<true>(t.SeriesSiemens, t.SeriesSiemens, Pairing::Groups,
@@ -474,15 +485,20 @@ class Query {
     // a must leave room for some inner entry on both sides of the window.
     const double innerLowest = inner.Value(0);
     const double innerHighest = inner.Value(inner.Size() - 1);
-    const std::size_t first = leaves.Find(std::max(share > 0 ? lo / share : 0.0, lo - innerHighest));
+    const std::size_t first =
+        leaves.Find(std::max(share > 0 ? lo / share : 0.0, lo - innerHighest));
     for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
       const double a = leaves.Values()[ka];
       if (a > hi - innerLowest) break;
       const std::size_t ia = leaves.Id(ka);
-      Around(inner, [&] { return Window{lo - a, centre - a, hi - a}; },
-             [&](std::size_t k, double v) {
-               return take(ia, inner.Id(k), InSiemens ? 1 / (a + v) : a + v);
-             });
+      Around(
+          inner,
+          [&] {
+            return Window{lo - a, centre - a, hi - a};
+          },
+          [&](std::size_t k, double v) {
+            return take(ia, inner.Id(k), InSiemens ? 1 / (a + v) : a + v);
+          });
     }
   }
 
@@ -538,19 +554,23 @@ class Query {
   // bInSiemens); b runs over [bFirst, bLast] in ohms. totalOf(rest) is the
   // network's total.
   template <class Inner, class TotalOf, class Keep>
-  void SecondLeaf(const Inner& inner, bool bInSiemens, Window rest, double bFirst,
-                  double bLast, NetworkShape shape, std::size_t ia, TotalOf totalOf, Keep keep) {
+  void SecondLeaf(const Inner& inner, bool bInSiemens, Window rest, double bFirst, double bLast,
+                  NetworkShape shape, std::size_t ia, TotalOf totalOf, Keep keep) {
     const SortedTable& leaves = tables_.LeafOhms;
     const double* siemens = tables_.LeafSiemens.Values();
     const std::size_t n = leaves.Size();
     for (std::size_t ib = leaves.Find(bFirst); ib < n; ++ib) {
       if (leaves.Values()[ib] > bLast) break;
       const double b = bInSiemens ? siemens[n - 1 - ib] : leaves.Values()[ib];
-      Around(inner, [&] { return Window{rest.Lo - b, rest.Center - b, rest.Hi - b}; },
-             [&](std::size_t k, double v) {
-               const uint32_t id = inner.Id(k);
-               return keep(ib, id) && Offer(shape, totalOf(b + v), ia, ib, HiOf(id), LoOf(id));
-             });
+      Around(
+          inner,
+          [&] {
+            return Window{rest.Lo - b, rest.Center - b, rest.Hi - b};
+          },
+          [&](std::size_t k, double v) {
+            const uint32_t id = inner.Id(k);
+            return keep(ib, id) && Offer(shape, totalOf(b + v), ia, ib, HiOf(id), LoOf(id));
+          });
     }
   }
 
@@ -565,10 +585,12 @@ class Query {
       const Window rest{Reciprocal(qHi), Reciprocal(t_ - a), Reciprocal(qLo)};
       const auto total = [a](double restSiemens) { return a + 1 / restSiemens; };
       // b the smallest of three in parallel: their total lies in [b / 3, b).
-      SecondLeaf(InOhms{tables_.ParallelSiemens}, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3, ia,
-                 total, [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
+      SecondLeaf(InOhms{tables_.ParallelSiemens}, true, rest, qLo, 3 * qHi,
+                 NetworkShape::SeriesParallel3, ia, total,
+                 [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
       SecondLeaf(InOhms{tables_.SeriesSiemens}, true, rest, qLo, kInfinity,
-                 NetworkShape::SeriesParallelSeries, ia, total, [](std::size_t, uint32_t) { return true; });
+                 NetworkShape::SeriesParallelSeries, ia, total,
+                 [](std::size_t, uint32_t) { return true; });
     }
   }
 
@@ -583,10 +605,12 @@ class Query {
       if (rest.Lo == kInfinity) continue;
       const auto total = [ga](double restOhms) { return 1 / (ga + 1 / restOhms); };
       // b the largest of three in series: their total lies in (b, 3 b].
-      SecondLeaf(InOhms{tables_.SeriesOhms}, false, rest, rest.Lo / 3, rest.Hi, NetworkShape::ParallelSeries3,
-                 ia, total, [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
-      SecondLeaf(InOhms{tables_.ParallelOhms}, false, rest, 0, rest.Hi, NetworkShape::ParallelSeriesParallel,
-                 ia, total, [](std::size_t, uint32_t) { return true; });
+      SecondLeaf(InOhms{tables_.SeriesOhms}, false, rest, rest.Lo / 3, rest.Hi,
+                 NetworkShape::ParallelSeries3, ia, total,
+                 [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
+      SecondLeaf(InOhms{tables_.ParallelOhms}, false, rest, 0, rest.Hi,
+                 NetworkShape::ParallelSeriesParallel, ia, total,
+                 [](std::size_t, uint32_t) { return true; });
     }
   }
 

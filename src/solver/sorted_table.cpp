@@ -128,14 +128,16 @@ void AssignPairs(std::span<const double> parts, Join join, SortedTable& ohms) {
 
 }  // namespace
 
-void BuildSolverTables(std::span<const double> parts, PairTablesWanted wanted, SolverTables& tables) {
+void BuildSolverTables(std::span<const double> parts, PairTablesWanted wanted,
+                       SolverTables& tables) {
   std::vector<uint32_t> indices(parts.size());
   std::iota(indices.begin(), indices.end(), 0);
   tables.LeafOhms.AssignSorted({parts.begin(), parts.end()}, std::move(indices));
   tables.LeafSiemens.AssignReciprocals(tables.LeafOhms);
   if (parts.empty()) return;
   if (wanted.SeriesOhms || wanted.SeriesSiemens) {
-    AssignPairs(parts, [](double x, double y) { return x + y; }, tables.SeriesOhms);
+    AssignPairs(
+        parts, [](double x, double y) { return x + y; }, tables.SeriesOhms);
     if (wanted.SeriesSiemens) tables.SeriesSiemens.AssignReciprocals(tables.SeriesOhms);
   }
   if (wanted.ParallelOhms || wanted.ParallelSiemens) {

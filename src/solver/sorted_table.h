@@ -107,6 +107,7 @@ struct PairTablesWanted {
 };
 
 // parts ascending and distinct; a siemens table wants its ohms one.
-void BuildSolverTables(std::span<const double> parts, PairTablesWanted wanted, SolverTables& tables);
+void BuildSolverTables(std::span<const double> parts, PairTablesWanted wanted,
+                       SolverTables& tables);
 
 }  // namespace ohmpair

@@ -125,8 +125,7 @@ double UnionTolerance(const SeriesUnion& series) {
   return widest;
 }
 
-Parsed<OhmRange> ParseOhmRange(std::string_view text, const ValueReader& read,
-                               OhmRange defaults) {
+Parsed<OhmRange> ParseOhmRange(std::string_view text, const ValueReader& read, OhmRange defaults) {
   const std::size_t dots = text.find("..");
   if (dots == std::string_view::npos) {
     return Parsed<OhmRange>::Bad(Quoted(text) +
@@ -248,8 +247,8 @@ Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange ran
     bool matched = false;
     // Parts are sorted, so the ones that match sit together at the
     // exclusion's place.
-    auto at = std::lower_bound(parts.begin(), parts.end(),
-                               exclusion * (1.0 - 2.0 * kSameValueTolerance));
+    auto at =
+        std::lower_bound(parts.begin(), parts.end(), exclusion * (1.0 - 2.0 * kSameValueTolerance));
     for (; at != parts.end() && *at <= exclusion * (1.0 + 2.0 * kSameValueTolerance); ++at) {
       if (!SameOhms(*at, exclusion)) continue;
       excluded[static_cast<std::size_t>(at - parts.begin())] = true;
@@ -277,14 +276,13 @@ Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange rang
   std::vector<double> values = SeriesValues(series, range);
   if (values.empty() && !series.empty()) {
     return Parsed<std::vector<double>>::Bad("no " + SeriesUnionText(series) +
-                                            " value lies within " + OhmsText(range.Min) +
-                                            " to " + OhmsText(range.Max) + " ohms");
+                                            " value lies within " + OhmsText(range.Min) + " to " +
+                                            OhmsText(range.Max) + " ohms");
   }
   return FinishParts(std::move(values), range, exclusions, unmatched);
 }
 
-Parsed<std::vector<double>> ChosenParts(const PartChoice& choice,
-                                        std::vector<double>* unmatched) {
+Parsed<std::vector<double>> ChosenParts(const PartChoice& choice, std::vector<double>* unmatched) {
   // Before the series is walked, which would only find no value in it.
   if (std::string problem = OhmRangeProblem(choice.Range, "part"); !problem.empty()) {
     return Parsed<std::vector<double>>::Bad(problem);

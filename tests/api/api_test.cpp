@@ -39,7 +39,8 @@ TEST(OwnSeries, EachValueOnceInOneDecade) {
 TEST(OwnSeries, RefusesWhatNoSearchTableHolds) {
   EXPECT_EQ(RefusalOf({}), "a series needs at least one value");
   for (const double bad : {4.753, 0.0, -4.7, 1e-300, 1e300, 999.6}) {
-    EXPECT_NE(RefusalOf({1.0, bad}).find(" is not a positive resistance"), std::string::npos) << bad;
+    EXPECT_NE(RefusalOf({1.0, bad}).find(" is not a positive resistance"), std::string::npos)
+        << bad;
   }
   EXPECT_EQ(RefusalOf(Mantissas(500, 625)), "accepted");
   EXPECT_EQ(RefusalOf(Mantissas(500, 626)),

@@ -188,7 +188,9 @@ TEST(Networks, ManyTargetsAtOnceAnswerAsOneAtATime) {
       EXPECT_EQ(lists[i][r].error_ohms, one[r].error_ohms);
     }
   }
-  EXPECT_EQ(Refusal([&] { ohmpair::networks({100, 2e9}, options); }),
+  EXPECT_EQ(Refusal([&] {
+              ohmpair::networks({100, 2e9}, options);
+            }),
             "target '2e+09' is out of range (0.1 to 1000000000 ohms)");
 }
 

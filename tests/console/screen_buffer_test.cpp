@@ -67,9 +67,9 @@ TEST(ScreenBufferTest, BlanksUpToFillsThroughTheColumnInTheCurrentColour) {
     int cursorColumn;
   };
   const Case cases[] = {
-      {3, 6, "ab....xxxx", 7},     // columns 3 to 6 inclusive
-      {6, 6, "abxxx.xxxx", 7},     // just the cursor's own column
-      {7, 6, "abxxxxxxxx", 7},     // already past: nothing
+      {3, 6, "ab....xxxx", 7},  // columns 3 to 6 inclusive
+      {6, 6, "abxxx.xxxx", 7},  // just the cursor's own column
+      {7, 6, "abxxxxxxxx", 7},  // already past: nothing
       {10, 1, "abxxxxxxxx", 10},
   };
   for (const Case& c : cases) {
@@ -140,7 +140,9 @@ TEST(ScreenBufferTest, TextShowsBoxDrawingAsUtf8AndTrimsTrailingBlanks) {
   screen.MoveTo(2, 2);
   screen.Write("\xC9\xCD\xBB  ");
   screen.MoveTo(3, 1);
-  screen.Write(" \xB3" "A b");
+  screen.Write(
+      " \xB3"
+      "A b");
   EXPECT_EQ(screen.RowText(2), " ╔═╗");
   EXPECT_EQ(screen.RowText(3), " │A b");
   const std::string text = screen.Text();

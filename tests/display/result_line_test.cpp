@@ -1,8 +1,9 @@
+#include "display/result_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "display/result_line.h"
 #include "support/engine_fixture.h"
 #include "values/more_series.h"
 #include "values/series_ladder.h"
@@ -26,8 +27,7 @@ TEST(MatchLineText, RendersFirstSecondTotalErrorAndPercent) {
       {Connection::Parallel, 350, 680, 0, 680, 0,
        "       680        680        340      10    2.857"},
       // Single-value row: second value 0 through the tenth-ohm mask.
-      {Connection::Series, 4700, 470, 1, 0, 0,
-       "     4,700        0.0      4,700       0    0.000"},
+      {Connection::Series, 4700, 470, 1, 0, 0, "     4,700        0.0      4,700       0    0.000"},
       {Connection::Parallel, 2000000, 402, 4, 402, 4,
        " 4,020,000  4,020,000  2,010,000  -10000   -0.500"},
       {Connection::Series, 1000, 953, 0, 464, -1,
@@ -54,7 +54,8 @@ TEST(MatchLineText, RendersFirstSecondTotalErrorAndPercent) {
 TEST(MatchLineText, FollowsTheSortIndex) {
   testing::SearchRun s = testing::Searched(99, 3, Connection::Series);
   s.SortIndex[1] = 11;  // (39, 56) shown first
-  EXPECT_EQ(MatchLineText(s, s.Target, s.Mode, 1), "        39       56.0         95       4    4.040");
+  EXPECT_EQ(MatchLineText(s, s.Target, s.Mode, 1),
+            "        39       56.0         95       4    4.040");
 }
 
 // The writer copies the first two columns from texts made once per series;

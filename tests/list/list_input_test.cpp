@@ -1,11 +1,11 @@
+#include "list/list_input.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "list/list_input.h"
 
 namespace ohmpair {
 namespace {
@@ -116,8 +116,8 @@ TEST(TargetText, TrimsBlanksAndDropsCommentsAndBlankLines) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"4700", "4700"},    {"  4k7\t", "4k7"}, {"1000\r", "1000"}, {"", ""},
-      {" \t \r", ""},      {"# R12", ""},      {"  # 4700", ""},   {"4k7 # R12", "4k7 # R12"},
+      {"4700", "4700"},       {"  4k7\t", "4k7"}, {"1000\r", "1000"}, {"", ""},
+      {" \t \r", ""},         {"# R12", ""},      {"  # 4700", ""},   {"4k7 # R12", "4k7 # R12"},
       {"470 ohm", "470 ohm"},
   };
   for (const Case& c : cases) EXPECT_EQ(TargetText(c.line), c.text) << c.line;

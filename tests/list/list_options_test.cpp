@@ -1,10 +1,10 @@
+#include "list/list_options.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "list/list_options.h"
 
 namespace ohmpair {
 namespace {
@@ -12,7 +12,8 @@ namespace {
 ListParse Parse(std::vector<std::string_view> args) { return ParseListArguments(args); }
 
 TEST(ListArguments, ReadsOptionsInAnyOrder) {
-  const ListParse p = Parse({"--parallel", "4700", "--class", "3", "--unsorted", "--format", "csv"});
+  const ListParse p =
+      Parse({"--parallel", "4700", "--class", "3", "--unsorted", "--format", "csv"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.Series, SeriesName::E12);
   EXPECT_EQ(p.options.Mode, Connection::Parallel);
@@ -64,9 +65,12 @@ TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
   };
   const std::vector<Case> cases = {
       {{"abc"}, "target 'abc' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
-      {{"100", "1e3k"}, "target '1e3k' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
-      {{"4.7\tk"}, "target '4.7\\tk' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
-      {{"\x1b[2J"}, "target '\\x1b[2J' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"100", "1e3k"},
+       "target '1e3k' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"4.7\tk"},
+       "target '4.7\\tk' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"\x1b[2J"},
+       "target '\\x1b[2J' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
       {{"--bogus\r"}, "unknown option '--bogus\\r'"},
       {{"--class", "\x1b]0;x\a", "100"}, "--class must be 1, 2 or 3, not '\\x1b]0;x\\x07'"},
       {{"4m7"}, "target '4m7': a lower-case m would mean milli (write M for mega, k for kilo)"},
@@ -81,7 +85,8 @@ TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
       {{"--format=xml", "100"}, "--format must be text, csv or json, not 'xml'"},
       {{"--parallel=yes", "100"}, "--parallel takes no value"},
       {{"--bogus", "100"}, "unknown option '--bogus'"},
-      {{"--", "--bogus"}, "target '--bogus' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"--", "--bogus"},
+       "target '--bogus' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
       {{"-px", "100"}, "unknown option '-x'"},
       {{"--=3"}, "unknown option '--'"},
   };
@@ -109,9 +114,9 @@ TEST(TargetNotation, AcceptsEveryNotationInRangeAndNothingOutside) {
     double value;
   };
   const std::vector<Case> cases = {
-      {"4700", 4700.0}, {"4k7", 4700.0},       {"4.7e3", 4700.0},   {"470R", 470.0},
-      {"99", 99.0},     {"2M", 2000000.0},     {"1e3 ohm", 1000.0}, {"4k7\tohm", 4700.0},
-      {"4700." + std::string(1000000, '0'), 4700.0},
+      {"4700", 4700.0},    {"4k7", 4700.0},      {"4.7e3", 4700.0},
+      {"470R", 470.0},     {"99", 99.0},         {"2M", 2000000.0},
+      {"1e3 ohm", 1000.0}, {"4k7\tohm", 4700.0}, {"4700." + std::string(1000000, '0'), 4700.0},
   };
   for (const Case& c : cases) {
     const TargetReading r = ReadTarget(c.text);
@@ -128,15 +133,24 @@ TEST(TargetNotation, RefusesWhatIsNoResistanceAndTellsMilliApart) {
     TargetProblem problem;
   };
   const std::vector<Case> cases = {
-      {"", TargetProblem::Malformed},        {"abc", TargetProblem::Malformed},
-      {"1e3k", TargetProblem::Malformed},    {"100 ", TargetProblem::Malformed},
-      {"4m7", TargetProblem::Milli},         {"4.7m", TargetProblem::Milli},
-      {"470mohm", TargetProblem::Milli},     {"98.99", TargetProblem::OutOfRange},
-      {"2000000.5", TargetProblem::OutOfRange}, {"2M0001", TargetProblem::OutOfRange},
-      {"4R7", TargetProblem::OutOfRange},    {"-4k7", TargetProblem::OutOfRange},
-      {"0", TargetProblem::OutOfRange},      {"99999999999999999999999", TargetProblem::OutOfRange},
-      {"2M2", TargetProblem::OutOfRange},    {"1" + std::string(400, '0'), TargetProblem::OutOfRange},
-      {"1e-1", TargetProblem::OutOfRange},   {"98.99e0", TargetProblem::OutOfRange},
+      {"", TargetProblem::Malformed},
+      {"abc", TargetProblem::Malformed},
+      {"1e3k", TargetProblem::Malformed},
+      {"100 ", TargetProblem::Malformed},
+      {"4m7", TargetProblem::Milli},
+      {"4.7m", TargetProblem::Milli},
+      {"470mohm", TargetProblem::Milli},
+      {"98.99", TargetProblem::OutOfRange},
+      {"2000000.5", TargetProblem::OutOfRange},
+      {"2M0001", TargetProblem::OutOfRange},
+      {"4R7", TargetProblem::OutOfRange},
+      {"-4k7", TargetProblem::OutOfRange},
+      {"0", TargetProblem::OutOfRange},
+      {"99999999999999999999999", TargetProblem::OutOfRange},
+      {"2M2", TargetProblem::OutOfRange},
+      {"1" + std::string(400, '0'), TargetProblem::OutOfRange},
+      {"1e-1", TargetProblem::OutOfRange},
+      {"98.99e0", TargetProblem::OutOfRange},
       {"1e99999999999999999999", TargetProblem::OutOfRange},
       // A million digits: tiny, however the digit count would wrap.
       {"0." + std::string(999996, '0') + "4700", TargetProblem::OutOfRange},
@@ -153,8 +167,9 @@ TEST(TargetNotation, MessagesQuoteAShortEscapedExcerpt) {
                 "'... (1000001 bytes) is out of range (99 to 2000000 ohms)");
   EXPECT_EQ(TargetProblemText("4\r7\xff", TargetProblem::Malformed),
             "target '4\\r7\\xff' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)");
-  EXPECT_EQ(TargetProblemText("4.7m\xCE\xA9", TargetProblem::Milli),
-            "target '4.7m\xCE\xA9': a lower-case m would mean milli (write M for mega, k for kilo)");
+  EXPECT_EQ(
+      TargetProblemText("4.7m\xCE\xA9", TargetProblem::Milli),
+      "target '4.7m\xCE\xA9': a lower-case m would mean milli (write M for mega, k for kilo)");
 }
 
 TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {
@@ -196,18 +211,27 @@ TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgume
   const std::vector<Case> cases = {
       {{"-b", "0", "100"}, "-b must be a whole number from 1 to 100000, not '0'"},
       {{"--resistors=5", "100"}, "--resistors must be 1, 2, 3 or 4, not '5'"},
-      {{"-n", "2", "2G"}, "target '2G' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"-n", "2", "2G"},
+       "target '2G' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
       {{"-n", "2", "1001M"}, "target '1001M' is out of range (0.1 to 1000000000 ohms)"},
-      {{"5k", "--series", "E96+E5"}, "--series: 'E5' is not a series (E3, E6, E12, E24, E48, E96 or E192)"},
-      {{"5k", "--series", "E96+E24"}, "a union of series (E24+E96) works with --best, --resistors or --divider only"},
-      {{"--values", "parts.txt", "100"}, "--values works with --best, --resistors or --divider only"},
+      {{"5k", "--series", "E96+E5"},
+       "--series: 'E5' is not a series (E3, E6, E12, E24, E48, E96 or E192)"},
+      {{"5k", "--series", "E96+E24"},
+       "a union of series (E24+E96) works with --best, --resistors or --divider only"},
+      {{"--values", "parts.txt", "100"},
+       "--values works with --best, --resistors or --divider only"},
       {{"-n", "3", "--tolerance", "1", "100"}, "--tolerance works with --divider or --vout only"},
       {{"-n", "3", "-u", "100"}, "--unsorted works with the calculator-style list only"},
-      {{"--divider", "0.5", "-n", "3"}, "--resistors works with networks (--best, --resistors) only"},
-      {{"--divider", "0.5", "--vref", "1"}, "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / Vout)"},
-      {{"--values", "x.txt", "-s", "E12", "-b", "1", "1k"}, "--values replaces --series and --class: give one of them"},
-      {{"--vref", "1.25", "0.9", "--bogus"}, "output '0.9': the output voltage (0.9 V) must be above the reference (1.25 V)"},
-      {{"--divider", "2/3", "--divider", "3/2"}, "--divider: ratio '3/2' must lie between 0 and 1 (the output over the input)"},
+      {{"--divider", "0.5", "-n", "3"},
+       "--resistors works with networks (--best, --resistors) only"},
+      {{"--divider", "0.5", "--vref", "1"},
+       "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / Vout)"},
+      {{"--values", "x.txt", "-s", "E12", "-b", "1", "1k"},
+       "--values replaces --series and --class: give one of them"},
+      {{"--vref", "1.25", "0.9", "--bogus"},
+       "output '0.9': the output voltage (0.9 V) must be above the reference (1.25 V)"},
+      {{"--divider", "2/3", "--divider", "3/2"},
+       "--divider: ratio '3/2' must lie between 0 and 1 (the output over the input)"},
       {{"-b", "2", "--range", "10..1"}, "--range: range '10..1' is empty: 10 ohms is above 1 ohms"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.message);

@@ -1,3 +1,5 @@
+#include "list/list_output.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "display/result_line.h"
-#include "list/list_output.h"
 #include "list/shortest_number.h"
 #include "order/match_sort.h"
 #include "search/pair_search.h"
@@ -79,7 +80,8 @@ TEST(TextListing, OneTargetIsExactlyTheResultPageLines) {
     const Listed listed = List(settings, {99});
     const testing::SearchRun s = Searched(99, SeriesName::E12, Connection::Series, sorted);
     std::string expected;
-    for (int16_t p = 1; p <= s.MatchCount; ++p) expected += MatchLineText(s, s.Target, s.Mode, p) + "\n";
+    for (int16_t p = 1; p <= s.MatchCount; ++p)
+      expected += MatchLineText(s, s.Target, s.Mode, p) + "\n";
     EXPECT_EQ(listed.out, expected);
   }
   // Stored errors for E12 at 99, in recording order: +1 +1 -2 +2 -4 +4 -4
@@ -170,7 +172,8 @@ TEST(CsvListing, PartLimitsKeepTheAllowedRowsInTheirOrder) {
   const std::vector<double> targets = {99, 470, 4700, 12345.6, 2000000};
   for (const Case& c : cases) {
     const ListSettings all{c.series, c.mode, c.sorted, ListFormat::Csv, false, std::nullopt, {}};
-    const ListSettings some{c.series, c.mode, c.sorted, ListFormat::Csv, false, c.range, c.excluded};
+    const ListSettings some{c.series, c.mode,  c.sorted,  ListFormat::Csv,
+                            false,    c.range, c.excluded};
     std::vector<std::string> expected;
     for (const std::string& line : Lines(List(all, targets).out)) {
       const std::vector<std::string> f = Split(line);
@@ -213,8 +216,8 @@ TEST(JsonListing, OneArrayOfTargetObjectsWithNullClassOutsideTheThreeClasses) {
   settings.Sorted = false;
   const std::string out = List(settings, {4700}).out;
   EXPECT_TRUE(out.starts_with(
-            "[\n  {\"target\": 4700, \"class\": null, \"series\": \"E24\", \"mode\": \"series\", "
-            "\"sorted\": false, \"matches\": [\n"))
+      "[\n  {\"target\": 4700, \"class\": null, \"series\": \"E24\", \"mode\": \"series\", "
+      "\"sorted\": false, \"matches\": [\n"))
       << out;
   EXPECT_NE(out.find("\n    {\"target\": 4700, \"first_ohms\": 4700, \"second_ohms\": 0, "
                      "\"total_ohms\": 4700, \"error_ohms\": 0, \"error_percent\": 0},\n"),
@@ -223,9 +226,24 @@ TEST(JsonListing, OneArrayOfTargetObjectsWithNullClassOutsideTheThreeClasses) {
 }
 
 TEST(ShortestNumber, BothPrintersWriteExactlyWhatToCharsWrites) {
-  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 46.4, 95.3, 1e-7, 123.456,
-                                -0.425531914893617, 9999.999999999998, 1e15, 1e15 - 1, 1e16,
-                                9007199254740993.0, 1e22, 1e300, -1e-300,
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.5,
+                                46.4,
+                                95.3,
+                                1e-7,
+                                123.456,
+                                -0.425531914893617,
+                                9999.999999999998,
+                                1e15,
+                                1e15 - 1,
+                                1e16,
+                                9007199254740993.0,
+                                1e22,
+                                1e300,
+                                -1e-300,
                                 std::numeric_limits<double>::denorm_min(),
                                 std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::infinity(),
@@ -235,8 +253,8 @@ TEST(ShortestNumber, BothPrintersWriteExactlyWhatToCharsWrites) {
   // a character, three-digit exponents, a fraction above 10^15, and large
   // whole numbers whose plain form has more digits than the shortest ones.
   for (const double v : {0.001, 0.0001, 0.00012, 0.000123, 1.5e-5, 1.23456e-5, 1e-100, 1.5e-100,
-                         2.5e-99, 1e15 + 0.5, 1234567890123.25, 9007199254740994.0, 1.2345678901234567e19,
-                         4.3342700424735715e21, 1e21, 1e23}) {
+                         2.5e-99, 1e15 + 0.5, 1234567890123.25, 9007199254740994.0,
+                         1.2345678901234567e19, 4.3342700424735715e21, 1e21, 1e23}) {
     values.push_back(v);
     values.push_back(-v);
   }

@@ -62,8 +62,8 @@ TEST(MoreSeries, NamesClassesAndTables) {
     EXPECT_FALSE(SeriesFromText(bad).has_value()) << bad;
   }
   for (const int16_t c : {1, 2, 3}) EXPECT_EQ(ClassOfSeries(SeriesOfClass(c)), c);
-  for (const SeriesName series : {SeriesName::E3, SeriesName::E6, SeriesName::E24,
-                                  SeriesName::E192}) {
+  for (const SeriesName series :
+       {SeriesName::E3, SeriesName::E6, SeriesName::E24, SeriesName::E192}) {
     EXPECT_FALSE(ClassOfSeries(series).has_value()) << SeriesText(series);
   }
   // The calculator's class tables are the very ones the searches get.
@@ -108,9 +108,9 @@ TEST(MoreSeries, SearchesStayWithinTheMatchTableAndTheSeries) {
         EXPECT_TRUE(below && above) << target;
       }
       EXPECT_LE(most, kMatchCapacity);
-      ::testing::Test::RecordProperty(std::string(SeriesText(series)) +
-                                          (mode == Connection::Series ? "_series" : "_parallel"),
-                                      most);
+      ::testing::Test::RecordProperty(
+          std::string(SeriesText(series)) + (mode == Connection::Series ? "_series" : "_parallel"),
+          most);
     }
   }
 }

@@ -114,8 +114,7 @@ TEST(ListInParallel, WritesWhatOneThreadWritesInInputOrder) {
 TEST(ListInParallel, NoTargetLineIsStatusTwo) {
   const Outcome run = InParallel({"", "# a comment", "  "}, 4);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.stream,
-            "ohmpair-list: no TARGET given and none on standard input (try --help)\n");
+  EXPECT_EQ(run.stream, "ohmpair-list: no TARGET given and none on standard input (try --help)\n");
 }
 
 TEST(ListInParallel, AWorkersFailureReachesTheCaller) {

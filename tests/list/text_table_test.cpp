@@ -1,10 +1,10 @@
+#include "list/text_table.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "list/text_table.h"
 
 namespace ohmpair {
 namespace {
@@ -15,10 +15,18 @@ TEST(PeopleNumber, SixFiguresWithoutExponentOrTrailingZeros) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0.0, "0"},           {-0.0, "0"},          {4700.0, "4700"},
-      {3197.2789115646, "3197.28"}, {0.25, "0.25"}, {-0.0176471234, "-0.0176471"},
-      {40000000.0, "40000000"}, {1234567.8, "1234568"}, {1e-7, "0.0000001"},
-      {1e-12, "0"},         {-1e-12, "0"},        {99.999996, "100"},
+      {0.0, "0"},
+      {-0.0, "0"},
+      {4700.0, "4700"},
+      {3197.2789115646, "3197.28"},
+      {0.25, "0.25"},
+      {-0.0176471234, "-0.0176471"},
+      {40000000.0, "40000000"},
+      {1234567.8, "1234568"},
+      {1e-7, "0.0000001"},
+      {1e-12, "0"},
+      {-1e-12, "0"},
+      {99.999996, "100"},
       {std::numeric_limits<double>::infinity(), "inf"},
   };
   for (const Case& c : cases) EXPECT_EQ(PeopleNumber(c.value), c.text) << c.value;

@@ -1,10 +1,11 @@
+#include "order/match_sort.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "order/match_sort.h"
 #include "support/engine_fixture.h"
 
 namespace ohmpair {
@@ -23,7 +24,8 @@ std::vector<int16_t> OrderOf(const std::vector<float>& keys, const Connection* m
   EXPECT_EQ(s.SortIndex[0], 0) << "position 0 must come back as it was";
   // Positions past the count are untouched.
   EXPECT_EQ(s.SortIndex[keys.size() + 1], static_cast<int16_t>(keys.size() + 1));
-  return {s.SortIndex.begin() + 1, s.SortIndex.begin() + 1 + static_cast<std::ptrdiff_t>(keys.size())};
+  return {s.SortIndex.begin() + 1,
+          s.SortIndex.begin() + 1 + static_cast<std::ptrdiff_t>(keys.size())};
 }
 
 struct SortCase {
@@ -61,7 +63,8 @@ TEST(OrderSortIndex, DistinctKeysPathAgreesWithTheQuicksort) {
   const Connection parallel = Connection::Parallel;
   for (const int n : {1, 2, 3, 7, 8, 9, 16, 17, 127, 128, 129, 200}) {
     std::vector<float> keys;
-    for (int i = 0; i < n; ++i) keys.push_back(static_cast<float>((i * 37) % n) - static_cast<float>(n) / 2);
+    for (int i = 0; i < n; ++i)
+      keys.push_back(static_cast<float>((i * 37) % n) - static_cast<float>(n) / 2);
     std::vector<std::vector<float>> variants = {keys};
     if (n >= 2) {
       std::vector<float> tiedLast = keys;
@@ -83,7 +86,8 @@ TEST(OrderSortIndex, DistinctKeysPathAgreesWithTheQuicksort) {
     }
     const std::vector<int16_t> ordered = OrderOf(keys, &parallel);
     for (std::size_t p = 1; p < ordered.size(); ++p) {
-      EXPECT_LT(keys[static_cast<std::size_t>(ordered[p - 1] - 1)], keys[static_cast<std::size_t>(ordered[p] - 1)]);
+      EXPECT_LT(keys[static_cast<std::size_t>(ordered[p - 1] - 1)],
+                keys[static_cast<std::size_t>(ordered[p] - 1)]);
     }
   }
 }

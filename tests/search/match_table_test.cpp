@@ -21,7 +21,8 @@ TEST(RecordMatch, StoresThePairAndItsSinglePrecisionError) {
       {Connection::Series, 1000, 953, 0, 464, -1, 953, 46.4, static_cast<float>(953 + 46.4 - 1000)},
       {Connection::Series, 1000, 953, 0, 487, -1, 953, 48.7, static_cast<float>(953 + 48.7 - 1000)},
       {Connection::Parallel, 1000, 205, 1, 205, 1, 2050, 2050, 25.0F},
-      {Connection::Series, 1005, 100, 1, 511, -2, 1000, 5.11, static_cast<float>(5.11 + 1000 - 1005)},
+      {Connection::Series, 1005, 100, 1, 511, -2, 1000, 5.11,
+       static_cast<float>(5.11 + 1000 - 1005)},
   };
   for (const RecordCase& c : cases) {
     testing::SearchRun s;

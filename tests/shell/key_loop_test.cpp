@@ -37,7 +37,8 @@ struct NumberedList {
     state.Search.MatchCount = count;
     ResetSortIndex(state.Search.SortIndex);
     for (int16_t row = 1; row <= count; ++row) {
-      state.Search.Matches[static_cast<std::size_t>(row)].FirstMantissa = static_cast<int16_t>(100 + row);
+      state.Search.Matches[static_cast<std::size_t>(row)].FirstMantissa =
+          static_cast<int16_t>(100 + row);
     }
     state.PageRow = 4;
     ShowResultPage(console, state);

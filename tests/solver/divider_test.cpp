@@ -79,9 +79,9 @@ TEST(BestDividerPairs, EqualTryingEveryPair) {
       {&e96, 1.25 / 24.0, wide, 10},  {&e96, 0.5 / 0.9, wide, 40},
       {&e96, 1.25 / 1.8, bottom, 10}, {&e96, 0.123456, bottomRange, 10},
       {&e96, 0.6 / 12.0, narrow, 1},  {&e96, 0.3, bottomOpen, 10},
-      {&e3, 0.3, wide, 100000},
-      {&e3, 0.5, wide, 10},           {&round, 0.5, wide, 12},
-      {&round, 0.25, wide, 30},       {&round, 0.4, narrow, 100000},
+      {&e3, 0.3, wide, 100000},       {&e3, 0.5, wide, 10},
+      {&round, 0.5, wide, 12},        {&round, 0.25, wide, 30},
+      {&round, 0.4, narrow, 100000},
   };
   for (const Case& c : cases) {
     const std::vector<DividerPair> fast = BestDividerPairs(*c.parts, c.ratio, c.bounds, c.best);
@@ -101,9 +101,9 @@ TEST(BestDividerPairs, TiesGoToTheSmallerTotalThenTheSmallerTop) {
   // 3k:1k (0.25) both miss by exactly 0.25 with the same 4k total, so the
   // smaller R1 comes first.
   const std::vector<double> parts = {1000, 3000};
-  EXPECT_EQ(PairsText(BestDividerPairs(parts, 0.5, {}, 4)),
-            PairsText({{1000, 1000, 0.5}, {3000, 3000, 0.5}, {1000, 3000, 0.75},
-                       {3000, 1000, 0.25}}));
+  EXPECT_EQ(
+      PairsText(BestDividerPairs(parts, 0.5, {}, 4)),
+      PairsText({{1000, 1000, 0.5}, {3000, 3000, 0.5}, {1000, 3000, 0.75}, {3000, 1000, 0.25}}));
   // With room for three, 1k:3k, met after 3k:1k, must still take the
   // third place from it.
   EXPECT_EQ(PairsText(BestDividerPairs(parts, 0.5, {}, 3)),

@@ -29,9 +29,8 @@ void ExpectReadings(Parsed<double> (*parse)(std::string_view), std::span<const G
 
 TEST(DividerText, RatiosAsDecimalsOrFractions) {
   const Good good[] = {
-      {"0.25", 0.25},        {" 1/3 ", 1.0 / 3.0}, {"0.8/3.3", 0.8 / 3.3},
-      {"2.5e-1", 0.25},      {"+0.5", 0.5},        {"1 / 4", 0.25},
-      {"0.999999", 0.999999},
+      {"0.25", 0.25}, {" 1/3 ", 1.0 / 3.0}, {"0.8/3.3", 0.8 / 3.3}, {"2.5e-1", 0.25},
+      {"+0.5", 0.5},  {"1 / 4", 0.25},      {"0.999999", 0.999999},
   };
   const char* const notRatio =
       " is not a ratio (write a decimal such as 0.25 or a fraction such as 1/3)";
@@ -60,8 +59,8 @@ TEST(DividerText, RatiosAsDecimalsOrFractions) {
 
 TEST(DividerText, VoltagesInVoltsOrMillivolts) {
   const Good good[] = {
-      {"3.3", 3.3},    {"3.3V", 3.3},       {"3.3 v", 3.3},     {"800mV", 0.8},
-      {"800 mv", 0.8}, {"3.3mV", 0.0033},   {"1.2e3mV", 1.2},   {"12", 12},
+      {"3.3", 3.3},    {"3.3V", 3.3},     {"3.3 v", 3.3},   {"800mV", 0.8},
+      {"800 mv", 0.8}, {"3.3mV", 0.0033}, {"1.2e3mV", 1.2}, {"12", 12},
   };
   const Bad bad[] = {
       {"3.3MV", "'3.3MV' is not a voltage (write it like 3.3, 3.3V or 800mV)"},

@@ -1,3 +1,5 @@
+#include "solver/network_solver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <tuple>
 #include <vector>
 
-#include "solver/network_solver.h"
 #include "values/more_series.h"
 
 namespace ohmpair {
@@ -176,10 +177,10 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
         for (const double target : targets) {
           const std::vector<Reference> ranked = Ranked(all, target);
           for (const std::size_t best : bests) {
-            SCOPED_TRACE(testing::Message() << parts.size() << " parts from " << parts[0]
-                                            << ", up to " << n << ", filter "
-                                            << static_cast<int>(filter) << ", target " << target
-                                            << ", best " << best);
+            SCOPED_TRACE(testing::Message()
+                         << parts.size() << " parts from " << parts[0] << ", up to " << n
+                         << ", filter " << static_cast<int>(filter) << ", target " << target
+                         << ", best " << best);
             ExpectSame(solver.Solve(target, best), ranked, target, best);
           }
         }
@@ -205,12 +206,12 @@ TEST(NetworkSolver, EqualTotalsRankByCountThenValuesThenText) {
                    }));
   for (const NetworkAnswer& a : got) EXPECT_EQ(a.Error, 0) << NetworkText(a.Net);
   // 1000 and 2000 || 2000 tie; every two-resistor network exists once.
-  const std::vector<NetworkAnswer> pairs = NetworkSolver(parts, {2, ShapeFilter::Any}).Solve(1000, 10);
+  const std::vector<NetworkAnswer> pairs =
+      NetworkSolver(parts, {2, ShapeFilter::Any}).Solve(1000, 10);
   texts.clear();
   for (const NetworkAnswer& a : pairs) texts.push_back(NetworkText(a.Net));
-  EXPECT_EQ(texts, (std::vector<std::string>{"1000", "2000 || 2000", "2000 || 1000",
-                                             "1000 || 1000", "2000", "1000 + 1000",
-                                             "2000 + 1000", "2000 + 2000"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"1000", "2000 || 2000", "2000 || 1000", "1000 || 1000",
+                                             "2000", "1000 + 1000", "2000 + 1000", "2000 + 2000"}));
 }
 
 std::vector<double> Decades(PreferredTable mantissas, int firstDecade, int decades) {
@@ -272,8 +273,8 @@ TEST(NetworkSolver, FirstAnswerIsTheBestOfAllOnRandomTargets) {
       const std::vector<NetworkAnswer> got = solver.Solve(target, 3);
       ASSERT_EQ(got.size(), 3u);
       EXPECT_NEAR(std::fabs(got[0].Error), bestError, 1e-12 * target)
-          << c.parts.size() << " parts, " << c.resistors << " resistors, target " << target
-          << ": " << NetworkText(got[0].Net);
+          << c.parts.size() << " parts, " << c.resistors << " resistors, target " << target << ": "
+          << NetworkText(got[0].Net);
       EXPECT_LE(std::fabs(got[0].Error), std::fabs(got[1].Error));
       EXPECT_LE(std::fabs(got[1].Error), std::fabs(got[2].Error));
     }

@@ -46,7 +46,8 @@ inline void RecordRow(SearchRun& s, int16_t m1, int16_t d1, int16_t m2, int16_t 
 inline std::vector<OhmPair> ListedPairs(const SearchRecord& s) {
   std::vector<OhmPair> pairs;
   for (int p = 1; p <= s.MatchCount; ++p) {
-    const MatchRow& row = s.Matches[static_cast<std::size_t>(s.SortIndex[static_cast<std::size_t>(p)])];
+    const MatchRow& row =
+        s.Matches[static_cast<std::size_t>(s.SortIndex[static_cast<std::size_t>(p)])];
     pairs.emplace_back(PreferredOhms(row.FirstMantissa, row.FirstDecade),
                        PreferredOhms(row.SecondMantissa, row.SecondDecade));
   }

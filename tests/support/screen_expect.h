@@ -68,9 +68,8 @@ inline ::testing::AssertionResult CompareRows(const char* what, std::string_view
     const std::string_view g = got[row];
     if (w != g) {
       return ::testing::AssertionFailure()
-             << what << " row " << row + 1 << " differs from column "
-             << FirstDifferentColumn(w, g) << "\n  expected: |" << w << "|\n  actual:   |" << g
-             << "|\nwhole " << what << ":\n"
+             << what << " row " << row + 1 << " differs from column " << FirstDifferentColumn(w, g)
+             << "\n  expected: |" << w << "|\n  actual:   |" << g << "|\nwhole " << what << ":\n"
              << actual;
     }
   }
@@ -90,8 +89,7 @@ inline ::testing::AssertionResult ScreenIs(const MemoryConsole& console,
 
 // The colours of all 25 rows, one digit per cell as ScreenBuffer::ColorText()
 // gives them.
-inline ::testing::AssertionResult ColorsAre(const ScreenBuffer& screen,
-                                            std::string_view expected) {
+inline ::testing::AssertionResult ColorsAre(const ScreenBuffer& screen, std::string_view expected) {
   return screen_expect_detail::CompareRows("colour map", expected, screen.ColorText());
 }
 inline ::testing::AssertionResult ColorsAre(const MemoryConsole& console,

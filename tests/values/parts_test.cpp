@@ -1,14 +1,13 @@
 #include "values/parts.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
-
-#include <unistd.h>
 
 namespace ohmpair {
 namespace {
@@ -84,10 +83,10 @@ TEST(SeriesUnion, MantissasAreTheSetUnionAndToleranceTheWidest) {
   for (const int16_t m : E24Table) EXPECT_TRUE(m == 0 || distinct.contains(m)) << m;
   EXPECT_TRUE(distinct.contains(102) && distinct.contains(976));
 
-  const std::pair<SeriesName, double> iec[] = {
-      {SeriesName::E3, 0.2},   {SeriesName::E6, 0.2},   {SeriesName::E12, 0.1},
-      {SeriesName::E24, 0.05}, {SeriesName::E48, 0.02}, {SeriesName::E96, 0.01},
-      {SeriesName::E192, 0.005}};
+  const std::pair<SeriesName, double> iec[] = {{SeriesName::E3, 0.2},    {SeriesName::E6, 0.2},
+                                               {SeriesName::E12, 0.1},   {SeriesName::E24, 0.05},
+                                               {SeriesName::E48, 0.02},  {SeriesName::E96, 0.01},
+                                               {SeriesName::E192, 0.005}};
   for (const auto& [series, tolerance] : iec) {
     EXPECT_EQ(SeriesTolerance(series), tolerance) << SeriesText(series);
   }
@@ -138,8 +137,8 @@ TEST(OhmRangeText, OpenEndsKeepTheDefaultsAndBadRangesSayWhy) {
     double min, max;
   };
   const Case good[] = {
-      {"10..1M", 10, 1e6},   {"10..", 10, 1e7}, {"..1M", 1, 1e6},
-      {"..", 1, 1e7},        {"4k7..4.7k", 4700, 4700}, {" 1k .. 2k2 ", 1000, 2200},
+      {"10..1M", 10, 1e6}, {"10..", 10, 1e7},         {"..1M", 1, 1e6},
+      {"..", 1, 1e7},      {"4k7..4.7k", 4700, 4700}, {" 1k .. 2k2 ", 1000, 2200},
   };
   for (const Case& c : good) {
     const Parsed<OhmRange> range = ParseOhmRange(c.text, kRead);
@@ -152,8 +151,9 @@ TEST(OhmRangeText, OpenEndsKeepTheDefaultsAndBadRangesSayWhy) {
 
   const std::pair<const char*, const char*> bad[] = {
       {"10k..1k", "range '10k..1k' is empty: 10000 ohms is above 1000 ohms"},
-      {"10k", "'10k' is not a range (write MIN..MAX; either end may be left out, as in 10.. or "
-              "..1M)"},
+      {"10k",
+       "'10k' is not a range (write MIN..MAX; either end may be left out, as in 10.. or "
+       "..1M)"},
       {"1k..4x7", "range '1k..4x7': '4x7' is not a resistance value"},
       {"0..1k", "range '0..1k': '0' is not a positive resistance"},
   };
@@ -167,9 +167,8 @@ TEST(OhmRangeText, OpenEndsKeepTheDefaultsAndBadRangesSayWhy) {
 }
 
 TEST(ValuesFile, ReadsCommentsBlankLinesAndCrlfAndNamesTheBadLine) {
-  const Parsed<std::vector<double>> read =
-      ReadValuesText("# stock drawer 3\r\n4k7\r\n\r\n  10k  # two reels\n1M\n4700\n2R2", "parts.txt",
-                     kRead);
+  const Parsed<std::vector<double>> read = ReadValuesText(
+      "# stock drawer 3\r\n4k7\r\n\r\n  10k  # two reels\n1M\n4700\n2R2", "parts.txt", kRead);
   ASSERT_TRUE(read.Ok()) << read.Error;
   EXPECT_EQ(read.Value, (std::vector<double>{4700, 10000, 1e6, 4700, 2.2}));
 
@@ -177,7 +176,8 @@ TEST(ValuesFile, ReadsCommentsBlankLinesAndCrlfAndNamesTheBadLine) {
             "parts.txt: line 4: '4x7' is not a resistance value");
   EXPECT_EQ(ReadValuesText("1k\r\n-5\r\n", "a.txt", kRead).Error,
             "a.txt: line 2: '-5' is not a positive resistance");
-  EXPECT_EQ(ReadValuesText("# nothing\n\n", "empty.txt", kRead).Error, "empty.txt: no values in it");
+  EXPECT_EQ(ReadValuesText("# nothing\n\n", "empty.txt", kRead).Error,
+            "empty.txt: no values in it");
 
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::filesystem::path file = dir / ("ohmpair_parts_test_" + std::to_string(::getpid()));
@@ -186,7 +186,8 @@ TEST(ValuesFile, ReadsCommentsBlankLinesAndCrlfAndNamesTheBadLine) {
   std::filesystem::remove(file);
   EXPECT_EQ(disk.Value, (std::vector<double>{1000, 2200}));
   EXPECT_EQ(ReadValuesFile(file.string(), kRead).Error, file.string() + ": cannot read it");
-  EXPECT_EQ(ReadValuesFile(dir.string(), kRead).Error, dir.string() + ": cannot read it (a directory)");
+  EXPECT_EQ(ReadValuesFile(dir.string(), kRead).Error,
+            dir.string() + ": cannot read it (a directory)");
 }
 
 TEST(FinishParts, SortsMergesBoundsAndExcludesByValue) {
@@ -214,7 +215,8 @@ TEST(FinishParts, SortsMergesBoundsAndExcludesByValue) {
   EXPECT_EQ(FinishParts({}, kDefaultPartRange, {}).Error, "no part values given");
   EXPECT_EQ(FinishParts({1000, -5}, kDefaultPartRange, {}).Error,
             "part value -5 is not a positive resistance");
-  EXPECT_EQ(FinishParts({1000}, {0, 1e7}, {}).Error, "the part range must have a positive lower end");
+  EXPECT_EQ(FinishParts({1000}, {0, 1e7}, {}).Error,
+            "the part range must have a positive lower end");
   EXPECT_EQ(FinishParts({1000}, {2e3, 1e3}, {}).Error,
             "the part range is empty (its lower end is above its upper end)");
   // An open upper end bounds a values file but cannot end a series.

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "values/preferred_tables.h"
+
+#include <gtest/gtest.h>
 
 namespace ohmpair {
 namespace {
@@ -19,22 +19,21 @@ TEST(PreferredTables, TellingEntriesAfterLoading) {
     int16_t mantissa;
   };
   const Case cases[] = {
-      {tables.E12, 0, 0},   {tables.E12, 1, 100},  {tables.E12, 3, 150},
-      {tables.E12, 12, 820}, {tables.E48, 0, 0},   {tables.E48, 4, 115},
-      {tables.E48, 24, 301}, {tables.E48, 48, 953}, {tables.E96, 0, 0},
-      {tables.E96, 4, 107},  {tables.E96, 18, 150}, {tables.E96, 47, 301},
+      {tables.E12, 0, 0},    {tables.E12, 1, 100},  {tables.E12, 3, 150},  {tables.E12, 12, 820},
+      {tables.E48, 0, 0},    {tables.E48, 4, 115},  {tables.E48, 24, 301}, {tables.E48, 48, 953},
+      {tables.E96, 0, 0},    {tables.E96, 4, 107},  {tables.E96, 18, 150}, {tables.E96, 47, 301},
       {tables.E96, 48, 309}, {tables.E96, 64, 453}, {tables.E96, 96, 976},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.table[c.entry], c.mantissa) << "table of " << c.table.size() - 1
-                                            << ", entry " << c.entry;
+    EXPECT_EQ(c.table[c.entry], c.mantissa)
+        << "table of " << c.table.size() - 1 << ", entry " << c.entry;
   }
 }
 
 TEST(PreferredTables, SeriesAreAscendingThreeDigitAndE48IsEverySecondE96) {
   const PreferredTables tables = LoadedTables();
-  for (PreferredTable table : {PreferredTable(tables.E12), PreferredTable(tables.E48),
-                               PreferredTable(tables.E96)}) {
+  for (PreferredTable table :
+       {PreferredTable(tables.E12), PreferredTable(tables.E48), PreferredTable(tables.E96)}) {
     EXPECT_EQ(table[1], 100);
     for (std::size_t i = 2; i < table.size(); ++i) {
       EXPECT_LT(table[i - 1], table[i]) << "entry " << i;

@@ -18,14 +18,19 @@ TEST(QuotedText, ShowsEveryByteThatCouldActOnATerminalAsAnEscape) {
       {"", "''"},
       {"\x1b]0;OWNED\a\x1b[2J", "'\\x1b]0;OWNED\\x07\\x1b[2J'"},
       {"4\r7", "'4\\r7'"},
-      {std::string("4\0" "7", 3), "'4\\07'"},
+      {std::string("4\0"
+                   "7",
+                   3),
+       "'4\\07'"},
       {"4\t7\n", "'4\\t7\\n'"},
       {"a\\x1b", "'a\\\\x1b'"},
       {"\x7f", "'\\x7f'"},
       // Valid UTF-8 stays; C1 controls (U+009B is CSI to some terminals),
       // stray, overlong and surrogate bytes and cut sequences do not.
       {"10k\xCE\xA9 \xE2\x84\xA6 \xF0\x9F\x94\x8C", "'10k\xCE\xA9 \xE2\x84\xA6 \xF0\x9F\x94\x8C'"},
-      {"\xC2\x9B" "2J", "'\\xc2\\x9b2J'"},
+      {"\xC2\x9B"
+       "2J",
+       "'\\xc2\\x9b2J'"},
       {"\xff\xfe", "'\\xff\\xfe'"},
       {"\xC0\xAF", "'\\xc0\\xaf'"},
       {"\xED\xA0\x80", "'\\xed\\xa0\\x80'"},

@@ -1,10 +1,11 @@
+#include "values/series_ladder.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 
 #include "values/more_series.h"
-#include "values/series_ladder.h"
 
 namespace ohmpair {
 namespace {

@@ -2,9 +2,10 @@
 // TARGET over SERIES (in parallel with a third argument), one CSV row each;
 // or with "networks N" after them the best networks of up to N resistors,
 // a row each: the network's text, then its total.
+#include <ohmpair/ohmpair.h>
+
 #include <charconv>
 #include <cstdio>
-#include <ohmpair/ohmpair.h>
 #include <stdexcept>
 #include <string_view>
 
