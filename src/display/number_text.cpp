@@ -6,6 +6,7 @@
 
 #include "display/exact_decimal.h"
 #include "display/mask_fields.h"
+#include "values/ascii.h"
 
 namespace ohmpair {
 
@@ -50,15 +51,6 @@ std::size_t ReadSegment(std::string_view mask, std::size_t pos, Segment& segment
   shape.width = i - fieldStart;
   return i;
 }
-
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
 
 // Writes the lowest count digits of value leftwards, ending before end, and
 // removes them from value; returns where they start. Two at a time, since

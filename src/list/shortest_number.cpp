@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "display/exact_decimal.h"
+#include "values/ascii.h"
 
 namespace ohmpair {
 
@@ -20,16 +21,6 @@ namespace {
 // shortest form (neighbours are at most 1 apart, so no shorter digit string
 // lies closer to it than to them).
 constexpr double kWholeLimit = 1e15;
-
-// "00" to "99".
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
 
 // n below 10^8 as eight characters, leading zeros included, the first in
 // the lowest byte: both halves of four digits, then the four pairs, then

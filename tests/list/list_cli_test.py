@@ -15,6 +15,8 @@ import subprocess
 import sys
 import time
 
+from cli_checks import check, failures, run
+
 CSV_FIELDS = ['target', 'first_ohms', 'second_ohms', 'total_ohms',
               'error_ohms', 'error_percent']
 SERIES = ['E12', 'E24', 'E48', 'E96', 'E192']
@@ -22,18 +24,6 @@ CLASS_OF = {'E96': 1, 'E48': 2, 'E12': 3}
 TARGETS = ['99', '100', '150.5', '999.9', '1000', '4700', '33333.3',
            '500000', '2000000']
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
-
-
-def run(binary, args, stdin=''):
-    return subprocess.run([binary] + args, input=stdin.encode('utf-8'),
-                          capture_output=True, timeout=60)
 
 
 def text_numbers(line):

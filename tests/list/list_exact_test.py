@@ -12,12 +12,15 @@ Usage: list_exact_test.py PATH_TO_OHMPAIR_LIST
 import csv
 import io
 import itertools
+import functools
 import json
 import os
 import re
-import subprocess
 import sys
 import tempfile
+
+import cli_checks
+from cli_checks import check, failures
 
 MANTISSAS = {
     'E3': [100, 220, 470],
@@ -29,18 +32,8 @@ DIVIDER_FIELDS = ['ratio', 'r1_ohms', 'r2_ohms', 'actual_ratio', 'error', 'error
                   'min_ratio', 'max_ratio']
 VOUT_FIELDS = ['vout', 'actual_vout', 'min_vout', 'max_vout']
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
-
-
-def run(binary, args, stdin=''):
-    return subprocess.run([binary] + args, input=stdin.encode('utf-8'),
-                          capture_output=True, timeout=120)
+# Four-resistor runs over long part lists take longer than a listing.
+run = functools.partial(cli_checks.run, timeout=120)
 
 
 def close(a, b, rel=1e-12):

@@ -15,13 +15,8 @@ import tempfile
 import threading
 import time
 
-failures = []
+from cli_checks import check, failures
 
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def identity_input():
