@@ -124,6 +124,14 @@ void ParseMask(std::string_view mask, ParsedMask& parsed) {
   } while (segment.field.width > 0);
 }
 
+uint64_t UnitsNearHalf(double value, std::size_t places) {
+  Decimal d = DecimalOf(value);
+  RoundToPlaces(d, places);
+  if (d.count == 0) return 0;
+  return d.digits *
+         kPow10[static_cast<std::size_t>(d.pointPos - d.count + static_cast<int>(places))];
+}
+
 char* WriteOverflow(char* p, const Decimal& d) {
   *p++ = '%';
   return WriteFreeText(p, d, /*leadingBlank=*/false);

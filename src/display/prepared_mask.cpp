@@ -17,52 +17,6 @@ namespace {
 
 using namespace detail;
 
-// The shortcut for a number of ordinary size: the rounding to the field's
-// places is settled on the double itself, and the 16-digit text is made only
-// for a number that lies close to a half of the last place. The 16-digit
-// text is within 5e-16 of the number (relative) and the scaled double within
-// 1.2e-16, so away from the guard band both round to the same units.
-constexpr std::size_t kShortcutPlaces = 8;
-constexpr double kShortcutLimit = 1e15;   // scaled magnitudes, well inside 2^53
-constexpr double kShortcutGuard = 2e-15;  // relative to the scaled magnitude
-// Below this the number could turn 0 by the exponent rule, which drops the
-// minus sign too.
-constexpr double kShortcutSmallest = 1e-30;
-constexpr auto kDoublePow10 = PowersOfTen<double, kShortcutPlaces + 1>();
-
-// The field's units of a number, with its sign; false when the number needs
-// the general way.
-[[gnu::always_inline]] inline bool ShortcutUnits(double value, std::size_t places, bool& negative,
-                                                 uint64_t& units) {
-  if (places > kShortcutPlaces) return false;
-  const double magnitude = std::fabs(value);
-  const double scaled = magnitude * kDoublePow10[places];
-  if (!(scaled < kShortcutLimit)) return false;  // also NaN and infinity
-  // Negative zero is no negative number.
-  negative = value < 0;
-  units = 0;
-  if (magnitude == 0) return true;
-  if (magnitude < kShortcutSmallest) return false;
-  // Adding 2^52 rounds to the nearest integer and leaves it in the low
-  // bits, without the long latency of conversions; the nearest integer is
-  // the rounding wanted unless the number lies close to a half.
-  constexpr double kTwoTo52 = 4503599627370496.0;
-  const double shifted = scaled + kTwoTo52;
-  const double nearest = shifted - kTwoTo52;          // exact
-  const double offset = std::fabs(scaled - nearest);  // exact, at most 0.5
-  if (0.5 - offset > scaled * kShortcutGuard) {
-    units = std::bit_cast<uint64_t>(shifted) - std::bit_cast<uint64_t>(kTwoTo52);
-    return true;
-  }
-  Decimal d = DecimalOf(value);
-  RoundToPlaces(d, places);
-  if (d.count > 0) {
-    units = d.digits *
-            kPow10[static_cast<std::size_t>(d.pointPos - d.count + static_cast<int>(places))];
-  }
-  return true;
-}
-
 // "000" to "999" as the bytes of an integer, the first character lowest.
 constexpr auto kDigitTriples = [] {
   std::array<uint32_t, 1000> triples{};
@@ -352,18 +306,13 @@ PreparedMask::PreparedMask(std::string_view mask) {
   }
 }
 
-void PreparedMask::Append(std::string& out, std::span<const double> numbers) const {
-  Append(out, numbers, {});
-}
-
 bool PreparedMask::WriteField(std::size_t i, char* text, double value) const {
   const Field& field = fields_[i];
   std::memcpy(text, blank_.data() + field.start, field.shape.width);
   return field.write(text, field.shape, value);
 }
 
-void PreparedMask::Append(std::string& out, std::span<const double> numbers,
-                          std::span<const char* const> made) const {
+void PreparedMask::Append(std::string& out, std::span<const double> numbers) const {
   if (numbers.size() >= fields_.size()) {
     const std::size_t start = out.size();
     out.append(blank_);
@@ -371,11 +320,7 @@ void PreparedMask::Append(std::string& out, std::span<const double> numbers,
     bool written = true;
     for (std::size_t i = 0; i < fields_.size() && written; ++i) {
       const Field& field = fields_[i];
-      if (i < made.size() && made[i] != nullptr) {
-        std::memcpy(line + field.start, made[i], field.shape.width);
-      } else {
-        written = field.write(line + field.start, field.shape, numbers[i]);
-      }
+      written = field.write(line + field.start, field.shape, numbers[i]);
     }
     if (written) return;
     out.resize(start);

@@ -23,15 +23,13 @@ class PreparedMask {
 
   // For a caller that fills some fields with the same numbers again and
   // again: field i's text for a number, FieldWidth(i) characters exactly as
-  // Append puts them in the line; false when the number needs the general
-  // way. Append with such texts (nullptr where there is none) copies them
-  // into the first fields instead of writing those numbers, which must be
-  // the ones the texts were made from.
+  // Append puts them in the line at FieldStart(i) of the blank line; false
+  // when the number needs the general way.
   std::size_t FieldCount() const { return fields_.size(); }
+  std::size_t FieldStart(std::size_t i) const { return fields_[i].start; }
   std::size_t FieldWidth(std::size_t i) const { return fields_[i].shape.width; }
+  std::string_view Blank() const { return blank_; }
   bool WriteField(std::size_t i, char* text, double value) const;
-  void Append(std::string& out, std::span<const double> numbers,
-              std::span<const char* const> made) const;
 
  private:
   struct Field {

@@ -1,11 +1,15 @@
 #include "display/result_line.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
+#include "display/mask_fields.h"
 #include "display/prepared_mask.h"
 #include "search/search_record.h"
+#include "values/ascii.h"
 #include "values/preferred_tables.h"
 
 namespace ohmpair {
@@ -51,38 +55,176 @@ void AppendMatchLine(std::string& out, const MatchFigures& f) {
   LineMaskFor(f.Second).Append(out, FieldsOf(f));
 }
 
+namespace {
+
+using detail::ShortcutUnits;
+
+// Where the fields stand in both masks: the second column differs between
+// them, but its field and the literal before it always end where the total
+// begins, and from there on the masks are the same.
+constexpr std::size_t kSecondStart = 10;
+constexpr std::size_t kTotalStart = 22;
+constexpr std::size_t kErrorStart = 33;
+constexpr std::size_t kPercentStart = 42;
+constexpr std::string_view kSharedTail = " ########,. -######  -##.###";
+static_assert(WholeOhmsLineMask.substr(kTotalStart - 1) == kSharedTail);
+static_assert(TenthOhmsLineMask.substr(kTotalStart - 1) == kSharedTail);
+static_assert(WholeOhmsLineMask.find(' ') == kSecondStart &&
+              TenthOhmsLineMask.find(' ') == kSecondStart);
+static_assert(kSharedTail.find('-') + kTotalStart - 1 == kErrorStart &&
+              kSharedTail.rfind('-') + kTotalStart - 1 == kPercentStart);
+static_assert(WholeOhmsLineMask.size() + 1 == MatchLineWriter::kLineLength);
+
+// The fields below are put together in 64-bit words, the first character in
+// the lowest byte, from EightDigits: the digits with their leading zeros,
+// which a mask then turns into blanks, so that no branch depends on a
+// number's length (the error's sign is as good as random).
+constexpr uint64_t kBlanks = 0x2020202020202020;
+constexpr uint64_t kZeros = 0x3030303030303030;
+constexpr uint64_t kMinusLessBlank = '-' - ' ';
+
+// The number of leading zeros of EightDigits(n): 7 for 0, whose one digit
+// is shown.
+[[gnu::always_inline]] inline unsigned LeadingZeros(uint64_t digits) {
+  return static_cast<unsigned>(std::countr_zero((digits - kZeros) | uint64_t{1} << 56)) / 8;
+}
+
+// Bytes from position `from` on kept, the ones before it blank.
+[[gnu::always_inline]] inline uint64_t BlankBefore(uint64_t text, unsigned from) {
+  const uint64_t kept = ~uint64_t{0} << (8 * from);
+  return (text & kept) | (kBlanks & ~kept);
+}
+
+// A minus sign in the blank at position `at`, when negative.
+[[gnu::always_inline]] inline uint64_t SignAt(uint64_t text, bool negative, unsigned at) {
+  return text + ((static_cast<uint64_t>(negative) * kMinusLessBlank) << (8 * at));
+}
+
+// The total, ten columns with commas while the digits fit in nine (up to
+// seven digits), for units below 10^8: the field's first eight characters,
+// then its last two and the blank after it.
+[[gnu::always_inline]] inline void TotalText(uint64_t units, uint64_t& head, uint64_t& tail) {
+  const uint64_t digits = EightDigits(units);
+  const unsigned zeros = LeadingZeros(digits);
+  tail = digits >> 48 | uint64_t{' '} << 16;
+  if (zeros == 0) {
+    head = 0x2020 | digits << 16;
+    return;
+  }
+  // " d,ddd,dd" then "d" "d": the first digit is a leading zero here.
+  head = ' ' | (digits & 0xFF00) | uint64_t{','} << 16 | (digits & 0xFFFFFF0000) << 8 |
+         uint64_t{','} << 48 | (digits & 0xFF0000000000) << 16;
+  // Where the text starts, by leading zeros: seven digits from 1, six from
+  // 3, and so on down to one digit at 9.
+  constexpr unsigned kStart[8] = {0, 1, 3, 4, 5, 7, 8, 9};
+  const unsigned start = kStart[zeros];
+  if (start < 8) {
+    head = BlankBefore(head, start);
+  } else {
+    head = kBlanks;
+    if (start == 9) tail = (tail & ~uint64_t{0xFF}) | ' ';
+  }
+}
+
+// The error, seven columns of whole ohms, for units below 10^6, and the
+// blank after it.
+[[gnu::always_inline]] inline uint64_t ErrorText(bool negative, uint64_t units) {
+  const uint64_t digits = EightDigits(units);
+  const unsigned start = LeadingZeros(digits) - 1;  // at least 1: room for the sign
+  const uint64_t text = BlankBefore(digits >> 8 | uint64_t{' '} << 56, start);
+  return SignAt(text, negative, start - 1);
+}
+
+// The blank before the percentage and the percentage, seven columns with
+// three places, for units below 10^5.
+[[gnu::always_inline]] inline uint64_t PercentText(bool negative, uint64_t units) {
+  const uint64_t digits = EightDigits(units);
+  uint64_t text = 0x2020 | (digits >> 8 & 0xFFFF0000) | uint64_t{'.'} << 32 |
+                  (digits & 0xFFFFFF0000000000);
+  const bool oneDigit = units < 10000;
+  // The tens digit is a leading zero then: a blank instead.
+  text -= static_cast<uint64_t>(oneDigit) * (uint64_t{'0' - ' '} << 16);
+  return SignAt(text, negative, oneDigit ? 2 : 1);
+}
+
+}  // namespace
+
 MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.Slots()) {
   const PreparedMask& whole = LineMaskFor(100.0);
   const PreparedMask& tenth = LineMaskFor(0.0);
+  // The columns' texts are stored at those places: only masks laid out so
+  // get any.
+  auto laidOut = [](const PreparedMask& mask) {
+    return mask.FieldCount() == 5 && mask.FieldStart(0) == 0 &&
+           mask.FieldStart(1) + mask.FieldWidth(1) == kTotalStart - 1 &&
+           mask.FieldStart(2) == kTotalStart && mask.Blank().size() >= kSecondStart + kColumnRoom;
+  };
+  if (!laidOut(whole) || !laidOut(tenth)) return;
+  std::array<char, kColumnRoom> other{};
   for (std::size_t slot = 0; slot < columns_.size(); ++slot) {
     const double value = ladder.SlotOhms(slot);
     Columns& c = columns_[slot];
     // The first column is the same field in both masks; its text is used
     // only where both write it alike.
-    std::array<char, kColumnRoom> other{};
-    c.firstMade =
-        whole.FieldCount() > 1 && tenth.FieldCount() > 1 &&
-        whole.FieldWidth(0) == tenth.FieldWidth(0) && whole.FieldWidth(0) <= kColumnRoom &&
-        whole.WriteField(0, c.first.data(), value) && tenth.WriteField(0, other.data(), value) &&
-        std::memcmp(c.first.data(), other.data(), whole.FieldWidth(0)) == 0;
+    c.firstMade = whole.FieldWidth(0) == tenth.FieldWidth(0) &&
+                  whole.WriteField(0, c.first.data(), value) &&
+                  tenth.WriteField(0, other.data(), value) &&
+                  std::memcmp(c.first.data(), other.data(), whole.FieldWidth(0)) == 0;
+    // The second column with the literal before it, in the mask its value
+    // selects.
     const PreparedMask& second = LineMaskFor(value);
-    c.secondMade = second.FieldCount() > 1 && second.FieldWidth(1) <= kColumnRoom &&
-                   second.WriteField(1, c.second.data(), value);
+    const std::size_t at = second.FieldStart(1) - kSecondStart;
+    std::memcpy(c.second.data(), second.Blank().data() + kSecondStart, kColumnRoom);
+    c.secondMade = second.WriteField(1, c.second.data() + at, value);
   }
+}
+
+char* MatchLineWriter::WriteLine(char* line, const SeriesLadder& ladder, const MatchRow& row,
+                                 const MatchFigures& f) const {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  const std::ptrdiff_t first = ladder.SlotOf(row.FirstMantissa, row.FirstDecade);
+  const std::ptrdiff_t second = ladder.SlotOf(row.SecondMantissa, row.SecondDecade);
+  if (first < 0 || second < 0) return nullptr;
+  const Columns& a = columns_[static_cast<std::size_t>(first)];
+  const Columns& b = columns_[static_cast<std::size_t>(second)];
+  bool totalNegative = false;
+  bool errorNegative = false;
+  bool percentNegative = false;
+  uint64_t total = 0;
+  uint64_t error = 0;
+  uint64_t percent = 0;
+  // Anything past these sizes overflows its field or changes its layout.
+  if (!a.firstMade || !b.secondMade || !ShortcutUnits(f.Total, 0, totalNegative, total) ||
+      totalNegative || total >= 100000000 || !ShortcutUnits(f.Error, 0, errorNegative, error) ||
+      error >= 1000000 || !ShortcutUnits(f.ErrorPercent, 3, percentNegative, percent) ||
+      percent >= 100000) {
+    return nullptr;
+  }
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  TotalText(total, head, tail);
+  const uint64_t errorText = ErrorText(errorNegative, error);
+  const uint64_t percentText = PercentText(percentNegative, percent);
+  // Each store covers what the one before left over.
+  std::memcpy(line, a.first.data(), kColumnRoom);
+  std::memcpy(line + kSecondStart, b.second.data(), kColumnRoom);
+  std::memcpy(line + kTotalStart, &head, 8);
+  std::memcpy(line + kTotalStart + 8, &tail, 8);
+  std::memcpy(line + kErrorStart, &errorText, 8);
+  std::memcpy(line + kPercentStart - 1, &percentText, 8);
+  line[kLineLength - 1] = '\n';
+  return line + kLineLength;
 }
 
 void MatchLineWriter::Append(std::string& out, const SeriesLadder& ladder, const MatchRow& row,
                              const MatchFigures& f) const {
-  const char* made[2] = {nullptr, nullptr};
-  const std::ptrdiff_t first = ladder.SlotOf(row.FirstMantissa, row.FirstDecade);
-  if (first >= 0 && columns_[static_cast<std::size_t>(first)].firstMade) {
-    made[0] = columns_[static_cast<std::size_t>(first)].first.data();
+  std::array<char, kLineLength> line;
+  if (WriteLine(line.data(), ladder, row, f) != nullptr) {
+    out.append(line.data(), line.size());
+    return;
   }
-  const std::ptrdiff_t second = ladder.SlotOf(row.SecondMantissa, row.SecondDecade);
-  if (second >= 0 && columns_[static_cast<std::size_t>(second)].secondMade) {
-    made[1] = columns_[static_cast<std::size_t>(second)].second.data();
-  }
-  LineMaskFor(f.Second).Append(out, FieldsOf(f), made);
+  AppendMatchLine(out, f);
+  out.push_back('\n');
 }
 
 std::string MatchLineText(const SearchRecord& s, double target, Connection mode,

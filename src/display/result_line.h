@@ -46,17 +46,30 @@ void AppendMatchLine(std::string& out, const MatchFigures& figures);
 
 // The same lines for the matches of one series, with the text of each of
 // its values in the first and second columns made once: those two of the
-// five numbers of every line are ladder values.
+// five numbers of every line are ladder values. The other three fields are
+// always of the same three shapes, so they are written by code that knows
+// them, straight into the line.
 class MatchLineWriter {
  public:
+  // A line and its newline, as WriteLine writes them.
+  static constexpr std::size_t kLineLength = 50;
+
   explicit MatchLineWriter(const SeriesLadder& ladder);
-  // AppendMatchLine(out, figures) for the figures of the row, given the
-  // ladder the writer was made for.
+  // AppendMatchLine(out, figures) and a newline, for the figures of the
+  // row, given the ladder the writer was made for.
   void Append(std::string& out, const SeriesLadder& ladder, const MatchRow& row,
               const MatchFigures& figures) const;
+  // The same line and newline written at line, kLineLength characters, and
+  // the end; nullptr when the line needs the general way (a field that
+  // overflows, or a number that is not plain), and then Append writes it.
+  char* WriteLine(char* line, const SeriesLadder& ladder, const MatchRow& row,
+                  const MatchFigures& figures) const;
 
  private:
-  static constexpr std::size_t kColumnRoom = 10;
+  // Each column's text with what follows it as far as the next column's
+  // start, so that both are stored whole, one over the other: the first
+  // covers the line's first 16 characters, the second from character 10 on.
+  static constexpr std::size_t kColumnRoom = 16;
   struct Columns {
     std::array<char, kColumnRoom> first{};
     std::array<char, kColumnRoom> second{};

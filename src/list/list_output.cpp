@@ -108,11 +108,25 @@ void ListWriter::AppendText(std::string& out, const SearchRecord& record, double
     AppendTargetHeader(out, target, settings_.Series, settings_.Mode);
   }
   FigureRows(record, target);
-  for (std::size_t r = 1; r <= static_cast<std::size_t>(record.MatchCount); ++r) {
+  // The lines are written straight into room made for all of them; one that
+  // needs the general way is appended where it stands, and room is made
+  // again for the rest.
+  const auto count = static_cast<std::size_t>(record.MatchCount);
+  constexpr std::size_t kLine = MatchLineWriter::kLineLength;
+  std::size_t end = out.size();
+  out.resize(end + count * kLine);
+  for (std::size_t r = 1; r <= count; ++r) {
     const MatchRow& row = record.Matches[static_cast<std::size_t>(record.SortIndex[r])];
+    if (lines_.WriteLine(out.data() + end, ladder_, row, figures_[r]) != nullptr) {
+      end += kLine;
+      continue;
+    }
+    out.resize(end);
     lines_.Append(out, ladder_, row, figures_[r]);
-    out.push_back('\n');
+    end = out.size();
+    out.resize(end + (count - r) * kLine);
   }
+  out.resize(end);
 }
 
 void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double target) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "support/engine_fixture.h"
@@ -88,11 +92,95 @@ TEST(MatchLineWriter, WritesEveryLadderValueInEitherColumnAsTheGeneralLine) {
           f.ErrorPercent = f.Error * 100.0 / target;
           std::string expected;
           AppendMatchLine(expected, f);
+          expected.push_back('\n');
           std::string actual;
           writer.Append(actual, ladder, row, f);
           ASSERT_EQ(actual, expected) << SeriesText(series) << " " << mantissa << " at " << decade;
         }
       }
+    }
+  }
+}
+
+// The total, error and percentage are written by code of their own; each
+// must give what the general line gives, at every change of length, commas
+// and sign, on the rounding halves and near them, and hand over to the
+// general way whatever overflows.
+TEST(MatchLineWriter, WritesTheNumberFieldsAsTheGeneralLine) {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  const SeriesLadder ladder(SeriesTable(tables, SeriesName::E96));
+  const MatchLineWriter writer(ladder);
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double total, error, percent;
+    bool fast;  // written without the general way
+  };
+  const Case cases[] = {
+      {0, 0, 0, true},
+      {9, -0.0, -0.0, true},
+      {10, 99, 9.9994, true},
+      {99.5, -99.5, -9.9995, true},  // halves away from zero
+      {100.49999999999999, 0.5, 0.0005, true},
+      {999, -999999, -99.9994, true},
+      {1000, 999999.4, 99.9994, true},
+      {9999.5, -0.4, -0.0004, true},
+      {123456, 12345.5, 12.3455, true},
+      {999999.5, 2.5, 0.0125, true},
+      {1234567, -3.5, -1.2345, true},
+      {9999999, 1, 1, true},
+      {9999999.5, 1, 1, true},  // eight digits: no commas
+      {12345678, 1, 1, true},
+      {99999999.5, 1, 1, false},  // nine digits
+      {123456789, 1, 1, false},
+      {1000, 999999.5, 1, false},  // seven-digit error
+      {1000, -1000000, 1, false},
+      {1000, 1, 99.9995, false},  // three-digit percentage
+      {1000, 1, -100, false},
+      {-1, 1, 1, false},
+      {kNaN, 1, 1, false},
+      {1000, std::numeric_limits<double>::infinity(), 1, false},
+      {1000, 1, 1e-31, false},  // the exponent rule
+  };
+  // Whole ohms in the first column, both masks in the second.
+  const MatchRow rows[] = {{475, 1, 221, 1, 0.0F}, {475, 1, 976, -1, 0.0F}};
+  for (const MatchRow& row : rows) {
+    const double first = PreferredOhms(row.FirstMantissa, row.FirstDecade);
+    const double second = PreferredOhms(row.SecondMantissa, row.SecondDecade);
+    auto check = [&](double total, double error, double percent) {
+      const MatchFigures f{first, second, total, error, percent};
+      std::string expected;
+      AppendMatchLine(expected, f);
+      expected.push_back('\n');
+      std::string actual;
+      writer.Append(actual, ladder, row, f);
+      EXPECT_EQ(actual, expected) << total << " " << error << " " << percent;
+      char line[MatchLineWriter::kLineLength];
+      return writer.WriteLine(line, ladder, row, f) != nullptr;
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(check(c.total, c.error, c.percent), c.fast) << c.total << " " << c.error;
+    }
+    // Numbers of every length, a few on the halves of their last place and
+    // the neighbouring doubles.
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 20000; ++i) {
+      const auto scale = [&](double top) {
+        return std::pow(10.0, std::uniform_real_distribution<double>(-4, top)(random));
+      };
+      double total = std::round(scale(8.2));
+      double error = scale(6.2) * (random() % 2 != 0 ? -1 : 1);
+      double percent = scale(2.2) * (random() % 2 != 0 ? -1 : 1);
+      if (i % 4 == 0) {
+        total += 0.5;
+        error = std::round(error) + 0.5;
+        percent = std::round(percent * 1000) / 1000 + 0.0005;
+      }
+      if (i % 8 == 0) {
+        total = std::nextafter(total, 0.0);
+        percent = std::nextafter(percent, 1e3);
+      }
+      check(total, error, percent);
     }
   }
 }
