@@ -18,17 +18,8 @@ MatchFigures FiguresAt(const SearchRecord& s, double target, Connection mode,
                        int16_t listPosition) {
   const MatchRow& row =
       s.Matches[static_cast<std::size_t>(s.SortIndex[static_cast<std::size_t>(listPosition)])];
-  MatchFigures f;
-  f.First = PreferredOhms(row.FirstMantissa, row.FirstDecade);
-  f.Second = PreferredOhms(row.SecondMantissa, row.SecondDecade);
-  const double r1 = f.First;
-  const double r2 = f.Second;
-  f.Total = PairTotal(r1, r2, mode);
-  // In series the error takes the two values off one at a time, which can
-  // differ from target minus total in the last place.
-  f.Error = mode == Connection::Series ? (target - r1) - r2 : target - f.Total;
-  f.ErrorPercent = f.Error * 100.0 / target;
-  return f;
+  return FiguresOf(PreferredOhms(row.FirstMantissa, row.FirstDecade),
+                   PreferredOhms(row.SecondMantissa, row.SecondDecade), target, mode);
 }
 
 void AppendMatchLine(std::string& out, const SearchRecord& s, double target, Connection mode,
@@ -116,7 +107,7 @@ constexpr uint64_t kMinusLessBlank = '-' - ' ';
          uint64_t{','} << 48 | (digits & 0xFF0000000000) << 16;
   // Where the text starts, by leading zeros: seven digits from 1, six from
   // 3, and so on down to one digit at 9.
-  constexpr unsigned kStart[8] = {0, 1, 3, 4, 5, 7, 8, 9};
+  static constexpr std::array<uint8_t, 8> kStart = {0, 1, 3, 4, 5, 7, 8, 9};
   const unsigned start = kStart[zeros];
   if (start < 8) {
     head = BlankBefore(head, start);
@@ -179,11 +170,9 @@ MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.S
   }
 }
 
-char* MatchLineWriter::WriteLine(char* line, const SeriesLadder& ladder, const MatchRow& row,
+char* MatchLineWriter::WriteLine(char* line, std::ptrdiff_t first, std::ptrdiff_t second,
                                  const MatchFigures& f) const {
   if constexpr (std::endian::native != std::endian::little) return nullptr;
-  const std::ptrdiff_t first = ladder.SlotOf(row.FirstMantissa, row.FirstDecade);
-  const std::ptrdiff_t second = ladder.SlotOf(row.SecondMantissa, row.SecondDecade);
   if (first < 0 || second < 0) return nullptr;
   const Columns& a = columns_[static_cast<std::size_t>(first)];
   const Columns& b = columns_[static_cast<std::size_t>(second)];
@@ -219,7 +208,8 @@ char* MatchLineWriter::WriteLine(char* line, const SeriesLadder& ladder, const M
 void MatchLineWriter::Append(std::string& out, const SeriesLadder& ladder, const MatchRow& row,
                              const MatchFigures& f) const {
   std::array<char, kLineLength> line;
-  if (WriteLine(line.data(), ladder, row, f) != nullptr) {
+  if (WriteLine(line.data(), ladder.SlotOf(row.FirstMantissa, row.FirstDecade),
+                ladder.SlotOf(row.SecondMantissa, row.SecondDecade), f) != nullptr) {
     out.append(line.data(), line.size());
     return;
   }

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "search/match_table.h"
+#include "search/search_record.h"
 #include "values/series_ladder.h"
 
 namespace ohmpair {
-
-struct SearchRecord;
-enum class Connection : int16_t;
 
 inline constexpr std::string_view WholeOhmsLineMask =
     "########,. ########,. ########,. -######  -##.###";
@@ -33,6 +31,18 @@ struct MatchFigures {
 };
 MatchFigures FiguresAt(const SearchRecord& record, double target, Connection mode,
                        int16_t listPosition);
+// The same from the match's two values, PreferredOhms of its pair.
+inline MatchFigures FiguresOf(double first, double second, double target, Connection mode) {
+  MatchFigures f;
+  f.First = first;
+  f.Second = second;
+  f.Total = PairTotal(first, second, mode);
+  // In series the error takes the two values off one at a time, which can
+  // differ from target minus total in the last place.
+  f.Error = mode == Connection::Series ? (target - first) - second : target - f.Total;
+  f.ErrorPercent = f.Error * 100.0 / target;
+  return f;
+}
 
 // The result-page text of the match at list position p (1-based, at most
 // MatchCount): first value, second value, total, target minus total, and
@@ -62,7 +72,9 @@ class MatchLineWriter {
   // The same line and newline written at line, kLineLength characters, and
   // the end; nullptr when the line needs the general way (a field that
   // overflows, or a number that is not plain), and then Append writes it.
-  char* WriteLine(char* line, const SeriesLadder& ladder, const MatchRow& row,
+  // The row's values are given by their slots in the ladder (SlotOf, -1
+  // for a value it does not keep).
+  char* WriteLine(char* line, std::ptrdiff_t firstSlot, std::ptrdiff_t secondSlot,
                   const MatchFigures& figures) const;
 
  private:

@@ -97,8 +97,20 @@ void AppendTargetHeader(std::string& out, double target, SeriesName series, Conn
 void ListWriter::FigureRows(const SearchRecord& record, double target) {
   // All rows first, then their text: the divisions of one row then overlap
   // with those of the next instead of waiting on the text in between.
-  for (int16_t r = 1; r <= record.MatchCount; ++r) {
-    figures_[static_cast<std::size_t>(r)] = FiguresAt(record, target, settings_.Mode, r);
+  // The values are read from the ladder, which holds them as PreferredOhms
+  // gives them, so the figures are FiguresAt's.
+  auto valueOf = [this](std::ptrdiff_t slot, int16_t mantissa, int16_t decade) {
+    return slot >= 0 ? ladder_.SlotOhms(static_cast<std::size_t>(slot))
+                     : PreferredOhms(mantissa, decade);
+  };
+  for (std::size_t r = 1; r <= static_cast<std::size_t>(record.MatchCount); ++r) {
+    const MatchRow& row = record.Matches[static_cast<std::size_t>(record.SortIndex[r])];
+    RowSlots& slots = slots_[r];
+    slots.first = ladder_.SlotOf(row.FirstMantissa, row.FirstDecade);
+    slots.second = ladder_.SlotOf(row.SecondMantissa, row.SecondDecade);
+    figures_[r] =
+        FiguresOf(valueOf(slots.first, row.FirstMantissa, row.FirstDecade),
+                  valueOf(slots.second, row.SecondMantissa, row.SecondDecade), target, settings_.Mode);
   }
 }
 
@@ -116,13 +128,14 @@ void ListWriter::AppendText(std::string& out, const SearchRecord& record, double
   std::size_t end = out.size();
   out.resize(end + count * kLine);
   for (std::size_t r = 1; r <= count; ++r) {
-    const MatchRow& row = record.Matches[static_cast<std::size_t>(record.SortIndex[r])];
-    if (lines_.WriteLine(out.data() + end, ladder_, row, figures_[r]) != nullptr) {
+    if (lines_.WriteLine(out.data() + end, slots_[r].first, slots_[r].second, figures_[r]) !=
+        nullptr) {
       end += kLine;
       continue;
     }
     out.resize(end);
-    lines_.Append(out, ladder_, row, figures_[r]);
+    lines_.Append(out, ladder_, record.Matches[static_cast<std::size_t>(record.SortIndex[r])],
+                  figures_[r]);
     end = out.size();
     out.resize(end + (count - r) * kLine);
   }
@@ -137,15 +150,13 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
   char* const rows = rows_.data();
   char* p = rows;
   FigureRows(record, target);
-  for (int16_t r = 1; r <= record.MatchCount; ++r) {
-    const MatchFigures& f = figures_[static_cast<std::size_t>(r)];
-    const MatchRow& row =
-        record.Matches[static_cast<std::size_t>(record.SortIndex[static_cast<std::size_t>(r)])];
+  for (std::size_t r = 1; r <= static_cast<std::size_t>(record.MatchCount); ++r) {
+    const MatchFigures& f = figures_[r];
     p = Copy(p, targetField);
     *p++ = ',';
-    p = ladderTexts_.Write(p, ladder_, row.FirstMantissa, row.FirstDecade);
+    p = ladderTexts_.Write(p, slots_[r].first, f.First);
     *p++ = ',';
-    p = ladderTexts_.Write(p, ladder_, row.SecondMantissa, row.SecondDecade);
+    p = ladderTexts_.Write(p, slots_[r].second, f.Second);
     *p++ = ',';
     p = WriteShortestFewPlaces(p, f.Total);
     *p++ = ',';

@@ -67,7 +67,14 @@ class ListWriter {
   LadderTexts ladderTexts_;
   MatchLineWriter lines_;
   std::vector<char> rows_;  // one target's CSV or JSON rows, before they go out
-  std::array<MatchFigures, kMatchCapacity + 1> figures_;  // by list position
+  // By list position: each row's figures, and where its two values stand
+  // in the ladder (SlotOf).
+  std::array<MatchFigures, kMatchCapacity + 1> figures_;
+  struct RowSlots {
+    std::ptrdiff_t first = -1;
+    std::ptrdiff_t second = -1;
+  };
+  std::array<RowSlots, kMatchCapacity + 1> slots_;
   bool first_ = true;
 };
 

@@ -223,7 +223,10 @@ LadderTexts::LadderTexts(const SeriesLadder& ladder) {
 
 char* LadderTexts::Write(char* out, const SeriesLadder& ladder, int16_t mantissa,
                          int16_t decade) const {
-  const std::ptrdiff_t slot = ladder.SlotOf(mantissa, decade);
+  return Write(out, ladder.SlotOf(mantissa, decade), PreferredOhms(mantissa, decade));
+}
+
+char* LadderTexts::Write(char* out, std::ptrdiff_t slot, double value) const {
   if (slot >= 0) {
     const Text& text = texts_[static_cast<std::size_t>(slot)];
     if (text.length > 0) {
@@ -231,7 +234,7 @@ char* LadderTexts::Write(char* out, const SeriesLadder& ladder, int16_t mantissa
       return out + text.length;
     }
   }
-  return WriteShortest(out, PreferredOhms(mantissa, decade));
+  return WriteShortest(out, value);
 }
 
 }  // namespace ohmpair

@@ -38,6 +38,9 @@ class LadderTexts {
   // the ladder the texts were made from; like WriteShortest, it may fill the
   // kLongestShortest bytes at out beyond the text.
   char* Write(char* out, const SeriesLadder& ladder, int16_t mantissa, int16_t decade) const;
+  // The same for a value given by its slot in the ladder (SlotOf, -1 for
+  // none) and the value itself.
+  char* Write(char* out, std::ptrdiff_t slot, double value) const;
 
  private:
   // Long enough for every kept value's text ("0.0102", "9.76e+10").

@@ -156,7 +156,9 @@ TEST(MatchLineWriter, WritesTheNumberFieldsAsTheGeneralLine) {
       writer.Append(actual, ladder, row, f);
       EXPECT_EQ(actual, expected) << total << " " << error << " " << percent;
       char line[MatchLineWriter::kLineLength];
-      return writer.WriteLine(line, ladder, row, f) != nullptr;
+      return writer.WriteLine(line, ladder.SlotOf(row.FirstMantissa, row.FirstDecade),
+                              ladder.SlotOf(row.SecondMantissa, row.SecondDecade),
+                              f) != nullptr;
     };
     for (const Case& c : cases) {
       EXPECT_EQ(check(c.total, c.error, c.percent), c.fast) << c.total << " " << c.error;
