@@ -138,6 +138,54 @@ constexpr uint64_t kMinusLessBlank = '-' - ' ';
   return SignAt(text, negative, oneDigit ? 2 : 1);
 }
 
+// The texts of a line's total, error and percentage, as the words they are
+// stored as; false when one of the numbers needs the general way.
+struct NumberTexts {
+  uint64_t totalHead = 0;
+  uint64_t totalTail = 0;
+  uint64_t error = 0;
+  uint64_t percent = 0;
+};
+
+[[gnu::always_inline]] inline bool MakeNumberTexts(const MatchFigures& f, NumberTexts& texts) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  bool totalNegative = false;
+  bool errorNegative = false;
+  bool percentNegative = false;
+  uint64_t total = 0;
+  uint64_t error = 0;
+  uint64_t percent = 0;
+  // Anything past these sizes overflows its field or changes its layout.
+  if (!ShortcutUnits(f.Total, 0, totalNegative, total) || totalNegative ||
+      total >= 100000000 || !ShortcutUnits(f.Error, 0, errorNegative, error) ||
+      error >= 1000000 || !ShortcutUnits(f.ErrorPercent, 3, percentNegative, percent) ||
+      percent >= 100000) {
+    return false;
+  }
+  TotalText(total, texts.totalHead, texts.totalTail);
+  texts.error = ErrorText(errorNegative, error);
+  texts.percent = PercentText(percentNegative, percent);
+  return true;
+}
+
+// After the columns: each store covers what the one before left over.
+[[gnu::always_inline]] inline char* StoreNumberTexts(char* line, const NumberTexts& texts) {
+  std::memcpy(line + kTotalStart, &texts.totalHead, 8);
+  std::memcpy(line + kTotalStart + 8, &texts.totalTail, 8);
+  std::memcpy(line + kErrorStart, &texts.error, 8);
+  std::memcpy(line + kPercentStart - 1, &texts.percent, 8);
+  line[MatchLineWriter::kLineLength - 1] = '\n';
+  return line + MatchLineWriter::kLineLength;
+}
+
+// The same total, error and percentage to the bit, and so the same texts.
+// Lines in series often come in runs of one total.
+[[gnu::always_inline]] inline bool SameNumbers(const MatchFigures& a, const MatchFigures& b) {
+  return std::bit_cast<uint64_t>(a.Total) == std::bit_cast<uint64_t>(b.Total) &&
+         std::bit_cast<uint64_t>(a.Error) == std::bit_cast<uint64_t>(b.Error) &&
+         std::bit_cast<uint64_t>(a.ErrorPercent) == std::bit_cast<uint64_t>(b.ErrorPercent);
+}
+
 }  // namespace
 
 MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.Slots()) {
@@ -170,51 +218,59 @@ MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.S
   }
 }
 
-char* MatchLineWriter::WriteLine(char* line, std::ptrdiff_t first, std::ptrdiff_t second,
-                                 const MatchFigures& f) const {
-  if constexpr (std::endian::native != std::endian::little) return nullptr;
-  if (first < 0 || second < 0) return nullptr;
-  const Columns& a = columns_[static_cast<std::size_t>(first)];
-  const Columns& b = columns_[static_cast<std::size_t>(second)];
-  bool totalNegative = false;
-  bool errorNegative = false;
-  bool percentNegative = false;
-  uint64_t total = 0;
-  uint64_t error = 0;
-  uint64_t percent = 0;
-  // Anything past these sizes overflows its field or changes its layout.
-  if (!a.firstMade || !b.secondMade || !ShortcutUnits(f.Total, 0, totalNegative, total) ||
-      totalNegative || total >= 100000000 || !ShortcutUnits(f.Error, 0, errorNegative, error) ||
-      error >= 1000000 || !ShortcutUnits(f.ErrorPercent, 3, percentNegative, percent) ||
-      percent >= 100000) {
-    return nullptr;
-  }
-  uint64_t head = 0;
-  uint64_t tail = 0;
-  TotalText(total, head, tail);
-  const uint64_t errorText = ErrorText(errorNegative, error);
-  const uint64_t percentText = PercentText(percentNegative, percent);
-  // Each store covers what the one before left over.
+[[gnu::always_inline]] inline bool MatchLineWriter::WriteColumns(char* line,
+                                                                 const MatchSlots& slots) const {
+  if (slots.First < 0 || slots.Second < 0) return false;
+  const Columns& a = columns_[static_cast<std::size_t>(slots.First)];
+  const Columns& b = columns_[static_cast<std::size_t>(slots.Second)];
+  if (!a.firstMade || !b.secondMade) return false;
   std::memcpy(line, a.first.data(), kColumnRoom);
   std::memcpy(line + kSecondStart, b.second.data(), kColumnRoom);
-  std::memcpy(line + kTotalStart, &head, 8);
-  std::memcpy(line + kTotalStart + 8, &tail, 8);
-  std::memcpy(line + kErrorStart, &errorText, 8);
-  std::memcpy(line + kPercentStart - 1, &percentText, 8);
-  line[kLineLength - 1] = '\n';
-  return line + kLineLength;
+  return true;
+}
+
+char* MatchLineWriter::WriteLine(char* line, const MatchSlots& slots,
+                                 const MatchFigures& f) const {
+  NumberTexts texts;
+  if (!WriteColumns(line, slots) || !MakeNumberTexts(f, texts)) return nullptr;
+  return StoreNumberTexts(line, texts);
 }
 
 void MatchLineWriter::Append(std::string& out, const SeriesLadder& ladder, const MatchRow& row,
                              const MatchFigures& f) const {
-  std::array<char, kLineLength> line;
-  if (WriteLine(line.data(), ladder.SlotOf(row.FirstMantissa, row.FirstDecade),
-                ladder.SlotOf(row.SecondMantissa, row.SecondDecade), f) != nullptr) {
-    out.append(line.data(), line.size());
-    return;
+  const MatchSlots slots{ladder.SlotOf(row.FirstMantissa, row.FirstDecade),
+                         ladder.SlotOf(row.SecondMantissa, row.SecondDecade)};
+  AppendLines(out, std::span(&slots, 1), std::span(&f, 1));
+}
+
+void MatchLineWriter::AppendLines(std::string& out, std::span<const MatchSlots> slots,
+                                  std::span<const MatchFigures> figures) const {
+  // The lines are written straight into room made for all of them; one that
+  // needs the general way is appended where it stands, and room is made
+  // again for the rest.
+  const std::size_t count = slots.size();
+  std::size_t end = out.size();
+  out.resize(end + count * kLineLength);
+  NumberTexts texts;
+  const MatchFigures* madeFrom = nullptr;  // the figures the texts are of
+  for (std::size_t i = 0; i < count; ++i) {
+    const MatchFigures& f = figures[i];
+    char* const line = out.data() + end;
+    if (WriteColumns(line, slots[i]) &&
+        ((madeFrom != nullptr && SameNumbers(*madeFrom, f)) || MakeNumberTexts(f, texts))) {
+      madeFrom = &f;
+      StoreNumberTexts(line, texts);
+      end += kLineLength;
+      continue;
+    }
+    madeFrom = nullptr;
+    out.resize(end);
+    AppendMatchLine(out, figures[i]);
+    out.push_back('\n');
+    end = out.size();
+    out.resize(end + (count - i - 1) * kLineLength);
   }
-  AppendMatchLine(out, f);
-  out.push_back('\n');
+  out.resize(end);
 }
 
 std::string MatchLineText(const SearchRecord& s, double target, Connection mode,

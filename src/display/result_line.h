@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ void AppendMatchLine(std::string& out, const SearchRecord& record, double target
 // The same line for figures worked out beforehand.
 void AppendMatchLine(std::string& out, const MatchFigures& figures);
 
+// Where a match's two values stand in a ladder (SeriesLadder::SlotOf, -1
+// for a value it does not keep).
+struct MatchSlots {
+  std::ptrdiff_t First = -1;
+  std::ptrdiff_t Second = -1;
+};
+
 // The same lines for the matches of one series, with the text of each of
 // its values in the first and second columns made once: those two of the
 // five numbers of every line are ladder values. The other three fields are
@@ -69,13 +77,14 @@ class MatchLineWriter {
   // row, given the ladder the writer was made for.
   void Append(std::string& out, const SeriesLadder& ladder, const MatchRow& row,
               const MatchFigures& figures) const;
-  // The same line and newline written at line, kLineLength characters, and
-  // the end; nullptr when the line needs the general way (a field that
-  // overflows, or a number that is not plain), and then Append writes it.
-  // The row's values are given by their slots in the ladder (SlotOf, -1
-  // for a value it does not keep).
-  char* WriteLine(char* line, std::ptrdiff_t firstSlot, std::ptrdiff_t secondSlot,
-                  const MatchFigures& figures) const;
+  // The same for many matches, each line with its newline: the figures of
+  // match i and its values' slots in that ladder.
+  void AppendLines(std::string& out, std::span<const MatchSlots> slots,
+                   std::span<const MatchFigures> figures) const;
+  // One line and newline written at line, kLineLength characters, and the
+  // end; nullptr when the line needs the general way (a field that
+  // overflows, or a number that is not plain).
+  char* WriteLine(char* line, const MatchSlots& slots, const MatchFigures& figures) const;
 
  private:
   // Each column's text with what follows it as far as the next column's
@@ -89,6 +98,9 @@ class MatchLineWriter {
     bool secondMade = false;
   };
   std::vector<Columns> columns_;  // by the ladder's slots
+
+  // Stores both columns' texts at line; false when one is not made.
+  bool WriteColumns(char* line, const MatchSlots& slots) const;
 };
 
 }  // namespace ohmpair

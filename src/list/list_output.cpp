@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 #include "display/result_line.h"
 #include "list/shortest_number.h"
@@ -105,12 +106,12 @@ void ListWriter::FigureRows(const SearchRecord& record, double target) {
   };
   for (std::size_t r = 1; r <= static_cast<std::size_t>(record.MatchCount); ++r) {
     const MatchRow& row = record.Matches[static_cast<std::size_t>(record.SortIndex[r])];
-    RowSlots& slots = slots_[r];
-    slots.first = ladder_.SlotOf(row.FirstMantissa, row.FirstDecade);
-    slots.second = ladder_.SlotOf(row.SecondMantissa, row.SecondDecade);
+    MatchSlots& slots = slots_[r];
+    slots.First = ladder_.SlotOf(row.FirstMantissa, row.FirstDecade);
+    slots.Second = ladder_.SlotOf(row.SecondMantissa, row.SecondDecade);
     figures_[r] =
-        FiguresOf(valueOf(slots.first, row.FirstMantissa, row.FirstDecade),
-                  valueOf(slots.second, row.SecondMantissa, row.SecondDecade), target, settings_.Mode);
+        FiguresOf(valueOf(slots.First, row.FirstMantissa, row.FirstDecade),
+                  valueOf(slots.Second, row.SecondMantissa, row.SecondDecade), target, settings_.Mode);
   }
 }
 
@@ -120,26 +121,9 @@ void ListWriter::AppendText(std::string& out, const SearchRecord& record, double
     AppendTargetHeader(out, target, settings_.Series, settings_.Mode);
   }
   FigureRows(record, target);
-  // The lines are written straight into room made for all of them; one that
-  // needs the general way is appended where it stands, and room is made
-  // again for the rest.
   const auto count = static_cast<std::size_t>(record.MatchCount);
-  constexpr std::size_t kLine = MatchLineWriter::kLineLength;
-  std::size_t end = out.size();
-  out.resize(end + count * kLine);
-  for (std::size_t r = 1; r <= count; ++r) {
-    if (lines_.WriteLine(out.data() + end, slots_[r].first, slots_[r].second, figures_[r]) !=
-        nullptr) {
-      end += kLine;
-      continue;
-    }
-    out.resize(end);
-    lines_.Append(out, ladder_, record.Matches[static_cast<std::size_t>(record.SortIndex[r])],
-                  figures_[r]);
-    end = out.size();
-    out.resize(end + (count - r) * kLine);
-  }
-  out.resize(end);
+  lines_.AppendLines(out, std::span(slots_).subspan(1, count),
+                     std::span(figures_).subspan(1, count));
 }
 
 void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double target) {
@@ -154,9 +138,9 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
     const MatchFigures& f = figures_[r];
     p = Copy(p, targetField);
     *p++ = ',';
-    p = ladderTexts_.Write(p, slots_[r].first, f.First);
+    p = ladderTexts_.Write(p, slots_[r].First, f.First);
     *p++ = ',';
-    p = ladderTexts_.Write(p, slots_[r].second, f.Second);
+    p = ladderTexts_.Write(p, slots_[r].Second, f.Second);
     *p++ = ',';
     p = WriteShortestFewPlaces(p, f.Total);
     *p++ = ',';

@@ -70,11 +70,7 @@ class ListWriter {
   // By list position: each row's figures, and where its two values stand
   // in the ladder (SlotOf).
   std::array<MatchFigures, kMatchCapacity + 1> figures_;
-  struct RowSlots {
-    std::ptrdiff_t first = -1;
-    std::ptrdiff_t second = -1;
-  };
-  std::array<RowSlots, kMatchCapacity + 1> slots_;
+  std::array<MatchSlots, kMatchCapacity + 1> slots_;
   bool first_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/engine_fixture.h"
 #include "values/more_series.h"
@@ -156,9 +157,9 @@ TEST(MatchLineWriter, WritesTheNumberFieldsAsTheGeneralLine) {
       writer.Append(actual, ladder, row, f);
       EXPECT_EQ(actual, expected) << total << " " << error << " " << percent;
       char line[MatchLineWriter::kLineLength];
-      return writer.WriteLine(line, ladder.SlotOf(row.FirstMantissa, row.FirstDecade),
-                              ladder.SlotOf(row.SecondMantissa, row.SecondDecade),
-                              f) != nullptr;
+      const MatchSlots slots{ladder.SlotOf(row.FirstMantissa, row.FirstDecade),
+                             ladder.SlotOf(row.SecondMantissa, row.SecondDecade)};
+      return writer.WriteLine(line, slots, f) != nullptr;
     };
     for (const Case& c : cases) {
       EXPECT_EQ(check(c.total, c.error, c.percent), c.fast) << c.total << " " << c.error;
@@ -185,6 +186,36 @@ TEST(MatchLineWriter, WritesTheNumberFieldsAsTheGeneralLine) {
       check(total, error, percent);
     }
   }
+}
+
+// Many lines at once: runs of equal numbers share their texts, and a line
+// that goes the general way (an overflow, a value the ladder does not keep)
+// must neither break a run nor be taken for part of one.
+TEST(MatchLineWriter, AppendsManyLinesAsTheGeneralLines) {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  const SeriesLadder ladder(SeriesTable(tables, SeriesName::E96));
+  const MatchLineWriter writer(ladder);
+  const MatchSlots kept{ladder.SlotOf(475, 1), ladder.SlotOf(976, -1)};
+  const MatchSlots notKept{ladder.SlotOf(475, 1), -1};
+  // Each of the three numbers differs from the line before in turn.
+  const MatchFigures plain{4750, 97.6, 4847.6, 2.4, 0.05};
+  const MatchFigures error{4750, 97.6, 4847.6, -2.4, 0.05};
+  const MatchFigures percent{4750, 97.6, 4847.6, -2.4, -0.05};
+  const MatchFigures total{4750, 97.6, 4848.6, -2.4, -0.05};
+  const MatchFigures overflow{4750, 97.6, 4847.6, 2.4, 100.5};
+  const std::vector<MatchSlots> slots = {kept, kept, kept, kept, kept,   kept,
+                                         kept, kept, kept, kept, notKept, kept};
+  const std::vector<MatchFigures> figures = {plain, plain,    error, percent, total, total,
+                                             plain, overflow, plain, total,   total, total};
+  std::string expected = "x";
+  for (const MatchFigures& f : figures) {
+    AppendMatchLine(expected, f);
+    expected.push_back('\n');
+  }
+  std::string actual = "x";
+  writer.AppendLines(actual, slots, figures);
+  EXPECT_EQ(actual, expected);
 }
 
 }  // namespace
