@@ -4,6 +4,7 @@
 // way that every mask takes, and that the prepared result-line masks fall
 // back on. Shared by the number text files only.
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -106,6 +107,15 @@ uint64_t UnitsNearHalf(double value, std::size_t places);
   units = UnitsNearHalf(value, places);
   return true;
 }
+
+// "000" to "999" as the bytes of an integer, the first character lowest.
+inline constexpr auto kDigitTriples = [] {
+  std::array<uint32_t, 1000> triples{};
+  for (uint32_t i = 0; i < 1000; ++i) {
+    triples[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
+  }
+  return triples;
+}();
 
 // Writes the field's digits, held as one integer in units of its last place
 // (12.5 with two places is 1250), leftwards from end; returns where they

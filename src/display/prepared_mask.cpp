@@ -17,15 +17,6 @@ namespace {
 
 using namespace detail;
 
-// "000" to "999" as the bytes of an integer, the first character lowest.
-constexpr auto kDigitTriples = [] {
-  std::array<uint32_t, 1000> triples{};
-  for (uint32_t i = 0; i < 1000; ++i) {
-    triples[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
-  }
-  return triples;
-}();
-
 // The fields of the result lines are put together in a register, 16
 // characters, the field's last character in the highest byte, and stored
 // with two overlapping stores. Every integer digit position gets its digit,

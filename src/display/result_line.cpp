@@ -48,6 +48,7 @@ void AppendMatchLine(std::string& out, const MatchFigures& f) {
 
 namespace {
 
+using detail::kDigitTriples;
 using detail::ShortcutUnits;
 
 // Where the fields stand in both masks: the second column differs between
@@ -67,15 +68,16 @@ static_assert(kSharedTail.find('-') + kTotalStart - 1 == kErrorStart &&
 static_assert(WholeOhmsLineMask.size() + 1 == MatchLineWriter::kLineLength);
 
 // The fields below are put together in 64-bit words, the first character in
-// the lowest byte, from EightDigits: the digits with their leading zeros,
-// which a mask then turns into blanks, so that no branch depends on a
-// number's length (the error's sign is as good as random).
+// the lowest byte, from the tables of digit pairs and triples: the digits
+// with their leading zeros, which a mask then turns into blanks, so that no
+// branch depends on a number's length (the error's sign is as good as
+// random).
 constexpr uint64_t kBlanks = 0x2020202020202020;
 constexpr uint64_t kZeros = 0x3030303030303030;
 constexpr uint64_t kMinusLessBlank = '-' - ' ';
 
-// The number of leading zeros of EightDigits(n): 7 for 0, whose one digit
-// is shown.
+// The number of leading zeros of eight digits: 7 for 0, whose one digit is
+// shown.
 [[gnu::always_inline]] inline unsigned LeadingZeros(uint64_t digits) {
   return static_cast<unsigned>(std::countr_zero((digits - kZeros) | uint64_t{1} << 56)) / 8;
 }
@@ -95,7 +97,14 @@ constexpr uint64_t kMinusLessBlank = '-' - ' ';
 // seven digits), for units below 10^8: the field's first eight characters,
 // then its last two and the blank after it.
 [[gnu::always_inline]] inline void TotalText(uint64_t units, uint64_t& head, uint64_t& tail) {
-  const uint64_t digits = EightDigits(units);
+  // The eight digits, leading zeros included.
+  const auto thousands = static_cast<uint32_t>(units) / 1000;
+  const auto millions = thousands / 1000;
+  uint16_t pair = 0;
+  std::memcpy(&pair, &kDigitPairs[2 * millions], 2);
+  const uint64_t digits = pair | uint64_t{kDigitTriples[thousands - millions * 1000]} << 16 |
+                          uint64_t{kDigitTriples[static_cast<uint32_t>(units) - thousands * 1000]}
+                              << 40;
   const unsigned zeros = LeadingZeros(digits);
   tail = digits >> 48 | uint64_t{' '} << 16;
   if (zeros == 0) {
@@ -118,21 +127,28 @@ constexpr uint64_t kMinusLessBlank = '-' - ' ';
 }
 
 // The error, seven columns of whole ohms, for units below 10^6, and the
-// blank after it.
+// blank after it: the sign column, then three digits and three digits.
 [[gnu::always_inline]] inline uint64_t ErrorText(bool negative, uint64_t units) {
-  const uint64_t digits = EightDigits(units);
-  const unsigned start = LeadingZeros(digits) - 1;  // at least 1: room for the sign
-  const uint64_t text = BlankBefore(digits >> 8 | uint64_t{' '} << 56, start);
+  const auto high = static_cast<uint32_t>(units) / 1000;
+  const auto low = static_cast<uint32_t>(units) - high * 1000;
+  const uint64_t digits = uint64_t{kDigitTriples[high]} << 8 | uint64_t{kDigitTriples[low]} << 32;
+  // The first digit that is not a leading zero, the last one at least.
+  const auto start = static_cast<unsigned>(
+      std::countr_zero((digits - 0x0030303030303000) | uint64_t{1} << 48) / 8);
+  const uint64_t text = BlankBefore(digits | uint64_t{' '} << 56, start);
   return SignAt(text, negative, start - 1);
 }
 
 // The blank before the percentage and the percentage, seven columns with
 // three places, for units below 10^5.
 [[gnu::always_inline]] inline uint64_t PercentText(bool negative, uint64_t units) {
-  const uint64_t digits = EightDigits(units);
-  uint64_t text = 0x2020 | (digits >> 8 & 0xFFFF0000) | uint64_t{'.'} << 32 |
-                  (digits & 0xFFFFFF0000000000);
-  const bool oneDigit = units < 10000;
+  const auto whole = static_cast<uint32_t>(units) / 1000;
+  const auto fraction = static_cast<uint32_t>(units) - whole * 1000;
+  uint16_t pair = 0;
+  std::memcpy(&pair, &kDigitPairs[2 * whole], 2);
+  uint64_t text =
+      0x2020 | uint64_t{pair} << 16 | uint64_t{'.'} << 32 | uint64_t{kDigitTriples[fraction]} << 40;
+  const bool oneDigit = whole < 10;
   // The tens digit is a leading zero then: a blank instead.
   text -= static_cast<uint64_t>(oneDigit) * (uint64_t{'0' - ' '} << 16);
   return SignAt(text, negative, oneDigit ? 2 : 1);
@@ -156,10 +172,9 @@ struct NumberTexts {
   uint64_t error = 0;
   uint64_t percent = 0;
   // Anything past these sizes overflows its field or changes its layout.
-  if (!ShortcutUnits(f.Total, 0, totalNegative, total) || totalNegative ||
-      total >= 100000000 || !ShortcutUnits(f.Error, 0, errorNegative, error) ||
-      error >= 1000000 || !ShortcutUnits(f.ErrorPercent, 3, percentNegative, percent) ||
-      percent >= 100000) {
+  if (!ShortcutUnits(f.Total, 0, totalNegative, total) || totalNegative || total >= 100000000 ||
+      !ShortcutUnits(f.Error, 0, errorNegative, error) || error >= 1000000 ||
+      !ShortcutUnits(f.ErrorPercent, 3, percentNegative, percent) || percent >= 100000) {
     return false;
   }
   TotalText(total, texts.totalHead, texts.totalTail);
@@ -229,8 +244,7 @@ MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.S
   return true;
 }
 
-char* MatchLineWriter::WriteLine(char* line, const MatchSlots& slots,
-                                 const MatchFigures& f) const {
+char* MatchLineWriter::WriteLine(char* line, const MatchSlots& slots, const MatchFigures& f) const {
   NumberTexts texts;
   if (!WriteColumns(line, slots) || !MakeNumberTexts(f, texts)) return nullptr;
   return StoreNumberTexts(line, texts);

@@ -109,9 +109,9 @@ void ListWriter::FigureRows(const SearchRecord& record, double target) {
     MatchSlots& slots = slots_[r];
     slots.First = ladder_.SlotOf(row.FirstMantissa, row.FirstDecade);
     slots.Second = ladder_.SlotOf(row.SecondMantissa, row.SecondDecade);
-    figures_[r] =
-        FiguresOf(valueOf(slots.First, row.FirstMantissa, row.FirstDecade),
-                  valueOf(slots.Second, row.SecondMantissa, row.SecondDecade), target, settings_.Mode);
+    figures_[r] = FiguresOf(valueOf(slots.First, row.FirstMantissa, row.FirstDecade),
+                            valueOf(slots.Second, row.SecondMantissa, row.SecondDecade), target,
+                            settings_.Mode);
   }
 }
 

@@ -22,6 +22,18 @@ namespace {
 // lies closer to it than to them).
 constexpr double kWholeLimit = 1e15;
 
+// n below 10^8 as eight characters, leading zeros included, the first in
+// the lowest byte: both halves of four digits, then the four pairs, then
+// the eight digits are split at once by multiplying, each lane of the word
+// too narrow for its product to reach the next.
+uint64_t EightDigits(uint64_t n) {
+  const uint64_t halves = n / 10000 | (n % 10000) << 32;
+  const uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
+  const uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+  const uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000F;
+  return (tens | (pairs - tens * 10) << 8) + 0x3030303030303030;
+}
+
 // The decimal digits of n, as to_chars writes them. Below 10^8, where all
 // but the largest totals lie, no step waits on the one before; like
 // WriteShortest it may fill the room after the digits.

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 namespace ohmpair {
 
@@ -25,18 +24,5 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
   }
   return pairs;
 }();
-
-// n below 10^8 as eight characters, leading zeros included, the first in
-// the lowest byte (so for little-endian stores): both halves of four digits,
-// then the four pairs, then the eight digits are split at once by
-// multiplying, each lane of the word too narrow for its product to reach
-// the next.
-constexpr uint64_t EightDigits(uint64_t n) {
-  const uint64_t halves = n / 10000 | (n % 10000) << 32;
-  const uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
-  const uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
-  const uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000F;
-  return (tens | (pairs - tens * 10) << 8) + 0x3030303030303030;
-}
 
 }  // namespace ohmpair

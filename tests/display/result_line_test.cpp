@@ -204,7 +204,7 @@ TEST(MatchLineWriter, AppendsManyLinesAsTheGeneralLines) {
   const MatchFigures percent{4750, 97.6, 4847.6, -2.4, -0.05};
   const MatchFigures total{4750, 97.6, 4848.6, -2.4, -0.05};
   const MatchFigures overflow{4750, 97.6, 4847.6, 2.4, 100.5};
-  const std::vector<MatchSlots> slots = {kept, kept, kept, kept, kept,   kept,
+  const std::vector<MatchSlots> slots = {kept, kept, kept, kept, kept,    kept,
                                          kept, kept, kept, kept, notKept, kept};
   const std::vector<MatchFigures> figures = {plain, plain,    error, percent, total, total,
                                              plain, overflow, plain, total,   total, total};
