@@ -7,8 +7,10 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "display/number_text.h"
 #include "support/engine_fixture.h"
 #include "values/more_series.h"
 #include "values/series_ladder.h"
@@ -148,11 +150,12 @@ TEST(MatchLineWriter, WritesTheNumberFieldsAsTheGeneralLine) {
   for (const MatchRow& row : rows) {
     const double first = PreferredOhms(row.FirstMantissa, row.FirstDecade);
     const double second = PreferredOhms(row.SecondMantissa, row.SecondDecade);
+    // Against the mask text itself, which takes no shortcut.
+    const std::string_view mask = second < 100 ? TenthOhmsLineMask : WholeOhmsLineMask;
     auto check = [&](double total, double error, double percent) {
       const MatchFigures f{first, second, total, error, percent};
-      std::string expected;
-      AppendMatchLine(expected, f);
-      expected.push_back('\n');
+      const std::string expected =
+          FormatWithMask(mask, {first, second, total, error, percent}) + "\n";
       std::string actual;
       writer.Append(actual, ladder, row, f);
       EXPECT_EQ(actual, expected) << total << " " << error << " " << percent;
