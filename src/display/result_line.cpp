@@ -193,14 +193,6 @@ struct NumberTexts {
   return line + MatchLineWriter::kLineLength;
 }
 
-// The same total, error and percentage to the bit, and so the same texts.
-// Lines in series often come in runs of one total.
-[[gnu::always_inline]] inline bool SameNumbers(const MatchFigures& a, const MatchFigures& b) {
-  return std::bit_cast<uint64_t>(a.Total) == std::bit_cast<uint64_t>(b.Total) &&
-         std::bit_cast<uint64_t>(a.Error) == std::bit_cast<uint64_t>(b.Error) &&
-         std::bit_cast<uint64_t>(a.ErrorPercent) == std::bit_cast<uint64_t>(b.ErrorPercent);
-}
-
 }  // namespace
 
 MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.Slots()) {
@@ -271,7 +263,8 @@ void MatchLineWriter::AppendLines(std::string& out, std::span<const MatchSlots> 
     const MatchFigures& f = figures[i];
     char* const line = out.data() + end;
     if (WriteColumns(line, slots[i]) &&
-        ((madeFrom != nullptr && SameNumbers(*madeFrom, f)) || MakeNumberTexts(f, texts))) {
+        ((madeFrom != nullptr && SameTotalErrorPercent(*madeFrom, f)) ||
+         MakeNumberTexts(f, texts))) {
       madeFrom = &f;
       StoreNumberTexts(line, texts);
       end += kLineLength;

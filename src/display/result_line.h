@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,6 +33,14 @@ struct MatchFigures {
 };
 MatchFigures FiguresAt(const SearchRecord& record, double target, Connection mode,
                        int16_t listPosition);
+// The same total, error and percentage to the bit, and so the same texts
+// of them: matches in series often come in runs of one total, since equal
+// totals sort together.
+inline bool SameTotalErrorPercent(const MatchFigures& a, const MatchFigures& b) {
+  return std::bit_cast<uint64_t>(a.Total) == std::bit_cast<uint64_t>(b.Total) &&
+         std::bit_cast<uint64_t>(a.Error) == std::bit_cast<uint64_t>(b.Error) &&
+         std::bit_cast<uint64_t>(a.ErrorPercent) == std::bit_cast<uint64_t>(b.ErrorPercent);
+}
 // The same from the match's two values, PreferredOhms of its pair.
 inline MatchFigures FiguresOf(double first, double second, double target, Connection mode) {
   MatchFigures f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "display/result_line.h"
@@ -134,6 +135,10 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
   char* const rows = rows_.data();
   char* p = rows;
   FigureRows(record, target);
+  // A row with the numbers of the row before copies their text from it.
+  const MatchFigures* before = nullptr;
+  const char* beforeText = nullptr;
+  std::size_t beforeLength = 0;
   for (std::size_t r = 1; r <= static_cast<std::size_t>(record.MatchCount); ++r) {
     const MatchFigures& f = figures_[r];
     p = Copy(p, targetField);
@@ -142,12 +147,21 @@ void ListWriter::AppendCsv(std::string& out, const SearchRecord& record, double 
     *p++ = ',';
     p = ladderTexts_.Write(p, slots_[r].Second, f.Second);
     *p++ = ',';
+    if (before != nullptr && SameTotalErrorPercent(*before, f)) {
+      std::memcpy(p, beforeText, beforeLength);
+      p += beforeLength;
+      continue;
+    }
+    char* const text = p;
     p = WriteShortestFewPlaces(p, f.Total);
     *p++ = ',';
     p = WriteShortestFewPlaces(p, f.Error);
     *p++ = ',';
     p = WriteShortest(p, f.ErrorPercent);
     *p++ = '\n';
+    before = &f;
+    beforeText = text;
+    beforeLength = static_cast<std::size_t>(p - text);
   }
   out.append(rows, p);
 }
