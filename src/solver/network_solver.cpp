@@ -294,28 +294,23 @@ class Query {
     const SolverTables& t = tables_;
     SeedErrors errors;
     if (series_) {
-      SeedJoin<false>(InOhms{t.LeafOhms}, errors,
-                      [](std::size_t ia, uint32_t ib) { return ib <= ia; });
+      SeedJoin<false>(t.LeafOhms, errors, [](std::size_t ia, uint32_t ib) { return ib <= ia; });
     }
     if (parallel_) {
-      SeedJoin<true>(InOhms{t.LeafSiemens}, errors,
-                     [](std::size_t ia, uint32_t ib) { return ib >= ia; });
+      SeedJoin<true>(t.LeafOhms, errors, [](std::size_t ia, uint32_t ib) { return ib >= ia; });
     }
     if (maxResistors >= 3) {
       if (series_) {
-        SeedJoin<false>(InOhms{t.SeriesOhms}, errors,
+        SeedJoin<false>(t.SeriesOhms, errors,
                         [](std::size_t ia, uint32_t id) { return HiOf(id) <= ia; });
       }
       if (parallel_) {
-        InSiemens(t.ParallelOhms, t.ParallelSiemens, [&](const auto& inner) {
-          SeedJoin<true>(inner, errors, [](std::size_t ia, uint32_t id) { return LoOf(id) >= ia; });
-        });
+        SeedJoin<true>(t.ParallelOhms, errors,
+                       [](std::size_t ia, uint32_t id) { return LoOf(id) >= ia; });
       }
       if (mixed_) {
-        SeedJoin<false>(InOhms{t.ParallelOhms}, errors, [](std::size_t, uint32_t) { return true; });
-        InSiemens(t.SeriesOhms, t.SeriesSiemens, [&](const auto& inner) {
-          SeedJoin<true>(inner, errors, [](std::size_t, uint32_t) { return true; });
-        });
+        SeedJoin<false>(t.ParallelOhms, errors, [](std::size_t, uint32_t) { return true; });
+        SeedJoin<true>(t.SeriesOhms, errors, [](std::size_t, uint32_t) { return true; });
       }
     }
     if (errors.size() < wanted) return;
@@ -330,27 +325,34 @@ class Query {
   static constexpr std::size_t kMaxSeeded = 64;
   using SeedErrors = InlineBuffer<double, 2048>;
 
-  // Per part a from 0.7 of the centre up to it (a the larger share, as the
-  // best often have it; a wider band costs more than it narrows), the inner
-  // entries either side of the one a needs; keep(part index of a, inner id)
-  // as the walk's own test.
-  template <bool InSiemens, class Inner, class Keep>
-  void SeedJoin(const Inner& inner, SeedErrors& errors, Keep keep) const {
-    const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
-    const double centre = InSiemens ? g_ : t_;
+  // Per part a the larger share of a series join, from 0.7 of the target up
+  // to it, or the smaller one of a parallel join, from the target up to
+  // 1 / 0.7 of it (as the best often have it; a wider band costs more than
+  // it narrows): the inner entries either side of the one a needs;
+  // keep(part index of a, inner id) as the walk's own test.
+  template <bool Parallel, class Keep>
+  void SeedJoin(const SortedTable& inner, SeedErrors& errors, Keep keep) const {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* const parts = leaves.Values();
+    const double* const siemens = tables_.LeafSiemens.Values();
+    const std::size_t n = leaves.Size();
     const std::size_t size = inner.Size();
     if (size == 0) return;
-    for (std::size_t ka = leaves.Find(centre * 0.7); ka < leaves.Size(); ++ka) {
-      const double a = leaves.Values()[ka];
-      if (!(a < centre)) break;
-      const std::size_t ia = leaves.Id(ka);
-      const double need = centre - a;
+    const double first = Parallel ? t_ : t_ * 0.7;
+    const double last = Parallel ? t_ / 0.7 : t_;
+    for (std::size_t ia = leaves.Find(first); ia < n; ++ia) {
+      const double a = parts[ia];
+      if (Parallel ? a > last || a == t_ : !(a < last)) {
+        if (Parallel && a == t_) continue;
+        break;
+      }
+      const double need = Parallel ? 1 / (g_ - siemens[n - 1 - ia]) : t_ - a;
       std::size_t k = inner.Near(need);
-      while (k < size && inner.Value(k) < need) ++k;
+      while (k < size && inner.Values()[k] < need) ++k;
       for (std::size_t j = k > 0 ? k - 1 : k; j <= k && j < size; ++j) {
         if (!keep(ia, inner.Id(j))) continue;
-        const double v = inner.Value(j);
-        errors.push_back(std::fabs(t_ - (InSiemens ? 1 / (a + v) : a + v)));
+        const double v = inner.Values()[j];
+        errors.push_back(std::fabs(t_ - (Parallel ? ParallelOf(a, v) : a + v)));
       }
     }
   }
@@ -359,12 +361,12 @@ class Query {
     const SolverTables& t = tables_;
     // a + b with a the larger; a || b with a the smaller.
     if (series_) {
-      JoinLeaf<false>(InOhms{t.LeafOhms}, 2, [&](std::size_t ia, uint32_t ib, double total) {
+      JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
         return ib <= ia && Offer(NetworkShape::Series2, total, ia, ib);
       });
     }
     if (parallel_) {
-      JoinLeaf<true>(InOhms{t.LeafSiemens}, 2, [&](std::size_t ia, uint32_t ib, double total) {
+      JoinLeaf<true>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
         return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
       });
     }
@@ -374,25 +376,21 @@ class Query {
     const SolverTables& t = tables_;
     // a + (b + c) with a the largest; a || (b || c) with a the smallest.
     if (series_) {
-      JoinLeaf<false>(InOhms{t.SeriesOhms}, 3, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
         return HiOf(id) <= ia && Offer(NetworkShape::Series3, total, ia, HiOf(id), LoOf(id));
       });
     }
     if (parallel_) {
-      InSiemens(t.ParallelOhms, t.ParallelSiemens, [&](const auto& inner) {
-        JoinLeaf<true>(inner, 3, [&](std::size_t ia, uint32_t id, double total) {
-          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
-        });
+      JoinLeaf<true>(t.ParallelOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
+        return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
       });
     }
     if (mixed_) {
-      JoinLeaf<false>(InOhms{t.ParallelOhms}, 0, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
         return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
       });
-      InSiemens(t.SeriesOhms, t.SeriesSiemens, [&](const auto& inner) {
-        JoinLeaf<true>(inner, 0, [&](std::size_t ia, uint32_t id, double total) {
-          return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
-        });
+      JoinLeaf<true>(t.SeriesOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
+        return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
       });
     }
   }
@@ -471,34 +469,52 @@ class Query {
     }
   }
 
-  // Each part a as the outer operand, joined in series (in ohms) or in
-  // parallel (in siemens) to the entries of inner; when a is the largest (in
-  // its own space) of `share` equal shares of the total, it starts at
-  // 1 / share of the window. take(part index of a, inner id, total).
-  template <bool InSiemens, class Inner, class Take>
-  void JoinLeaf(const Inner& inner, int share, Take take) {
-    const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
-    const double& lo = InSiemens ? gLo_ : lo_;
-    const double& hi = InSiemens ? gHi_ : hi_;
-    const double centre = InSiemens ? g_ : t_;
-    if (inner.Size() == 0) return;
-    // a must leave room for some inner entry on both sides of the window.
-    const double innerLowest = inner.Value(0);
-    const double innerHighest = inner.Value(inner.Size() - 1);
-    const std::size_t first =
-        leaves.Find(std::max(share > 0 ? lo / share : 0.0, lo - innerHighest));
-    for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
-      const double a = leaves.Values()[ka];
-      if (a > hi - innerLowest) break;
-      const std::size_t ia = leaves.Id(ka);
-      Around(
-          inner,
-          [&] {
-            return Window{lo - a, centre - a, hi - a};
-          },
-          [&](std::size_t k, double v) {
-            return take(ia, inner.Id(k), InSiemens ? 1 / (a + v) : a + v);
-          });
+  // Each part a as the outer operand, joined in series or in parallel to
+  // the entries x of inner (a table in ohms): in series x must lie in
+  // [lo - a, hi - a]; in parallel 1/a + 1/x in [1/hi, 1/lo], so x in
+  // [1 / (1/lo - 1/a), 1 / (1/hi - 1/a)], a division for each end instead of
+  // one for each entry read. When a is the largest (in series) or the
+  // smallest (in parallel) of `share` operands, it lies within a factor
+  // `share` of the window. take(part index of a, inner id, total).
+  template <bool Parallel, class Take>
+  void JoinLeaf(const SortedTable& inner, int share, Take take) {
+    const std::size_t size = inner.Size();
+    if (size == 0) return;
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* const parts = leaves.Values();
+    const double* const siemens = tables_.LeafSiemens.Values();
+    const std::size_t n = leaves.Size();
+    const double innerLowest = inner.Values()[0];
+    const double innerHighest = inner.Values()[size - 1];
+    // a must leave room for some inner entry inside the window.
+    double first = 0;
+    double last = kInfinity;
+    if (Parallel) {
+      // a || x lies in [lowest, highest] joined to a, and below a.
+      first = std::max(lo_, Reciprocal(gHi_ - 1 / innerHighest));
+      if (gLo_ > 1 / innerLowest) last = 1 / (gLo_ - 1 / innerLowest);
+      if (share > 0) last = std::min(last, share * hi_);
+    } else {
+      first = std::max(share > 0 ? lo_ / share : 0.0, lo_ - innerHighest);
+      last = hi_ - innerLowest;
+    }
+    for (std::size_t ia = leaves.Find(first); ia < n; ++ia) {
+      const double a = parts[ia];
+      if (a > last) break;
+      if (Parallel) {
+        const double ga = siemens[n - 1 - ia];
+        inner.ForEachIn(
+            [&] {
+              return std::pair{Reciprocal(gHi_ - ga), Reciprocal(gLo_ - ga)};
+            },
+            [&](std::size_t k, double x) { return take(ia, inner.Id(k), ParallelOf(a, x)); });
+      } else {
+        inner.ForEachIn(
+            [&] {
+              return std::pair{lo_ - a, hi_ - a};
+            },
+            [&](std::size_t k, double x) { return take(ia, inner.Id(k), a + x); });
+      }
     }
   }
 
