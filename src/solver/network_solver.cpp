@@ -180,6 +180,30 @@ class BestNetworks {
       const double total = NetworkTotal(net);
       kept.push_back({std::fabs(target_ - total), total, used, net});
     }
+    const std::size_t n = kept.size();
+    std::vector<NetworkAnswer> answers;
+    const auto answer = [&](const Kept& k) {
+      const double error = target_ - k.Total;
+      answers.push_back({k.Net, k.Total, error, error * 100 / target_});
+    };
+    if (n <= kFewKept) {
+      // About capacity survive the final bound as a rule: an insertion sort
+      // of their places, repeats (next to their twins once sorted) dropped.
+      std::array<uint8_t, kFewKept> order;
+      for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = i;
+        for (; j > 0 && Before(kept.begin()[i], kept.begin()[order[j - 1]]); --j)
+          order[j] = order[j - 1];
+        order[j] = static_cast<uint8_t>(i);
+      }
+      answers.reserve(std::min(n, capacity_));
+      for (std::size_t i = 0; i < n && answers.size() < capacity_; ++i) {
+        const Kept& k = kept.begin()[order[i]];
+        if (i > 0 && k.Net == kept.begin()[order[i - 1]].Net) continue;
+        answer(k);
+      }
+      return answers;
+    }
     const auto before = [](const Kept& a, const Kept& b) { return Before(a, b); };
     const auto same = [](const Kept& a, const Kept& b) { return a.Net == b.Net; };
     // A whole-ohm target that many networks meet exactly leaves thousands
@@ -187,7 +211,7 @@ class BestNetworks {
     // so they are picked and sorted alone, unless a repeat among them
     // (which sorts next to its twin) calls for the rest after all.
     Kept* last = kept.end();
-    Kept* const wanted = kept.begin() + std::min(kept.size(), capacity_);
+    Kept* const wanted = kept.begin() + std::min(n, capacity_);
     std::partial_sort(kept.begin(), wanted, kept.end(), before);
     if (std::adjacent_find(kept.begin(), wanted, same) == wanted) {
       last = wanted;
@@ -196,17 +220,15 @@ class BestNetworks {
       last = std::unique(kept.begin(), kept.end(), same);
     }
     const std::size_t count = std::min(static_cast<std::size_t>(last - kept.begin()), capacity_);
-    std::vector<NetworkAnswer> answers;
     answers.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const Kept& k = kept.begin()[i];
-      const double error = target_ - k.Total;
-      answers.push_back({k.Net, k.Total, error, error * 100 / target_});
-    }
+    for (std::size_t i = 0; i < count; ++i) answer(kept.begin()[i]);
     return answers;
   }
 
  private:
+  // Up to this many candidates left at the end are sorted in place.
+  static constexpr std::size_t kFewKept = 48;
+
   struct Candidate {
     double AbsError;
     NetworkShape Shape;
@@ -498,23 +520,20 @@ class Query {
       first = std::max(share > 0 ? lo_ / share : 0.0, lo_ - innerHighest);
       last = hi_ - innerLowest;
     }
-    for (std::size_t ia = leaves.Find(first); ia < n; ++ia) {
-      const double a = parts[ia];
-      if (a > last) break;
+    const auto windowAt = [&](std::size_t ia) {
       if (Parallel) {
         const double ga = siemens[n - 1 - ia];
-        inner.ForEachIn(
-            [&] {
-              return std::pair{Reciprocal(gHi_ - ga), Reciprocal(gLo_ - ga)};
-            },
-            [&](std::size_t k, double x) { return take(ia, inner.Id(k), ParallelOf(a, x)); });
-      } else {
-        inner.ForEachIn(
-            [&] {
-              return std::pair{lo_ - a, hi_ - a};
-            },
-            [&](std::size_t k, double x) { return take(ia, inner.Id(k), a + x); });
+        return std::pair{Reciprocal(gHi_ - ga), Reciprocal(gLo_ - ga)};
       }
+      return std::pair{lo_ - parts[ia], hi_ - parts[ia]};
+    };
+    const std::size_t end = static_cast<std::size_t>(std::upper_bound(parts, parts + n, last) - parts);
+    for (std::size_t ia = leaves.Find(first); ia < end; ++ia) {
+      const double a = parts[ia];
+      inner.ForEachIn([&] { return windowAt(ia); },
+                      [&](std::size_t k, double x) {
+                        return take(ia, inner.Id(k), Parallel ? ParallelOf(a, x) : a + x);
+                      });
     }
   }
 

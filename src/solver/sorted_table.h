@@ -53,7 +53,15 @@ class SortedTable {
   // values with no branch on what they hold; a loop's test per entry
   // mispredicts about once a look-up.
   template <class WindowOf, class Take>
-  void ForEachIn(WindowOf windowOf, Take take) const;
+  void ForEachIn(WindowOf windowOf, Take take) const {
+    const auto [lo, hi] = windowOf();
+    ForEachFrom(Near(lo), lo, hi, windowOf, take);
+  }
+  // The same, for a caller that found the place to start and the window
+  // beforehand (a batch of look-ups whose loads overlap): every entry
+  // before first is below lo, and [lo, hi] holds windowOf()'s window.
+  template <class WindowOf, class Take>
+  void ForEachFrom(std::size_t first, double lo, double hi, WindowOf windowOf, Take take) const;
 
   std::size_t Size() const { return size_; }
   // Size() values, then kPadding more that are +infinity.
@@ -114,9 +122,8 @@ void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest
 }
 
 template <class WindowOf, class Take>
-void SortedTable::ForEachIn(WindowOf windowOf, Take take) const {
-  auto [lo, hi] = windowOf();
-  const std::size_t first = Near(lo);  // every entry before it is below lo
+void SortedTable::ForEachFrom(std::size_t first, double lo, double hi, WindowOf windowOf,
+                              Take take) const {
   const double* const v = values_.data() + first;
   if (v[kPadding - 1] <= hi) {
     // A wide window: it may hold more than the few looked at below.
