@@ -287,20 +287,22 @@ class Query {
     Refresh();
   }
 
-  // Fewer resistors first: cheap, and they make the bound finite before a
+  // Fewer resistors first: cheap, and they narrow the bound before a
   // search walks a pair table past entries its order rules out.
   void Run(int maxResistors, ShapeFilter filter) {
     series_ = filter != ShapeFilter::ParallelOnly;
     parallel_ = filter != ShapeFilter::SeriesOnly;
     mixed_ = filter == ShapeFilter::Any;
     const SolverTables& t = tables_;
+    // The seed first: with no bound, the single parts would offer a dozen
+    // networks far from the target before a pair or three come near it.
+    if (maxResistors >= 2) SeedBound(maxResistors);
     Around(
         InOhms{t.LeafOhms},
         [&] {
           return Window{lo_, t_, hi_};
         },
         [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
-    if (maxResistors >= 2) SeedBound(maxResistors);
     if (maxResistors >= 2) Two();
     if (maxResistors >= 3) Three();
     if (maxResistors >= 4) Four();
@@ -531,6 +533,7 @@ class Query {
     for (std::size_t ia = leaves.Find(first); ia < end; ++ia) {
       const double a = parts[ia];
       inner.ForEachIn([&] { return windowAt(ia); },
+                      [&] { return Parallel ? Reciprocal(g_ - siemens[n - 1 - ia]) : t_ - a; },
                       [&](std::size_t k, double x) {
                         return take(ia, inner.Id(k), Parallel ? ParallelOf(a, x) : a + x);
                       });

@@ -47,21 +47,14 @@ class SortedTable {
   }
 
   // Every entry whose value lies in the window windowOf() gives (a pair
-  // lo, hi), ascending: take(k, value), true when the window narrowed (it
-  // never widens). Once a query's bound is tight a window holds an entry or
-  // none, so the usual case is one index step and a look at the next few
-  // values with no branch on what they hold; a loop's test per entry
-  // mispredicts about once a look-up.
-  template <class WindowOf, class Take>
-  void ForEachIn(WindowOf windowOf, Take take) const {
-    const auto [lo, hi] = windowOf();
-    ForEachFrom(Near(lo), lo, hi, windowOf, take);
-  }
-  // The same, for a caller that found the place to start and the window
-  // beforehand (a batch of look-ups whose loads overlap): every entry
-  // before first is below lo, and [lo, hi] holds windowOf()'s window.
-  template <class WindowOf, class Take>
-  void ForEachFrom(std::size_t first, double lo, double hi, WindowOf windowOf, Take take) const;
+  // lo, hi): take(k, value), true when the window narrowed (it never
+  // widens). Once a query's bound is tight a window holds an entry or none,
+  // so the usual case is one index step and a look at the next few values
+  // with no branch on what they hold; a loop's test per entry mispredicts
+  // about once a look-up. A wider window is walked from centre() (a place
+  // inside it) outwards, nearest first, so that it narrows early.
+  template <class WindowOf, class Centre, class Take>
+  void ForEachIn(WindowOf windowOf, Centre centre, Take take) const;
 
   std::size_t Size() const { return size_; }
   // Size() values, then kPadding more that are +infinity.
@@ -121,25 +114,31 @@ void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest
   Pad();
 }
 
-template <class WindowOf, class Take>
-void SortedTable::ForEachFrom(std::size_t first, double lo, double hi, WindowOf windowOf,
-                              Take take) const {
+template <class WindowOf, class Centre, class Take>
+void SortedTable::ForEachIn(WindowOf windowOf, Centre centre, Take take) const {
+  auto [lo, hi] = windowOf();
+  const std::size_t first = Near(lo);  // every entry before it is below lo
   const double* const v = values_.data() + first;
-  if (v[kPadding - 1] <= hi) {
-    // A wide window: it may hold more than the few looked at below.
-    for (std::size_t k = first; k < size_ && values_[k] <= hi; ++k) {
-      if (values_[k] >= lo && take(k, values_[k])) std::tie(lo, hi) = windowOf();
+  if (v[kPadding - 1] > hi) {
+    // The padding ends the table with values above any finite hi.
+    static_assert(kPadding == 4);
+    const auto in = [lo, hi](double x) { return static_cast<unsigned>((x >= lo) & (x <= hi)); };
+    unsigned inside = in(v[0]) | in(v[1]) << 1 | in(v[2]) << 2 | in(v[3]) << 3;
+    while (inside != 0) {
+      const auto j = static_cast<std::size_t>(std::countr_zero(inside));
+      take(first + j, v[j]);
+      inside &= inside - 1;
     }
     return;
   }
-  // The padding ends the table with values above any finite hi.
-  static_assert(kPadding == 4);
-  const auto in = [lo, hi](double x) { return static_cast<unsigned>((x >= lo) & (x <= hi)); };
-  unsigned inside = in(v[0]) | in(v[1]) << 1 | in(v[2]) << 2 | in(v[3]) << 3;
-  while (inside != 0) {
-    const auto j = static_cast<std::size_t>(std::countr_zero(inside));
-    take(first + j, v[j]);
-    inside &= inside - 1;
+  const double middle = centre();
+  std::size_t start = first;
+  while (start < size_ && values_[start] < middle) ++start;
+  for (std::size_t k = start; k < size_ && values_[k] <= hi; ++k) {
+    if (values_[k] >= lo && take(k, values_[k])) std::tie(lo, hi) = windowOf();
+  }
+  for (std::size_t k = start; k-- > first && values_[k] >= lo;) {
+    if (values_[k] <= hi && take(k, values_[k])) std::tie(lo, hi) = windowOf();
   }
 }
 
