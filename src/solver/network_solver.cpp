@@ -182,9 +182,14 @@ class BestNetworks {
     }
     const std::size_t n = kept.size();
     std::vector<NetworkAnswer> answers;
+    // Field by field: a whole record built aside and copied in is read back
+    // in wider pieces than it was written, which stalls the copy.
     const auto answer = [&](const Kept& k) {
-      const double error = target_ - k.Total;
-      answers.push_back({k.Net, k.Total, error, error * 100 / target_});
+      NetworkAnswer& a = answers.emplace_back();
+      a.Net = k.Net;
+      a.Total = k.Total;
+      a.Error = target_ - k.Total;
+      a.ErrorPercent = a.Error * 100 / target_;
     };
     if (n <= kFewKept) {
       // About capacity survive the final bound as a rule: an insertion sort
@@ -317,13 +322,16 @@ class Query {
     if (wanted > kMaxSeeded) return;
     const SolverTables& t = tables_;
     SeedErrors errors;
-    if (series_) {
-      SeedJoin<false>(t.LeafOhms, errors, [](std::size_t ia, uint32_t ib) { return ib <= ia; });
-    }
-    if (parallel_) {
-      SeedJoin<true>(t.LeafOhms, errors, [](std::size_t ia, uint32_t ib) { return ib >= ia; });
-    }
-    if (maxResistors >= 3) {
+    if (maxResistors == 2) {
+      if (series_) {
+        SeedJoin<false>(t.LeafOhms, errors, [](std::size_t ia, uint32_t ib) { return ib <= ia; });
+      }
+      if (parallel_) {
+        SeedJoin<true>(t.LeafOhms, errors, [](std::size_t ia, uint32_t ib) { return ib >= ia; });
+      }
+    } else {
+      // Beside three resistors a pair's nearest are rarely among the best,
+      // and cost as much to look at.
       if (series_) {
         SeedJoin<false>(t.SeriesOhms, errors,
                         [](std::size_t ia, uint32_t id) { return HiOf(id) <= ia; });
@@ -353,31 +361,43 @@ class Query {
   // to it, or the smaller one of a parallel join, from the target up to
   // 1 / 0.7 of it (as the best often have it; a wider band costs more than
   // it narrows): the inner entries either side of the one a needs;
-  // keep(part index of a, inner id) as the walk's own test.
+  // keep(part index of a, inner id) as the walk's own test. One not kept
+  // counts as no network at all, an error of +infinity.
   template <bool Parallel, class Keep>
   void SeedJoin(const SortedTable& inner, SeedErrors& errors, Keep keep) const {
     const SortedTable& leaves = tables_.LeafOhms;
     const double* const parts = leaves.Values();
     const double* const siemens = tables_.LeafSiemens.Values();
+    const double* const values = inner.Values();
     const std::size_t n = leaves.Size();
     const std::size_t size = inner.Size();
     if (size == 0) return;
     const double first = Parallel ? t_ : t_ * 0.7;
     const double last = Parallel ? t_ / 0.7 : t_;
-    for (std::size_t ia = leaves.Find(first); ia < n; ++ia) {
+    std::size_t ia = leaves.Find(first);
+    // In parallel with anything, a part equal to the target stays below it.
+    if (Parallel && ia < n && parts[ia] == t_) ++ia;
+    for (; ia < n; ++ia) {
       const double a = parts[ia];
-      if (Parallel ? a > last || a == t_ : !(a < last)) {
-        if (Parallel && a == t_) continue;
-        break;
-      }
+      if (Parallel ? a > last : !(a < last)) break;
       const double need = Parallel ? 1 / (g_ - siemens[n - 1 - ia]) : t_ - a;
+      // The first entry not below need, from the four after a near place
+      // (the padding ends the table), walking on only past all four.
       std::size_t k = inner.Near(need);
-      while (k < size && inner.Values()[k] < need) ++k;
-      for (std::size_t j = k > 0 ? k - 1 : k; j <= k && j < size; ++j) {
-        if (!keep(ia, inner.Id(j))) continue;
-        const double v = inner.Values()[j];
-        errors.push_back(std::fabs(t_ - (Parallel ? ParallelOf(a, v) : a + v)));
+      const double* const v = values + k;
+      const auto below = static_cast<std::size_t>((v[0] < need) + (v[1] < need) +
+                                                  (v[2] < need) + (v[3] < need));
+      k += below;
+      if (below == SortedTable::kPadding) {
+        while (k < size && values[k] < need) ++k;
       }
+      const auto errorOf = [&](std::size_t j) {
+        const double x = values[j];
+        return keep(ia, inner.Id(j)) ? std::fabs(t_ - (Parallel ? ParallelOf(a, x) : a + x))
+                                     : kInfinity;
+      };
+      if (k > 0) errors.push_back(errorOf(k - 1));
+      if (k < size) errors.push_back(errorOf(k));
     }
   }
 
