@@ -549,9 +549,15 @@ class Query {
       }
       return std::pair{lo_ - parts[ia], hi_ - parts[ia]};
     };
+    const std::size_t begin = leaves.Find(first);
     const std::size_t end = static_cast<std::size_t>(std::upper_bound(parts, parts + n, last) - parts);
-    for (std::size_t ia = leaves.Find(first); ia < end; ++ia) {
+    // Largest first in series: with the target beyond what the parts reach
+    // (no seed, the bound wide), the largest networks are the best and
+    // narrow the bound at once; the smaller ones then end the loop early.
+    for (std::size_t step = begin; step < end; ++step) {
+      const std::size_t ia = Parallel ? step : end - 1 - (step - begin);
       const double a = parts[ia];
+      if (!Parallel && a < (share > 0 ? lo_ / share : 0.0)) break;
       inner.ForEachIn([&] { return windowAt(ia); },
                       [&] { return Parallel ? Reciprocal(g_ - siemens[n - 1 - ia]) : t_ - a; },
                       [&](std::size_t k, double x) {
