@@ -1,6 +1,7 @@
 #include "solver/network_solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -485,7 +486,15 @@ class Query {
   // True when the bound narrowed.
   template <class... Index>
   bool Offer(NetworkShape shape, double total, Index... slots) {
-    if (!best_.Offer(shape, {static_cast<uint16_t>(slots)...}, total)) return false;
+    // Packed in a register: slots stored one by one and read back as the
+    // whole array would stall the read on each offer.
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    uint64_t packed = 0;
+    int shift = kLittle ? 0 : 48;
+    ((packed |= static_cast<uint64_t>(static_cast<uint16_t>(slots)) << shift,
+      shift += kLittle ? 16 : -16),
+     ...);
+    if (!best_.Offer(shape, std::bit_cast<PartSlots>(packed), total)) return false;
     Refresh();
     return true;
   }
