@@ -431,14 +431,115 @@ class Query {
       });
     }
     if (mixed_) {
-      JoinLeaf<false>(t.ParallelOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
+      const auto series = [&](std::size_t ia, uint32_t id, double total) {
         return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
-      });
-      JoinLeaf<true>(t.SeriesOhms, 0, [&](std::size_t ia, uint32_t id, double total) {
+      };
+      const auto parallel = [&](std::size_t ia, uint32_t id, double total) {
         return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
-      });
+      };
+      const std::size_t n = t.LeafOhms.Size();
+      const std::size_t small = SmallPartsByPairs(t.ParallelOhms, series);
+      JoinLeaf<false>(t.ParallelOhms, 0, series, small, n);
+      const std::size_t large = LargePartsByPairs(t.SeriesOhms, parallel);
+      JoinLeaf<true>(t.SeriesOhms, 0, parallel, 0, large);
     }
   }
+
+  // A part far below the target adds little to the pair it is joined to in
+  // series, so the pairs all such parts need crowd just below the target;
+  // where fewer pairs lie there than there are such parts, the pairs are
+  // walked and the part each needs looked up, instead of a look-up in the
+  // pair table for each part. Returns how many of the smallest parts were
+  // covered so (none when looking each up is cheaper).
+  template <class Take>
+  std::size_t SmallPartsByPairs(const SortedTable& pairs, Take take) {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* const parts = leaves.Values();
+    const double* const values = pairs.Values();
+    if (pairs.Size() == 0 || leaves.Size() == 0) return 0;
+    const double lowest = parts[0];
+    const std::size_t pairsEnd = pairs.Find(hi_ - lowest);
+    std::size_t covered = 0;
+    std::size_t pairsFirst = 0;
+    std::ptrdiff_t gain = 0;
+    for (const double share : kFarShares) {
+      const std::size_t m = leaves.Find(t_ * share);
+      if (m == 0) continue;
+      const std::size_t k = pairs.Find(lo_ - parts[m - 1]);
+      const auto g = static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(pairsEnd - k);
+      if (g > gain) {
+        gain = g;
+        covered = m;
+        pairsFirst = k;
+      }
+    }
+    if (covered == 0) return 0;
+    const double largest = parts[covered - 1];
+    for (std::size_t k = pairsFirst; k < pairs.Size() && values[k] <= hi_ - lowest; ++k) {
+      const double p = values[k];
+      if (p < lo_ - largest) continue;
+      const uint32_t id = pairs.Id(k);
+      leaves.ForEachIn([&] { return std::pair{lo_ - p, hi_ - p}; }, [&] { return t_ - p; },
+                       [&](std::size_t ka, double a) {
+                         const std::size_t ia = leaves.Id(ka);
+                         return ia < covered && take(ia, id, a + p);
+                       });
+    }
+    return covered;
+  }
+
+  // The same for a part far above the target joined in parallel, which
+  // takes little from its pair: the pairs all such parts need crowd just
+  // above the target. Returns the index of the first part covered so (the
+  // part count when none is).
+  template <class Take>
+  std::size_t LargePartsByPairs(const SortedTable& pairs, Take take) {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* const parts = leaves.Values();
+    const double* const values = pairs.Values();
+    const std::size_t n = leaves.Size();
+    if (pairs.Size() == 0 || n == 0) return n;
+    // The larger a, the less it conducts, the smaller the pair it needs.
+    const std::size_t pairsFirst = pairs.Find(Reciprocal(gHi_ - 1 / parts[n - 1]));
+    std::size_t covered = n;
+    double pairsHigh = 0;
+    std::ptrdiff_t gain = 0;
+    for (const double share : kFarShares) {
+      const std::size_t m = leaves.Find(t_ / share);
+      if (m == n) continue;
+      const double ga = 1 / parts[m];
+      if (!(gLo_ > ga)) continue;
+      const double high = 1 / (gLo_ - ga);
+      const std::size_t pairsEnd = pairs.Find(high);
+      const auto g = static_cast<std::ptrdiff_t>(n - m) -
+                     static_cast<std::ptrdiff_t>(pairsEnd - std::min(pairsFirst, pairsEnd));
+      if (g > gain) {
+        gain = g;
+        covered = m;
+        pairsHigh = high;
+      }
+    }
+    if (covered == n) return n;
+    for (std::size_t k = pairsFirst; k < pairs.Size() && values[k] <= pairsHigh; ++k) {
+      const double x = values[k];
+      const double gx = 1 / x;
+      const uint32_t id = pairs.Id(k);
+      leaves.ForEachIn(
+          [&] {
+            return std::pair{Reciprocal(gHi_ - gx), Reciprocal(gLo_ - gx)};
+          },
+          [&] { return Reciprocal(g_ - gx); },
+          [&](std::size_t ka, double a) {
+            const std::size_t ia = leaves.Id(ka);
+            return ia >= covered && take(ia, id, ParallelOf(a, x));
+          });
+    }
+    return covered;
+  }
+
+  // The shares of the target below which (or above whose inverse) a part
+  // counts as far from it; the one that saves the most look-ups is taken.
+  static constexpr std::array<double, 3> kFarShares = {1.0 / 8, 1.0 / 32, 1.0 / 128};
 
   void Four() {
     const SolverTables& t = tables_;
@@ -522,6 +623,8 @@ class Query {
     }
   }
 
+  static constexpr std::size_t kMaxParts = 0x10000;
+
   // Each part a as the outer operand, joined in series or in parallel to
   // the entries x of inner (a table in ohms): in series x must lie in
   // [lo - a, hi - a]; in parallel 1/a + 1/x in [1/hi, 1/lo], so x in
@@ -530,7 +633,8 @@ class Query {
   // smallest (in parallel) of `share` operands, it lies within a factor
   // `share` of the window. take(part index of a, inner id, total).
   template <bool Parallel, class Take>
-  void JoinLeaf(const SortedTable& inner, int share, Take take) {
+  void JoinLeaf(const SortedTable& inner, int share, Take take, std::size_t fromPart = 0,
+                std::size_t toPart = kMaxParts) {
     const std::size_t size = inner.Size();
     if (size == 0) return;
     const SortedTable& leaves = tables_.LeafOhms;
@@ -558,8 +662,9 @@ class Query {
       }
       return std::pair{lo_ - parts[ia], hi_ - parts[ia]};
     };
-    const std::size_t begin = leaves.Find(first);
-    const std::size_t end = static_cast<std::size_t>(std::upper_bound(parts, parts + n, last) - parts);
+    const std::size_t begin = std::max(leaves.Find(first), fromPart);
+    const std::size_t end = std::min(
+        static_cast<std::size_t>(std::upper_bound(parts, parts + n, last) - parts), toPart);
     // Largest first in series: with the target beyond what the parts reach
     // (no seed, the bound wide), the largest networks are the best and
     // narrow the bound at once; the smaller ones then end the loop early.
