@@ -375,12 +375,12 @@ class Query {
     if (size == 0) return;
     const double first = Parallel ? t_ : t_ * 0.7;
     const double last = Parallel ? t_ / 0.7 : t_;
-    std::size_t ia = leaves.Find(first);
-    // In parallel with anything, a part equal to the target stays below it.
-    if (Parallel && ia < n && parts[ia] == t_) ++ia;
-    for (; ia < n; ++ia) {
+    for (std::size_t ia = leaves.Near(first); ia < n; ++ia) {
       const double a = parts[ia];
       if (Parallel ? a > last : !(a < last)) break;
+      // Near may start a little low; in parallel a part must exceed the
+      // target (one equal to it stays below it joined to anything).
+      if (Parallel && !(a > t_)) continue;
       const double need = Parallel ? 1 / (g_ - siemens[n - 1 - ia]) : t_ - a;
       // The first entry not below need, from the four after a near place
       // (the padding ends the table), walking on only past all four.
@@ -458,14 +458,14 @@ class Query {
     const double* const values = pairs.Values();
     if (pairs.Size() == 0 || leaves.Size() == 0) return 0;
     const double lowest = parts[0];
-    const std::size_t pairsEnd = pairs.Find(hi_ - lowest);
+    const std::size_t pairsEnd = pairs.Near(hi_ - lowest);
     std::size_t covered = 0;
     std::size_t pairsFirst = 0;
     std::ptrdiff_t gain = 0;
     for (const double share : kFarShares) {
-      const std::size_t m = leaves.Find(t_ * share);
+      const std::size_t m = leaves.Near(t_ * share);
       if (m == 0) continue;
-      const std::size_t k = pairs.Find(lo_ - parts[m - 1]);
+      const std::size_t k = pairs.Near(lo_ - parts[m - 1]);
       const auto g = static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(pairsEnd - k);
       if (g > gain) {
         gain = g;
@@ -500,17 +500,17 @@ class Query {
     const std::size_t n = leaves.Size();
     if (pairs.Size() == 0 || n == 0) return n;
     // The larger a, the less it conducts, the smaller the pair it needs.
-    const std::size_t pairsFirst = pairs.Find(Reciprocal(gHi_ - 1 / parts[n - 1]));
+    const std::size_t pairsFirst = pairs.Near(Reciprocal(gHi_ - 1 / parts[n - 1]));
     std::size_t covered = n;
     double pairsHigh = 0;
     std::ptrdiff_t gain = 0;
     for (const double share : kFarShares) {
-      const std::size_t m = leaves.Find(t_ / share);
+      const std::size_t m = leaves.Near(t_ / share);
       if (m == n) continue;
       const double ga = 1 / parts[m];
       if (!(gLo_ > ga)) continue;
       const double high = 1 / (gLo_ - ga);
-      const std::size_t pairsEnd = pairs.Find(high);
+      const std::size_t pairsEnd = pairs.Near(high);
       const auto g = static_cast<std::ptrdiff_t>(n - m) -
                      static_cast<std::ptrdiff_t>(pairsEnd - std::min(pairsFirst, pairsEnd));
       if (g > gain) {
@@ -662,9 +662,10 @@ class Query {
       }
       return std::pair{lo_ - parts[ia], hi_ - parts[ia]};
     };
-    const std::size_t begin = std::max(leaves.Find(first), fromPart);
-    const std::size_t end = std::min(
-        static_cast<std::size_t>(std::upper_bound(parts, parts + n, last) - parts), toPart);
+    // Near and Past may take in a part or two outside [first, last]: it
+    // finds nothing, which costs less than searching for the exact ends.
+    const std::size_t begin = std::max(leaves.Near(first), fromPart);
+    const std::size_t end = std::min(leaves.Past(last), toPart);
     // Largest first in series: with the target beyond what the parts reach
     // (no seed, the bound wide), the largest networks are the best and
     // narrow the bound at once; the smaller ones then end the loop early.

@@ -46,6 +46,14 @@ class SortedTable {
     return bucketStarts_[static_cast<std::size_t>(bucket)];
   }
 
+  // An index at or past the first value above x, as cheap as Near: the end
+  // of x's bucket (Size() for x above the values).
+  std::size_t Past(double x) const {
+    const double clamped = x > values_[0] ? x : values_[0];
+    const uint64_t bucket = std::min(BucketOf(clamped) + 1, lastBucket_);
+    return bucketStarts_[static_cast<std::size_t>(bucket)];
+  }
+
   // Every entry whose value lies in the window windowOf() gives (a pair
   // lo, hi): take(k, value), true when the window narrowed (it never
   // widens). Once a query's bound is tight a window holds an entry or none,
