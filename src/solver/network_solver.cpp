@@ -80,14 +80,18 @@ struct Kept {
 
 // Exact ties are common (sums of whole ohms), so the values decide before
 // the text, which is dear to write.
-bool Before(const Kept& a, const Kept& b) {
-  if (a.AbsError != b.AbsError) return a.AbsError < b.AbsError;
+bool TieBefore(const Kept& a, const Kept& b) {
   if (a.Resistors != b.Resistors) return a.Resistors < b.Resistors;
   for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) {
     if (a.Net.Values[i] != b.Net.Values[i]) return a.Net.Values[i] < b.Net.Values[i];
   }
   if (a.Net.Shape == b.Net.Shape) return false;
   return NetworkText(a.Net) < NetworkText(b.Net);
+}
+
+// The error decides almost always; this much is worth inlining.
+inline bool Before(const Kept& a, const Kept& b) {
+  return a.AbsError != b.AbsError ? a.AbsError < b.AbsError : TieBefore(a, b);
 }
 
 // The candidates for the best `capacity` networks. The searches offer each
