@@ -102,7 +102,9 @@ void SortedTable::AssignSorted(std::vector<double> values, std::vector<uint32_t>
 
 void SortedTable::AssignReciprocals(const SortedTable& source) {
   const std::size_t size = source.Size();
-  std::vector<double> values(size);
+  std::vector<double> values;
+  values.reserve(size + kPadding);  // so that padding it moves nothing
+  values.resize(size);
   std::vector<uint32_t> ids(size);
   for (std::size_t k = 0; k < size; ++k) {
     values[k] = 1 / source.values_[size - 1 - k];

@@ -111,6 +111,7 @@ void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest
   // Straight into the table: a block of (value, id) entries to sort and
   // copy out would be as large as the table again, all of it fresh pages.
   values_.clear();
+  values_.reserve(size + kPadding);  // so that padding it moves nothing
   values_.resize(size);
   ids_.resize(size);
   visit([this](double value, uint32_t id) {
