@@ -40,9 +40,11 @@ class InlineBuffer {
   InlineBuffer(const InlineBuffer&) = delete;
   InlineBuffer& operator=(const InlineBuffer&) = delete;
 
-  void push_back(const T& x) {
+  void push_back(const T& x) { Add() = x; }
+  // A new last element, unwritten, to fill in place.
+  T& Add() {
     if (size_ == capacity_) Grow();
-    data_[size_++] = x;
+    return data_[size_++];
   }
   std::size_t size() const { return size_; }
   T* begin() { return data_; }
@@ -176,14 +178,17 @@ class BestNetworks {
     InlineBuffer<Kept, 128> kept;
     for (const Candidate& c : candidates_) {
       if (c.AbsError > bound_) continue;
-      Network net{c.Shape, {}};
-      const int used = ResistorCount(c.Shape);
-      for (int i = 0; i < used; ++i) {
-        net.Values[static_cast<std::size_t>(i)] = parts_[c.Slots[static_cast<std::size_t>(i)]];
+      // Made in place: a network made aside, put in order value by value
+      // and then copied in wider pieces, stalls the copy on every one.
+      Kept& k = kept.Add();
+      k.Net.Shape = c.Shape;
+      k.Resistors = ResistorCount(c.Shape);
+      for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) {
+        k.Net.Values[i] = static_cast<int>(i) < k.Resistors ? parts_[c.Slots[i]] : 0;
       }
-      Canonicalize(net);
-      const double total = NetworkTotal(net);
-      kept.push_back({std::fabs(target_ - total), total, used, net});
+      Canonicalize(k.Net);
+      k.Total = NetworkTotal(k.Net);
+      k.AbsError = std::fabs(target_ - k.Total);
     }
     const std::size_t n = kept.size();
     std::vector<NetworkAnswer> answers;
