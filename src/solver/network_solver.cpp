@@ -413,6 +413,13 @@ class Query {
 
   void Two() {
     const SolverTables& t = tables_;
+    // Where the pair tables are made they hold every network of two once:
+    // a look-up in each instead of one per part.
+    if (t.SeriesOhms.Size() > 0 || t.ParallelOhms.Size() > 0) {
+      if (series_) PairsNear(t.SeriesOhms, NetworkShape::Series2);
+      if (parallel_) PairsNear(t.ParallelOhms, NetworkShape::Parallel2);
+      return;
+    }
     // a + b with a the larger; a || b with a the smaller.
     if (series_) {
       JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
@@ -424,6 +431,14 @@ class Query {
         return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
       });
     }
+  }
+
+  void PairsNear(const SortedTable& pairs, NetworkShape shape) {
+    pairs.ForEachIn([&] { return std::pair{lo_, hi_}; }, [&] { return t_; },
+                    [&](std::size_t k, double total) {
+                      const uint32_t id = pairs.Id(k);
+                      return Offer(shape, total, HiOf(id), LoOf(id));
+                    });
   }
 
   void Three() {
