@@ -395,8 +395,8 @@ class Query {
       // (the padding ends the table), walking on only past all four.
       std::size_t k = inner.Near(need);
       const double* const v = values + k;
-      const auto below = static_cast<std::size_t>((v[0] < need) + (v[1] < need) +
-                                                  (v[2] < need) + (v[3] < need));
+      const auto below =
+          static_cast<std::size_t>((v[0] < need) + (v[1] < need) + (v[2] < need) + (v[3] < need));
       k += below;
       if (below == SortedTable::kPadding) {
         while (k < size && values[k] < need) ++k;
@@ -434,11 +434,15 @@ class Query {
   }
 
   void PairsNear(const SortedTable& pairs, NetworkShape shape) {
-    pairs.ForEachIn([&] { return std::pair{lo_, hi_}; }, [&] { return t_; },
-                    [&](std::size_t k, double total) {
-                      const uint32_t id = pairs.Id(k);
-                      return Offer(shape, total, HiOf(id), LoOf(id));
-                    });
+    pairs.ForEachIn(
+        [&] {
+          return std::pair{lo_, hi_};
+        },
+        [&] { return t_; },
+        [&](std::size_t k, double total) {
+          const uint32_t id = pairs.Id(k);
+          return Offer(shape, total, HiOf(id), LoOf(id));
+        });
   }
 
   void Three() {
@@ -503,11 +507,15 @@ class Query {
       const double p = values[k];
       if (p < lo_ - largest) continue;
       const uint32_t id = pairs.Id(k);
-      leaves.ForEachIn([&] { return std::pair{lo_ - p, hi_ - p}; }, [&] { return t_ - p; },
-                       [&](std::size_t ka, double a) {
-                         const std::size_t ia = leaves.Id(ka);
-                         return ia < covered && take(ia, id, a + p);
-                       });
+      leaves.ForEachIn(
+          [&] {
+            return std::pair{lo_ - p, hi_ - p};
+          },
+          [&] { return t_ - p; },
+          [&](std::size_t ka, double a) {
+            const std::size_t ia = leaves.Id(ka);
+            return ia < covered && take(ia, id, a + p);
+          });
     }
     return covered;
   }

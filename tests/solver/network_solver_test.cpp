@@ -192,8 +192,8 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
 // Many parts far below some targets and far above others: the three
 // resistor search reaches such parts through the pairs near the target.
 TEST(NetworkSolver, MatchesTheBruteForceWithPartsFarFromTheTarget) {
-  const std::vector<double> parts = {1,   1.5, 2.2,  3.3,  4.7,  6.8,  10,
-                                     15,  470, 680,  1000, 1500, 2200, 3300};
+  const std::vector<double> parts = {1,  1.5, 2.2, 3.3,  4.7,  6.8,  10,
+                                     15, 470, 680, 1000, 1500, 2200, 3300};
   const double targets[] = {3.9, 12, 20.5, 100, 1234, 2500, 5000};
   for (const ShapeFilter filter : {ShapeFilter::Any, ShapeFilter::SeriesOnly}) {
     const std::vector<Reference> all = AllNetworks(parts, 3, filter);
