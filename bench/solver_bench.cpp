@@ -49,7 +49,7 @@ void BM_SolverQuery(benchmark::State& run) {
 }
 BENCHMARK(BM_SolverQuery)
     ->ArgNames({"E", "resistors"})
-    ->ArgsProduct({{24, 96}, {2, 3, 4}})
+    ->ArgsProduct({{24, 96}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMicrosecond);
 
 // The sorted two-resistor tables, made when three or more resistors are

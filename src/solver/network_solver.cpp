@@ -1,6 +1,7 @@
 #include "solver/network_solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -39,9 +40,11 @@ class InlineBuffer {
   InlineBuffer(const InlineBuffer&) = delete;
   InlineBuffer& operator=(const InlineBuffer&) = delete;
 
-  void push_back(const T& x) {
+  void push_back(const T& x) { Add() = x; }
+  // A new last element, unwritten, to fill in place.
+  T& Add() {
     if (size_ == capacity_) Grow();
-    data_[size_++] = x;
+    return data_[size_++];
   }
   std::size_t size() const { return size_; }
   T* begin() { return data_; }
@@ -79,14 +82,18 @@ struct Kept {
 
 // Exact ties are common (sums of whole ohms), so the values decide before
 // the text, which is dear to write.
-bool Before(const Kept& a, const Kept& b) {
-  if (a.AbsError != b.AbsError) return a.AbsError < b.AbsError;
+bool TieBefore(const Kept& a, const Kept& b) {
   if (a.Resistors != b.Resistors) return a.Resistors < b.Resistors;
   for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) {
     if (a.Net.Values[i] != b.Net.Values[i]) return a.Net.Values[i] < b.Net.Values[i];
   }
   if (a.Net.Shape == b.Net.Shape) return false;
   return NetworkText(a.Net) < NetworkText(b.Net);
+}
+
+// The error decides almost always; this much is worth inlining.
+inline bool Before(const Kept& a, const Kept& b) {
+  return a.AbsError != b.AbsError ? a.AbsError < b.AbsError : TieBefore(a, b);
 }
 
 // The candidates for the best `capacity` networks. The searches offer each
@@ -171,14 +178,46 @@ class BestNetworks {
     InlineBuffer<Kept, 128> kept;
     for (const Candidate& c : candidates_) {
       if (c.AbsError > bound_) continue;
-      Network net{c.Shape, {}};
-      const int used = ResistorCount(c.Shape);
-      for (int i = 0; i < used; ++i) {
-        net.Values[static_cast<std::size_t>(i)] = parts_[c.Slots[static_cast<std::size_t>(i)]];
+      // Made in place: a network made aside, put in order value by value
+      // and then copied in wider pieces, stalls the copy on every one.
+      Kept& k = kept.Add();
+      k.Net.Shape = c.Shape;
+      k.Resistors = ResistorCount(c.Shape);
+      for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) {
+        k.Net.Values[i] = static_cast<int>(i) < k.Resistors ? parts_[c.Slots[i]] : 0;
       }
-      Canonicalize(net);
-      const double total = NetworkTotal(net);
-      kept.push_back({std::fabs(target_ - total), total, used, net});
+      Canonicalize(k.Net);
+      k.Total = NetworkTotal(k.Net);
+      k.AbsError = std::fabs(target_ - k.Total);
+    }
+    const std::size_t n = kept.size();
+    std::vector<NetworkAnswer> answers;
+    // Field by field: a whole record built aside and copied in is read back
+    // in wider pieces than it was written, which stalls the copy.
+    const auto answer = [&](const Kept& k) {
+      NetworkAnswer& a = answers.emplace_back();
+      a.Net = k.Net;
+      a.Total = k.Total;
+      a.Error = target_ - k.Total;
+      a.ErrorPercent = a.Error * 100 / target_;
+    };
+    if (n <= kFewKept) {
+      // About capacity survive the final bound as a rule: an insertion sort
+      // of their places, repeats (next to their twins once sorted) dropped.
+      std::array<uint8_t, kFewKept> order;
+      for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = i;
+        for (; j > 0 && Before(kept.begin()[i], kept.begin()[order[j - 1]]); --j)
+          order[j] = order[j - 1];
+        order[j] = static_cast<uint8_t>(i);
+      }
+      answers.reserve(std::min(n, capacity_));
+      for (std::size_t i = 0; i < n && answers.size() < capacity_; ++i) {
+        const Kept& k = kept.begin()[order[i]];
+        if (i > 0 && k.Net == kept.begin()[order[i - 1]].Net) continue;
+        answer(k);
+      }
+      return answers;
     }
     const auto before = [](const Kept& a, const Kept& b) { return Before(a, b); };
     const auto same = [](const Kept& a, const Kept& b) { return a.Net == b.Net; };
@@ -187,7 +226,7 @@ class BestNetworks {
     // so they are picked and sorted alone, unless a repeat among them
     // (which sorts next to its twin) calls for the rest after all.
     Kept* last = kept.end();
-    Kept* const wanted = kept.begin() + std::min(kept.size(), capacity_);
+    Kept* const wanted = kept.begin() + std::min(n, capacity_);
     std::partial_sort(kept.begin(), wanted, kept.end(), before);
     if (std::adjacent_find(kept.begin(), wanted, same) == wanted) {
       last = wanted;
@@ -196,17 +235,15 @@ class BestNetworks {
       last = std::unique(kept.begin(), kept.end(), same);
     }
     const std::size_t count = std::min(static_cast<std::size_t>(last - kept.begin()), capacity_);
-    std::vector<NetworkAnswer> answers;
     answers.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const Kept& k = kept.begin()[i];
-      const double error = target_ - k.Total;
-      answers.push_back({k.Net, k.Total, error, error * 100 / target_});
-    }
+    for (std::size_t i = 0; i < count; ++i) answer(kept.begin()[i]);
     return answers;
   }
 
  private:
+  // Up to this many candidates left at the end are sorted in place.
+  static constexpr std::size_t kFewKept = 48;
+
   struct Candidate {
     double AbsError;
     NetworkShape Shape;
@@ -265,20 +302,22 @@ class Query {
     Refresh();
   }
 
-  // Fewer resistors first: cheap, and they make the bound finite before a
+  // Fewer resistors first: cheap, and they narrow the bound before a
   // search walks a pair table past entries its order rules out.
   void Run(int maxResistors, ShapeFilter filter) {
     series_ = filter != ShapeFilter::ParallelOnly;
     parallel_ = filter != ShapeFilter::SeriesOnly;
     mixed_ = filter == ShapeFilter::Any;
     const SolverTables& t = tables_;
+    // The seed first: with no bound, the single parts would offer a dozen
+    // networks far from the target before a pair or three come near it.
+    if (maxResistors >= 2) SeedBound(maxResistors);
     Around(
         InOhms{t.LeafOhms},
         [&] {
           return Window{lo_, t_, hi_};
         },
         [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
-    if (maxResistors >= 2) SeedBound(maxResistors);
     if (maxResistors >= 2) Two();
     if (maxResistors >= 3) Three();
     if (maxResistors >= 4) Four();
@@ -293,29 +332,27 @@ class Query {
     if (wanted > kMaxSeeded) return;
     const SolverTables& t = tables_;
     SeedErrors errors;
-    if (series_) {
-      SeedJoin<false>(InOhms{t.LeafOhms}, errors,
-                      [](std::size_t ia, uint32_t ib) { return ib <= ia; });
-    }
-    if (parallel_) {
-      SeedJoin<true>(InOhms{t.LeafSiemens}, errors,
-                     [](std::size_t ia, uint32_t ib) { return ib >= ia; });
-    }
-    if (maxResistors >= 3) {
+    if (maxResistors == 2) {
       if (series_) {
-        SeedJoin<false>(InOhms{t.SeriesOhms}, errors,
+        SeedJoin<false>(t.LeafOhms, errors, [](std::size_t ia, uint32_t ib) { return ib <= ia; });
+      }
+      if (parallel_) {
+        SeedJoin<true>(t.LeafOhms, errors, [](std::size_t ia, uint32_t ib) { return ib >= ia; });
+      }
+    } else {
+      // Beside three resistors a pair's nearest are rarely among the best,
+      // and cost as much to look at.
+      if (series_) {
+        SeedJoin<false>(t.SeriesOhms, errors,
                         [](std::size_t ia, uint32_t id) { return HiOf(id) <= ia; });
       }
       if (parallel_) {
-        InSiemens(t.ParallelOhms, t.ParallelSiemens, [&](const auto& inner) {
-          SeedJoin<true>(inner, errors, [](std::size_t ia, uint32_t id) { return LoOf(id) >= ia; });
-        });
+        SeedJoin<true>(t.ParallelOhms, errors,
+                       [](std::size_t ia, uint32_t id) { return LoOf(id) >= ia; });
       }
       if (mixed_) {
-        SeedJoin<false>(InOhms{t.ParallelOhms}, errors, [](std::size_t, uint32_t) { return true; });
-        InSiemens(t.SeriesOhms, t.SeriesSiemens, [&](const auto& inner) {
-          SeedJoin<true>(inner, errors, [](std::size_t, uint32_t) { return true; });
-        });
+        SeedJoin<false>(t.ParallelOhms, errors, [](std::size_t, uint32_t) { return true; });
+        SeedJoin<true>(t.SeriesOhms, errors, [](std::size_t, uint32_t) { return true; });
       }
     }
     if (errors.size() < wanted) return;
@@ -330,72 +367,211 @@ class Query {
   static constexpr std::size_t kMaxSeeded = 64;
   using SeedErrors = InlineBuffer<double, 2048>;
 
-  // Per part a from 0.7 of the centre up to it (a the larger share, as the
-  // best often have it; a wider band costs more than it narrows), the inner
-  // entries either side of the one a needs; keep(part index of a, inner id)
-  // as the walk's own test.
-  template <bool InSiemens, class Inner, class Keep>
-  void SeedJoin(const Inner& inner, SeedErrors& errors, Keep keep) const {
-    const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
-    const double centre = InSiemens ? g_ : t_;
+  // Per part a the larger share of a series join, from 0.7 of the target up
+  // to it, or the smaller one of a parallel join, from the target up to
+  // 1 / 0.7 of it (as the best often have it; a wider band costs more than
+  // it narrows): the inner entries either side of the one a needs;
+  // keep(part index of a, inner id) as the walk's own test. One not kept
+  // counts as no network at all, an error of +infinity.
+  template <bool Parallel, class Keep>
+  void SeedJoin(const SortedTable& inner, SeedErrors& errors, Keep keep) const {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* const parts = leaves.Values();
+    const double* const siemens = tables_.LeafSiemens.Values();
+    const double* const values = inner.Values();
+    const std::size_t n = leaves.Size();
     const std::size_t size = inner.Size();
     if (size == 0) return;
-    for (std::size_t ka = leaves.Find(centre * 0.7); ka < leaves.Size(); ++ka) {
-      const double a = leaves.Values()[ka];
-      if (!(a < centre)) break;
-      const std::size_t ia = leaves.Id(ka);
-      const double need = centre - a;
+    const double first = Parallel ? t_ : t_ * 0.7;
+    const double last = Parallel ? t_ / 0.7 : t_;
+    for (std::size_t ia = leaves.Near(first); ia < n; ++ia) {
+      const double a = parts[ia];
+      if (Parallel ? a > last : !(a < last)) break;
+      // Near may start a little low; in parallel a part must exceed the
+      // target (one equal to it stays below it joined to anything).
+      if (Parallel && !(a > t_)) continue;
+      const double need = Parallel ? 1 / (g_ - siemens[n - 1 - ia]) : t_ - a;
+      // The first entry not below need, from the four after a near place
+      // (the padding ends the table), walking on only past all four.
       std::size_t k = inner.Near(need);
-      while (k < size && inner.Value(k) < need) ++k;
-      for (std::size_t j = k > 0 ? k - 1 : k; j <= k && j < size; ++j) {
-        if (!keep(ia, inner.Id(j))) continue;
-        const double v = inner.Value(j);
-        errors.push_back(std::fabs(t_ - (InSiemens ? 1 / (a + v) : a + v)));
+      const double* const v = values + k;
+      const auto below =
+          static_cast<std::size_t>((v[0] < need) + (v[1] < need) + (v[2] < need) + (v[3] < need));
+      k += below;
+      if (below == SortedTable::kPadding) {
+        while (k < size && values[k] < need) ++k;
       }
+      const auto errorOf = [&](std::size_t j) {
+        const double x = values[j];
+        return keep(ia, inner.Id(j)) ? std::fabs(t_ - (Parallel ? ParallelOf(a, x) : a + x))
+                                     : kInfinity;
+      };
+      if (k > 0) errors.push_back(errorOf(k - 1));
+      if (k < size) errors.push_back(errorOf(k));
     }
   }
 
   void Two() {
     const SolverTables& t = tables_;
+    // Where the pair tables are made they hold every network of two once:
+    // a look-up in each instead of one per part.
+    if (t.SeriesOhms.Size() > 0 || t.ParallelOhms.Size() > 0) {
+      if (series_) PairsNear(t.SeriesOhms, NetworkShape::Series2);
+      if (parallel_) PairsNear(t.ParallelOhms, NetworkShape::Parallel2);
+      return;
+    }
     // a + b with a the larger; a || b with a the smaller.
     if (series_) {
-      JoinLeaf<false>(InOhms{t.LeafOhms}, 2, [&](std::size_t ia, uint32_t ib, double total) {
+      JoinLeaf<false>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
         return ib <= ia && Offer(NetworkShape::Series2, total, ia, ib);
       });
     }
     if (parallel_) {
-      JoinLeaf<true>(InOhms{t.LeafSiemens}, 2, [&](std::size_t ia, uint32_t ib, double total) {
+      JoinLeaf<true>(t.LeafOhms, 2, [&](std::size_t ia, uint32_t ib, double total) {
         return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
       });
     }
+  }
+
+  void PairsNear(const SortedTable& pairs, NetworkShape shape) {
+    pairs.ForEachIn(
+        [&] {
+          return std::pair{lo_, hi_};
+        },
+        [&] { return t_; },
+        [&](std::size_t k, double total) {
+          const uint32_t id = pairs.Id(k);
+          return Offer(shape, total, HiOf(id), LoOf(id));
+        });
   }
 
   void Three() {
     const SolverTables& t = tables_;
     // a + (b + c) with a the largest; a || (b || c) with a the smallest.
     if (series_) {
-      JoinLeaf<false>(InOhms{t.SeriesOhms}, 3, [&](std::size_t ia, uint32_t id, double total) {
+      JoinLeaf<false>(t.SeriesOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
         return HiOf(id) <= ia && Offer(NetworkShape::Series3, total, ia, HiOf(id), LoOf(id));
       });
     }
     if (parallel_) {
-      InSiemens(t.ParallelOhms, t.ParallelSiemens, [&](const auto& inner) {
-        JoinLeaf<true>(inner, 3, [&](std::size_t ia, uint32_t id, double total) {
-          return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
-        });
+      JoinLeaf<true>(t.ParallelOhms, 3, [&](std::size_t ia, uint32_t id, double total) {
+        return LoOf(id) >= ia && Offer(NetworkShape::Parallel3, total, ia, HiOf(id), LoOf(id));
       });
     }
     if (mixed_) {
-      JoinLeaf<false>(InOhms{t.ParallelOhms}, 0, [&](std::size_t ia, uint32_t id, double total) {
+      const auto series = [&](std::size_t ia, uint32_t id, double total) {
         return Offer(NetworkShape::SeriesLeafParallel, total, ia, HiOf(id), LoOf(id));
-      });
-      InSiemens(t.SeriesOhms, t.SeriesSiemens, [&](const auto& inner) {
-        JoinLeaf<true>(inner, 0, [&](std::size_t ia, uint32_t id, double total) {
-          return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
-        });
-      });
+      };
+      const auto parallel = [&](std::size_t ia, uint32_t id, double total) {
+        return Offer(NetworkShape::ParallelLeafSeries, total, ia, HiOf(id), LoOf(id));
+      };
+      const std::size_t n = t.LeafOhms.Size();
+      const std::size_t small = SmallPartsByPairs(t.ParallelOhms, series);
+      JoinLeaf<false>(t.ParallelOhms, 0, series, small, n);
+      const std::size_t large = LargePartsByPairs(t.SeriesOhms, parallel);
+      JoinLeaf<true>(t.SeriesOhms, 0, parallel, 0, large);
     }
   }
+
+  // A part far below the target adds little to the pair it is joined to in
+  // series, so the pairs all such parts need crowd just below the target;
+  // where fewer pairs lie there than there are such parts, the pairs are
+  // walked and the part each needs looked up, instead of a look-up in the
+  // pair table for each part. Returns how many of the smallest parts were
+  // covered so (none when looking each up is cheaper).
+  template <class Take>
+  std::size_t SmallPartsByPairs(const SortedTable& pairs, Take take) {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* const parts = leaves.Values();
+    const double* const values = pairs.Values();
+    if (pairs.Size() == 0 || leaves.Size() == 0) return 0;
+    const double lowest = parts[0];
+    const std::size_t pairsEnd = pairs.Near(hi_ - lowest);
+    std::size_t covered = 0;
+    std::size_t pairsFirst = 0;
+    std::ptrdiff_t gain = 0;
+    for (const double share : kFarShares) {
+      const std::size_t m = leaves.Near(t_ * share);
+      if (m == 0) continue;
+      const std::size_t k = pairs.Near(lo_ - parts[m - 1]);
+      const auto g = static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(pairsEnd - k);
+      if (g > gain) {
+        gain = g;
+        covered = m;
+        pairsFirst = k;
+      }
+    }
+    if (covered == 0) return 0;
+    const double largest = parts[covered - 1];
+    for (std::size_t k = pairsFirst; k < pairs.Size() && values[k] <= hi_ - lowest; ++k) {
+      const double p = values[k];
+      if (p < lo_ - largest) continue;
+      const uint32_t id = pairs.Id(k);
+      leaves.ForEachIn(
+          [&] {
+            return std::pair{lo_ - p, hi_ - p};
+          },
+          [&] { return t_ - p; },
+          [&](std::size_t ka, double a) {
+            const std::size_t ia = leaves.Id(ka);
+            return ia < covered && take(ia, id, a + p);
+          });
+    }
+    return covered;
+  }
+
+  // The same for a part far above the target joined in parallel, which
+  // takes little from its pair: the pairs all such parts need crowd just
+  // above the target. Returns the index of the first part covered so (the
+  // part count when none is).
+  template <class Take>
+  std::size_t LargePartsByPairs(const SortedTable& pairs, Take take) {
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* const parts = leaves.Values();
+    const double* const values = pairs.Values();
+    const std::size_t n = leaves.Size();
+    if (pairs.Size() == 0 || n == 0) return n;
+    // The larger a, the less it conducts, the smaller the pair it needs.
+    const std::size_t pairsFirst = pairs.Near(Reciprocal(gHi_ - 1 / parts[n - 1]));
+    std::size_t covered = n;
+    double pairsHigh = 0;
+    std::ptrdiff_t gain = 0;
+    for (const double share : kFarShares) {
+      const std::size_t m = leaves.Near(t_ / share);
+      if (m == n) continue;
+      const double ga = 1 / parts[m];
+      if (!(gLo_ > ga)) continue;
+      const double high = 1 / (gLo_ - ga);
+      const std::size_t pairsEnd = pairs.Near(high);
+      const auto g = static_cast<std::ptrdiff_t>(n - m) -
+                     static_cast<std::ptrdiff_t>(pairsEnd - std::min(pairsFirst, pairsEnd));
+      if (g > gain) {
+        gain = g;
+        covered = m;
+        pairsHigh = high;
+      }
+    }
+    if (covered == n) return n;
+    for (std::size_t k = pairsFirst; k < pairs.Size() && values[k] <= pairsHigh; ++k) {
+      const double x = values[k];
+      const double gx = 1 / x;
+      const uint32_t id = pairs.Id(k);
+      leaves.ForEachIn(
+          [&] {
+            return std::pair{Reciprocal(gHi_ - gx), Reciprocal(gLo_ - gx)};
+          },
+          [&] { return Reciprocal(g_ - gx); },
+          [&](std::size_t ka, double a) {
+            const std::size_t ia = leaves.Id(ka);
+            return ia >= covered && take(ia, id, ParallelOf(a, x));
+          });
+    }
+    return covered;
+  }
+
+  // The shares of the target below which (or above whose inverse) a part
+  // counts as far from it; the one that saves the most look-ups is taken.
+  static constexpr std::array<double, 3> kFarShares = {1.0 / 8, 1.0 / 32, 1.0 / 128};
 
   void Four() {
     const SolverTables& t = tables_;
@@ -443,7 +619,15 @@ class Query {
   // True when the bound narrowed.
   template <class... Index>
   bool Offer(NetworkShape shape, double total, Index... slots) {
-    if (!best_.Offer(shape, {static_cast<uint16_t>(slots)...}, total)) return false;
+    // Packed in a register: slots stored one by one and read back as the
+    // whole array would stall the read on each offer.
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    uint64_t packed = 0;
+    int shift = kLittle ? 0 : 48;
+    ((packed |= static_cast<uint64_t>(static_cast<uint16_t>(slots)) << shift,
+      shift += kLittle ? 16 : -16),
+     ...);
+    if (!best_.Offer(shape, std::bit_cast<PartSlots>(packed), total)) return false;
     Refresh();
     return true;
   }
@@ -471,34 +655,61 @@ class Query {
     }
   }
 
-  // Each part a as the outer operand, joined in series (in ohms) or in
-  // parallel (in siemens) to the entries of inner; when a is the largest (in
-  // its own space) of `share` equal shares of the total, it starts at
-  // 1 / share of the window. take(part index of a, inner id, total).
-  template <bool InSiemens, class Inner, class Take>
-  void JoinLeaf(const Inner& inner, int share, Take take) {
-    const SortedTable& leaves = InSiemens ? tables_.LeafSiemens : tables_.LeafOhms;
-    const double& lo = InSiemens ? gLo_ : lo_;
-    const double& hi = InSiemens ? gHi_ : hi_;
-    const double centre = InSiemens ? g_ : t_;
-    if (inner.Size() == 0) return;
-    // a must leave room for some inner entry on both sides of the window.
-    const double innerLowest = inner.Value(0);
-    const double innerHighest = inner.Value(inner.Size() - 1);
-    const std::size_t first =
-        leaves.Find(std::max(share > 0 ? lo / share : 0.0, lo - innerHighest));
-    for (std::size_t ka = first; ka < leaves.Size(); ++ka) {
-      const double a = leaves.Values()[ka];
-      if (a > hi - innerLowest) break;
-      const std::size_t ia = leaves.Id(ka);
-      Around(
-          inner,
-          [&] {
-            return Window{lo - a, centre - a, hi - a};
-          },
-          [&](std::size_t k, double v) {
-            return take(ia, inner.Id(k), InSiemens ? 1 / (a + v) : a + v);
-          });
+  static constexpr std::size_t kMaxParts = 0x10000;
+
+  // Each part a as the outer operand, joined in series or in parallel to
+  // the entries x of inner (a table in ohms): in series x must lie in
+  // [lo - a, hi - a]; in parallel 1/a + 1/x in [1/hi, 1/lo], so x in
+  // [1 / (1/lo - 1/a), 1 / (1/hi - 1/a)], a division for each end instead of
+  // one for each entry read. When a is the largest (in series) or the
+  // smallest (in parallel) of `share` operands, it lies within a factor
+  // `share` of the window. take(part index of a, inner id, total).
+  template <bool Parallel, class Take>
+  void JoinLeaf(const SortedTable& inner, int share, Take take, std::size_t fromPart = 0,
+                std::size_t toPart = kMaxParts) {
+    const std::size_t size = inner.Size();
+    if (size == 0) return;
+    const SortedTable& leaves = tables_.LeafOhms;
+    const double* const parts = leaves.Values();
+    const double* const siemens = tables_.LeafSiemens.Values();
+    const std::size_t n = leaves.Size();
+    const double innerLowest = inner.Values()[0];
+    const double innerHighest = inner.Values()[size - 1];
+    // a must leave room for some inner entry inside the window.
+    double first = 0;
+    double last = kInfinity;
+    if (Parallel) {
+      // a || x lies in [lowest, highest] joined to a, and below a.
+      first = std::max(lo_, Reciprocal(gHi_ - 1 / innerHighest));
+      if (gLo_ > 1 / innerLowest) last = 1 / (gLo_ - 1 / innerLowest);
+      if (share > 0) last = std::min(last, share * hi_);
+    } else {
+      first = std::max(share > 0 ? lo_ / share : 0.0, lo_ - innerHighest);
+      last = hi_ - innerLowest;
+    }
+    const auto windowAt = [&](std::size_t ia) {
+      if (Parallel) {
+        const double ga = siemens[n - 1 - ia];
+        return std::pair{Reciprocal(gHi_ - ga), Reciprocal(gLo_ - ga)};
+      }
+      return std::pair{lo_ - parts[ia], hi_ - parts[ia]};
+    };
+    // Near and Past may take in a part or two outside [first, last]: it
+    // finds nothing, which costs less than searching for the exact ends.
+    const std::size_t begin = std::max(leaves.Near(first), fromPart);
+    const std::size_t end = std::min(leaves.Past(last), toPart);
+    // Largest first in series: with the target beyond what the parts reach
+    // (no seed, the bound wide), the largest networks are the best and
+    // narrow the bound at once; the smaller ones then end the loop early.
+    for (std::size_t step = begin; step < end; ++step) {
+      const std::size_t ia = Parallel ? step : end - 1 - (step - begin);
+      const double a = parts[ia];
+      if (!Parallel && a < (share > 0 ? lo_ / share : 0.0)) break;
+      inner.ForEachIn([&] { return windowAt(ia); },
+                      [&] { return Parallel ? Reciprocal(g_ - siemens[n - 1 - ia]) : t_ - a; },
+                      [&](std::size_t k, double x) {
+                        return take(ia, inner.Id(k), Parallel ? ParallelOf(a, x) : a + x);
+                      });
     }
   }
 

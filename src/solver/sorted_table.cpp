@@ -1,6 +1,7 @@
 #include "solver/sorted_table.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -26,15 +27,24 @@ int ShiftFor(uint64_t spread, std::size_t size) {
 }  // namespace
 
 void SortedTable::Clear() {
-  values_.clear();
+  size_ = 0;
+  values_.assign(kPadding, std::numeric_limits<double>::infinity());
   ids_.clear();
   bucketStarts_.assign(1, 0);
+  lowestBits_ = 0;
+  shift_ = 0;
+  lastBucket_ = 0;
 }
 
 std::size_t SortedTable::ChooseBuckets(double lowest, double highest, std::size_t size) {
   lowestBits_ = BitsOf(lowest);
   shift_ = ShiftFor(BitsOf(highest) - lowestBits_, size);
   return static_cast<std::size_t>(BucketOf(highest)) + 1;
+}
+
+void SortedTable::Pad() {
+  size_ = values_.size();
+  values_.resize(size_ + kPadding, std::numeric_limits<double>::infinity());
 }
 
 void SortedTable::SortEachBucket() {
@@ -76,13 +86,15 @@ void SortedTable::AssignSorted(std::vector<double> values, std::vector<uint32_t>
   Clear();
   values_ = std::move(values);
   ids_ = std::move(ids);
-  if (values_.empty()) return;
-  const std::size_t buckets = ChooseBuckets(values_.front(), values_.back(), values_.size());
-  bucketStarts_.assign(buckets + 1, static_cast<uint32_t>(values_.size()));
+  Pad();
+  if (size_ == 0) return;
+  const std::size_t buckets = ChooseBuckets(values_[0], values_[size_ - 1], size_);
+  bucketStarts_.assign(buckets + 1, static_cast<uint32_t>(size_));
+  lastBucket_ = buckets;
   uint32_t* const starts = bucketStarts_.data();
   const double* const sorted = values_.data();
   std::size_t bucket = 0;
-  for (std::size_t i = 0; i < values_.size(); ++i) {
+  for (std::size_t i = 0; i < size_; ++i) {
     const auto of = static_cast<std::size_t>(BucketOf(sorted[i]));
     while (bucket <= of) starts[bucket++] = static_cast<uint32_t>(i);
   }
@@ -90,7 +102,9 @@ void SortedTable::AssignSorted(std::vector<double> values, std::vector<uint32_t>
 
 void SortedTable::AssignReciprocals(const SortedTable& source) {
   const std::size_t size = source.Size();
-  std::vector<double> values(size);
+  std::vector<double> values;
+  values.reserve(size + kPadding);  // so that padding it moves nothing
+  values.resize(size);
   std::vector<uint32_t> ids(size);
   for (std::size_t k = 0; k < size; ++k) {
     values[k] = 1 / source.values_[size - 1 - k];
@@ -100,9 +114,9 @@ void SortedTable::AssignReciprocals(const SortedTable& source) {
 }
 
 std::size_t SortedTable::Find(double x) const {
-  if (values_.empty() || !(x > values_.front())) return 0;
-  const std::size_t size = values_.size();
-  if (x > values_.back()) return size;
+  if (size_ == 0 || !(x > values_[0])) return 0;
+  const std::size_t size = size_;
+  if (x > values_[size - 1]) return size;
   const auto bucket = static_cast<std::size_t>(BucketOf(x));
   const double* first = values_.data() + bucketStarts_[bucket];
   const double* last = values_.data() + bucketStarts_[bucket + 1];

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace ohmpair {
@@ -16,6 +18,8 @@ namespace ohmpair {
 // two-resistor tables is a chain of cache misses.
 class SortedTable {
  public:
+  SortedTable() { Clear(); }
+
   // Sorts the entries by buckets, then within each bucket. visit(emit)
   // calls emit(value, id) for every entry, the same each time it is called
   // (twice); every value lies in [lowest, highest]. Generating the entries
@@ -35,14 +39,37 @@ class SortedTable {
   // that walks both ways from where it starts, without the search inside the
   // bucket, whose branches mispredict.
   std::size_t Near(double x) const {
-    if (values_.empty() || !(x > values_.front())) return 0;
-    if (x > values_.back()) return values_.size();
-    return bucketStarts_[static_cast<std::size_t>(BucketOf(x))];
+    // Without a branch: x is clamped to the first value from below (NaN
+    // too), and the bucket to one past the last, whose start is Size().
+    const double clamped = x > values_[0] ? x : values_[0];
+    const uint64_t bucket = std::min(BucketOf(clamped), lastBucket_);
+    return bucketStarts_[static_cast<std::size_t>(bucket)];
   }
 
-  std::size_t Size() const { return values_.size(); }
+  // An index at or past the first value above x, as cheap as Near: the end
+  // of x's bucket (Size() for x above the values).
+  std::size_t Past(double x) const {
+    const double clamped = x > values_[0] ? x : values_[0];
+    const uint64_t bucket = std::min(BucketOf(clamped) + 1, lastBucket_);
+    return bucketStarts_[static_cast<std::size_t>(bucket)];
+  }
+
+  // Every entry whose value lies in the window windowOf() gives (a pair
+  // lo, hi): take(k, value), true when the window narrowed (it never
+  // widens). Once a query's bound is tight a window holds an entry or none,
+  // so the usual case is one index step and a look at the next few values
+  // with no branch on what they hold; a loop's test per entry mispredicts
+  // about once a look-up. A wider window is walked from centre() (a place
+  // inside it) outwards, nearest first, so that it narrows early.
+  template <class WindowOf, class Centre, class Take>
+  void ForEachIn(WindowOf windowOf, Centre centre, Take take) const;
+
+  std::size_t Size() const { return size_; }
+  // Size() values, then kPadding more that are +infinity.
   const double* Values() const { return values_.data(); }
   uint32_t Id(std::size_t k) const { return ids_[k]; }
+
+  static constexpr std::size_t kPadding = 4;
 
  private:
   struct Entry {
@@ -56,7 +83,10 @@ class SortedTable {
   std::size_t ChooseBuckets(double lowest, double highest, std::size_t size);
   void Clear();
   void SortEachBucket();
+  // Records the size and appends the padding.
+  void Pad();
 
+  std::size_t size_ = 0;
   std::vector<double> values_;
   std::vector<uint32_t> ids_;
   // bucketStarts_[k]: the first index in bucket k or above; one more entry
@@ -64,6 +94,7 @@ class SortedTable {
   std::vector<uint32_t> bucketStarts_;
   uint64_t lowestBits_ = 0;
   int shift_ = 0;
+  uint64_t lastBucket_ = 0;  // bucketStarts_.size() - 1
 };
 
 template <class Visit>
@@ -74,10 +105,13 @@ void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest
   // Counting sort: count, then each entry goes to the end of its bucket's
   // room, the end moving down, so the ends finish as the starts.
   bucketStarts_.assign(buckets + 1, 0);
+  lastBucket_ = buckets;
   visit([this](double value, uint32_t) { ++bucketStarts_[BucketOf(value)]; });
   for (std::size_t b = 1; b <= buckets; ++b) bucketStarts_[b] += bucketStarts_[b - 1];
   // Straight into the table: a block of (value, id) entries to sort and
   // copy out would be as large as the table again, all of it fresh pages.
+  values_.clear();
+  values_.reserve(size + kPadding);  // so that padding it moves nothing
   values_.resize(size);
   ids_.resize(size);
   visit([this](double value, uint32_t id) {
@@ -86,6 +120,35 @@ void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest
     ids_[k] = id;
   });
   SortEachBucket();
+  Pad();
+}
+
+template <class WindowOf, class Centre, class Take>
+void SortedTable::ForEachIn(WindowOf windowOf, Centre centre, Take take) const {
+  auto [lo, hi] = windowOf();
+  const std::size_t first = Near(lo);  // every entry before it is below lo
+  const double* const v = values_.data() + first;
+  if (v[kPadding - 1] > hi) {
+    // The padding ends the table with values above any finite hi.
+    static_assert(kPadding == 4);
+    const auto in = [lo, hi](double x) { return static_cast<unsigned>((x >= lo) & (x <= hi)); };
+    unsigned inside = in(v[0]) | in(v[1]) << 1 | in(v[2]) << 2 | in(v[3]) << 3;
+    while (inside != 0) {
+      const auto j = static_cast<std::size_t>(std::countr_zero(inside));
+      take(first + j, v[j]);
+      inside &= inside - 1;
+    }
+    return;
+  }
+  const double middle = centre();
+  std::size_t start = first;
+  while (start < size_ && values_[start] < middle) ++start;
+  for (std::size_t k = start; k < size_ && values_[k] <= hi; ++k) {
+    if (values_[k] >= lo && take(k, values_[k])) std::tie(lo, hi) = windowOf();
+  }
+  for (std::size_t k = start; k-- > first && values_[k] >= lo;) {
+    if (values_[k] <= hi && take(k, values_[k])) std::tie(lo, hi) = windowOf();
+  }
 }
 
 // The tables one solver asks: the parts, and the two-resistor series and

@@ -189,6 +189,25 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
   }
 }
 
+// Many parts far below some targets and far above others: the three
+// resistor search reaches such parts through the pairs near the target.
+TEST(NetworkSolver, MatchesTheBruteForceWithPartsFarFromTheTarget) {
+  const std::vector<double> parts = {1,  1.5, 2.2, 3.3,  4.7,  6.8,  10,
+                                     15, 470, 680, 1000, 1500, 2200, 3300};
+  const double targets[] = {3.9, 12, 20.5, 100, 1234, 2500, 5000};
+  for (const ShapeFilter filter : {ShapeFilter::Any, ShapeFilter::SeriesOnly}) {
+    const std::vector<Reference> all = AllNetworks(parts, 3, filter);
+    const NetworkSolver solver(parts, {3, filter});
+    for (const double target : targets) {
+      for (const std::size_t best : {1, 10, 200}) {
+        SCOPED_TRACE(testing::Message() << "filter " << static_cast<int>(filter) << ", target "
+                                        << target << ", best " << best);
+        ExpectSame(solver.Solve(target, best), Ranked(all, target), target, best);
+      }
+    }
+  }
+}
+
 TEST(NetworkSolver, EqualTotalsRankByCountThenValuesThenText) {
   // 2000 alone, from two, three and four resistors: one network each time
   // a value repeats, and never the same network regrouped.
