@@ -278,23 +278,13 @@ struct InOhms {
   std::size_t Near(double x) const { return Table.Near(x); }
 };
 
-// The reciprocals of a table in ohms, ascending: its entries read
-// backwards, each worked out as it is read, the same double a table of
-// them would hold. Looking up a pair in siemens this way needs no second
-// table of pairs, half the memory to build and to keep in cache.
-struct InSiemensOf {
-  const SortedTable& Ohms;
-  std::size_t Size() const { return Ohms.Size(); }
-  double Value(std::size_t k) const { return 1 / Ohms.Values()[Ohms.Size() - 1 - k]; }
-  uint32_t Id(std::size_t k) const { return Ohms.Id(Ohms.Size() - 1 - k); }
-  std::size_t Near(double x) const { return x > 0 ? Ohms.Size() - Ohms.Near(1 / x) : 0; }
-};
-
 // One query. Each shape is split into an outer choice (a part, two parts,
 // or an entry of one pair table) and an inner entry of an ascending table
-// whose needed range follows from the outer choice and the bound. Series
-// joins are looked up in ohms and parallel ones in siemens, so every look-up
-// is a sum against a window: no division in the inner loops.
+// whose needed range follows from the outer choice and the bound. A part
+// joined to a pair looks the pair up in ohms, the window's two ends worked
+// out once per part; the joins of four resistors with two parts outside
+// and the sweeps of pairs against pairs add in siemens where they join in
+// parallel, so that no entry read needs a division.
 class Query {
  public:
   Query(double target, const SolverTables& tables, BestNetworks& best)
@@ -596,17 +586,6 @@ class Query {
   }
 
  private:
-  // A pair table in siemens for f: the one made for four resistors where
-  // there is one (read as it is, no division), else the ohms one backwards.
-  template <class F>
-  static void InSiemens(const SortedTable& ohms, const SortedTable& siemens, F f) {
-    if (siemens.Size() > 0) {
-      f(InOhms{siemens});
-    } else {
-      f(InSiemensOf{ohms});
-    }
-  }
-
   // The window of totals still wanted, in ohms and in siemens.
   void Refresh() {
     const double b = best_.Bound();
@@ -663,7 +642,8 @@ class Query {
   // [1 / (1/lo - 1/a), 1 / (1/hi - 1/a)], a division for each end instead of
   // one for each entry read. When a is the largest (in series) or the
   // smallest (in parallel) of `share` operands, it lies within a factor
-  // `share` of the window. take(part index of a, inner id, total).
+  // `share` of the window. Only the parts from index fromPart up to (not
+  // including) toPart are taken. take(part index of a, inner id, total).
   template <bool Parallel, class Take>
   void JoinLeaf(const SortedTable& inner, int share, Take take, std::size_t fromPart = 0,
                 std::size_t toPart = kMaxParts) {
