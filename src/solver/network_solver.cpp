@@ -484,7 +484,7 @@ class Query {
       const std::size_t m = leaves.Near(t_ * share);
       if (m == 0) continue;
       const std::size_t k = pairs.Near(lo_ - parts[m - 1]);
-      const auto g = static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(pairsEnd - k);
+      const std::ptrdiff_t g = ScanGain(m, pairsEnd - k);
       if (g > gain) {
         gain = g;
         covered = m;
@@ -533,8 +533,7 @@ class Query {
       if (!(gLo_ > ga)) continue;
       const double high = 1 / (gLo_ - ga);
       const std::size_t pairsEnd = pairs.Near(high);
-      const auto g = static_cast<std::ptrdiff_t>(n - m) -
-                     static_cast<std::ptrdiff_t>(pairsEnd - std::min(pairsFirst, pairsEnd));
+      const std::ptrdiff_t g = ScanGain(n - m, pairsEnd - std::min(pairsFirst, pairsEnd));
       if (g > gain) {
         gain = g;
         covered = m;
@@ -557,6 +556,13 @@ class Query {
           });
     }
     return covered;
+  }
+
+  // What walking `pairs` pairs instead of looking `parts` parts up saves,
+  // in thirds of a look-up: a walked pair costs about two thirds of one, its
+  // pair read in order and its part looked up in the small part table.
+  static std::ptrdiff_t ScanGain(std::size_t parts, std::size_t pairs) {
+    return 3 * static_cast<std::ptrdiff_t>(parts) - 2 * static_cast<std::ptrdiff_t>(pairs);
   }
 
   // The shares of the target below which (or above whose inverse) a part
