@@ -267,17 +267,6 @@ struct Window {
 
 double Reciprocal(double x) { return x > 0 ? 1 / x : kInfinity; }
 
-// A table as Around reads it: Size(), Value(k) ascending, Id(k), and
-// Near(x), a place to start from near the first value not below x (any
-// place is correct, a near one is quick).
-struct InOhms {
-  const SortedTable& Table;
-  std::size_t Size() const { return Table.Size(); }
-  double Value(std::size_t k) const { return Table.Values()[k]; }
-  uint32_t Id(std::size_t k) const { return Table.Id(k); }
-  std::size_t Near(double x) const { return Table.Near(x); }
-};
-
 // One query. Each shape is split into an outer choice (a part, two parts,
 // or an entry of one pair table) and an inner entry of an ascending table
 // whose needed range follows from the outer choice and the bound. A part
@@ -302,11 +291,11 @@ class Query {
     // The seed first: with no bound, the single parts would offer a dozen
     // networks far from the target before a pair or three come near it.
     if (maxResistors >= 2) SeedBound(maxResistors);
-    Around(
-        InOhms{t.LeafOhms},
+    t.LeafOhms.ForEachIn(
         [&] {
-          return Window{lo_, t_, hi_};
+          return std::pair{lo_, hi_};
         },
+        [&] { return t_; },
         [&](std::size_t k, double v) { return Offer(NetworkShape::One, v, t.LeafOhms.Id(k)); });
     if (maxResistors >= 2) Two();
     if (maxResistors >= 3) Three();
@@ -617,29 +606,6 @@ class Query {
     return true;
   }
 
-  // The entries of table inside the window, nearest the centre first, so
-  // the bound narrows as early as it can; windowOf() gives the current
-  // window and take(k, value) offers entry k, true when the bound narrowed.
-  template <class Table, class WindowOf, class Take>
-  static void Around(const Table& table, WindowOf windowOf, Take take) {
-    Window w = windowOf();
-    // An empty window, or one pushed out to infinity (an outer choice with
-    // no room left), would otherwise walk the whole table.
-    if (!(w.Lo <= w.Hi) || w.Lo == kInfinity) return;
-    const std::size_t start = table.Near(w.Center);
-    const std::size_t size = table.Size();
-    for (std::size_t k = start; k < size; ++k) {
-      const double v = table.Value(k);
-      if (v > w.Hi) break;
-      if (v >= w.Lo && take(k, v)) w = windowOf();
-    }
-    for (std::size_t k = start; k-- > 0;) {
-      const double v = table.Value(k);
-      if (v < w.Lo) break;
-      if (v <= w.Hi && take(k, v)) w = windowOf();
-    }
-  }
-
   static constexpr std::size_t kMaxParts = 0x10000;
 
   // Each part a as the outer operand, joined in series or in parallel to
@@ -750,20 +716,20 @@ class Query {
   // pair must meet, in the space where b adds to the pair (siemens when
   // bInSiemens); b runs over [bFirst, bLast] in ohms. totalOf(rest) is the
   // network's total.
-  template <class Inner, class TotalOf, class Keep>
-  void SecondLeaf(const Inner& inner, bool bInSiemens, Window rest, double bFirst, double bLast,
-                  NetworkShape shape, std::size_t ia, TotalOf totalOf, Keep keep) {
+  template <class TotalOf, class Keep>
+  void SecondLeaf(const SortedTable& inner, bool bInSiemens, Window rest, double bFirst,
+                  double bLast, NetworkShape shape, std::size_t ia, TotalOf totalOf, Keep keep) {
     const SortedTable& leaves = tables_.LeafOhms;
     const double* siemens = tables_.LeafSiemens.Values();
     const std::size_t n = leaves.Size();
     for (std::size_t ib = leaves.Find(bFirst); ib < n; ++ib) {
       if (leaves.Values()[ib] > bLast) break;
       const double b = bInSiemens ? siemens[n - 1 - ib] : leaves.Values()[ib];
-      Around(
-          inner,
+      inner.ForEachIn(
           [&] {
-            return Window{rest.Lo - b, rest.Center - b, rest.Hi - b};
+            return std::pair{rest.Lo - b, rest.Hi - b};
           },
+          [&] { return rest.Center - b; },
           [&](std::size_t k, double v) {
             const uint32_t id = inner.Id(k);
             return keep(ib, id) && Offer(shape, totalOf(b + v), ia, ib, HiOf(id), LoOf(id));
@@ -782,10 +748,9 @@ class Query {
       const Window rest{Reciprocal(qHi), Reciprocal(t_ - a), Reciprocal(qLo)};
       const auto total = [a](double restSiemens) { return a + 1 / restSiemens; };
       // b the smallest of three in parallel: their total lies in [b / 3, b).
-      SecondLeaf(InOhms{tables_.ParallelSiemens}, true, rest, qLo, 3 * qHi,
-                 NetworkShape::SeriesParallel3, ia, total,
-                 [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
-      SecondLeaf(InOhms{tables_.SeriesSiemens}, true, rest, qLo, kInfinity,
+      SecondLeaf(tables_.ParallelSiemens, true, rest, qLo, 3 * qHi, NetworkShape::SeriesParallel3,
+                 ia, total, [](std::size_t ib, uint32_t id) { return LoOf(id) >= ib; });
+      SecondLeaf(tables_.SeriesSiemens, true, rest, qLo, kInfinity,
                  NetworkShape::SeriesParallelSeries, ia, total,
                  [](std::size_t, uint32_t) { return true; });
     }
@@ -802,10 +767,10 @@ class Query {
       if (rest.Lo == kInfinity) continue;
       const auto total = [ga](double restOhms) { return 1 / (ga + 1 / restOhms); };
       // b the largest of three in series: their total lies in (b, 3 b].
-      SecondLeaf(InOhms{tables_.SeriesOhms}, false, rest, rest.Lo / 3, rest.Hi,
+      SecondLeaf(tables_.SeriesOhms, false, rest, rest.Lo / 3, rest.Hi,
                  NetworkShape::ParallelSeries3, ia, total,
                  [](std::size_t ib, uint32_t id) { return HiOf(id) <= ib; });
-      SecondLeaf(InOhms{tables_.ParallelOhms}, false, rest, 0, rest.Hi,
+      SecondLeaf(tables_.ParallelOhms, false, rest, 0, rest.Hi,
                  NetworkShape::ParallelSeriesParallel, ia, total,
                  [](std::size_t, uint32_t) { return true; });
     }

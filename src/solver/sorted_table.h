@@ -141,7 +141,7 @@ void SortedTable::ForEachIn(WindowOf windowOf, Centre centre, Take take) const {
     return;
   }
   const double middle = centre();
-  std::size_t start = first;
+  std::size_t start = std::max(first, Near(middle));
   while (start < size_ && values_[start] < middle) ++start;
   for (std::size_t k = start; k < size_ && values_[k] <= hi; ++k) {
     if (values_[k] >= lo && take(k, values_[k])) std::tie(lo, hi) = windowOf();
