@@ -14,11 +14,7 @@ namespace ohmpair {
 struct Pair {
   double first_ohms = 0.0;
   // 0 in a row that is a single preferred value on its own (a series
-  // search lists one lying just above the target). With a caller's own
-  // values spaced wider than any standard series (a step of more than
-  // about 1.4), the parallel search can also pair a value with the 0 its
-  // second cursor starts from, a row of total 0, as the calculator's
-  // search would.
+  // search lists one lying just above the target).
   double second_ohms = 0.0;
   // first + second in series, first x second / (first + second) in parallel.
   double total_ohms = 0.0;

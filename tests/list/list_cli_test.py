@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from cli_checks import check, failures, run
+from cli_checks import check, report, run
 
 CSV_FIELDS = ['target', 'first_ohms', 'second_ohms', 'total_ohms',
               'error_ohms', 'error_percent']
@@ -253,13 +253,7 @@ def main():
     check_hostile_input(binary)
     check_streaming(binary)
     check_failed_writes(binary)
-    for failure in failures[:30]:
-        print('FAILED ' + failure)
-    if failures:
-        print('%d checks failed' % len(failures))
-        return 1
-    print('ohmpair-list command line, formats and input: all checks passed')
-    return 0
+    return report(most=30)
 
 
 if __name__ == '__main__':

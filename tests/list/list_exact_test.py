@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 import cli_checks
-from cli_checks import check, failures
+from cli_checks import check, report
 
 MANTISSAS = {
     'E3': [100, 220, 470],
@@ -399,10 +399,7 @@ def main():
     check_dividers(binary)
     check_worst_case_by_hand(binary)
     check_errors(binary)
-    for failure in failures:
-        print('FAIL:', failure)
-    print('%d failures' % len(failures))
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == '__main__':

@@ -15,7 +15,7 @@ import tempfile
 import threading
 import time
 
-from cli_checks import check, failures
+from cli_checks import check, report
 
 
 
@@ -165,10 +165,7 @@ def main():
         check_open_input(binary)
     finally:
         os.unlink(targets.name)
-    for failure in failures:
-        print('FAIL:', failure)
-    print('%d failures' % len(failures))
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == '__main__':
