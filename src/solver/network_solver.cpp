@@ -534,15 +534,11 @@ class Query {
       const double x = values[k];
       const double gx = 1 / x;
       const uint32_t id = pairs.Id(k);
-      leaves.ForEachIn(
-          [&] {
-            return std::pair{Reciprocal(gHi_ - gx), Reciprocal(gLo_ - gx)};
-          },
-          [&] { return Reciprocal(g_ - gx); },
-          [&](std::size_t ka, double a) {
-            const std::size_t ia = leaves.Id(ka);
-            return ia >= covered && take(ia, id, ParallelOf(a, x));
-          });
+      leaves.ForEachIn([&] { return ParallelEnds(gx); }, [&] { return ParallelCentre(gx); },
+                       [&](std::size_t ka, double a) {
+                         const std::size_t ia = leaves.Id(ka);
+                         return ia >= covered && take(ia, id, ParallelOf(a, x));
+                       });
     }
     return covered;
   }
@@ -581,6 +577,14 @@ class Query {
   }
 
  private:
+  // In ohms, where a value joined in parallel to one of conductance g must
+  // lie for the join to fall in the window (the high end +infinity when g
+  // alone is enough), and where it hits the target.
+  std::pair<double, double> ParallelEnds(double g) const {
+    return {Reciprocal(gHi_ - g), Reciprocal(gLo_ - g)};
+  }
+  double ParallelCentre(double g) const { return Reciprocal(g_ - g); }
+
   // The window of totals still wanted, in ohms and in siemens.
   void Refresh() {
     const double b = best_.Bound();
@@ -640,10 +644,7 @@ class Query {
       last = hi_ - innerLowest;
     }
     const auto windowAt = [&](std::size_t ia) {
-      if (Parallel) {
-        const double ga = siemens[n - 1 - ia];
-        return std::pair{Reciprocal(gHi_ - ga), Reciprocal(gLo_ - ga)};
-      }
+      if (Parallel) return ParallelEnds(siemens[n - 1 - ia]);
       return std::pair{lo_ - parts[ia], hi_ - parts[ia]};
     };
     // Near and Past may take in a part or two outside [first, last]: it
@@ -658,7 +659,7 @@ class Query {
       const double a = parts[ia];
       if (!Parallel && a < (share > 0 ? lo_ / share : 0.0)) break;
       inner.ForEachIn([&] { return windowAt(ia); },
-                      [&] { return Parallel ? Reciprocal(g_ - siemens[n - 1 - ia]) : t_ - a; },
+                      [&] { return Parallel ? ParallelCentre(siemens[n - 1 - ia]) : t_ - a; },
                       [&](std::size_t k, double x) {
                         return take(ia, inner.Id(k), Parallel ? ParallelOf(a, x) : a + x);
                       });
@@ -763,7 +764,8 @@ class Query {
     const std::size_t n = leaves.Size();
     for (std::size_t ia = leaves.Find(lo_); ia < n; ++ia) {
       const double ga = siemens[n - 1 - ia];
-      const Window rest{Reciprocal(gHi_ - ga), Reciprocal(g_ - ga), Reciprocal(gLo_ - ga)};
+      const auto [restLo, restHi] = ParallelEnds(ga);
+      const Window rest{restLo, ParallelCentre(ga), restHi};
       if (rest.Lo == kInfinity) continue;
       const auto total = [ga](double restOhms) { return 1 / (ga + 1 / restOhms); };
       // b the largest of three in series: their total lies in (b, 3 b].
