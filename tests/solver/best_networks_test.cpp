@@ -43,7 +43,16 @@ TEST(BestNetworks, KeepsTheClosestInRankOrder) {
     std::vector<Offered> Offers;
     std::vector<std::string> Expected;
   };
+  // More ties at the bound than the keeper sorts in place, all but one a
+  // repeat of one network.
+  std::vector<Offered> ties(60, {S::One, {4}});
+  ties.push_back({S::Parallel2, {5, 5}});
   const std::vector<Case> cases = {
+      {"a repeat among many ties at the bound is one answer",
+       1000,
+       2,
+       ties,
+       {"1000", "2000 || 2000"}},
       {"the closest, whatever order they came in; ties by count, then values",
        1000,
        3,
