@@ -38,7 +38,8 @@ std::vector<double> Targets() {
 
 void BM_SolverQuery(benchmark::State& run) {
   const std::vector<double> parts = PartsOf(static_cast<int>(run.range(0)));
-  const NetworkSolver solver(parts, {static_cast<int>(run.range(1)), ShapeFilter::Any});
+  const NetworkSolver solver =
+      NetworkSolver::Make(parts, {static_cast<int>(run.range(1)), ShapeFilter::Any}).Value;
   const std::vector<double> targets = Targets();
   std::size_t next = 0;
   for (auto _ : run) {
@@ -57,7 +58,8 @@ BENCHMARK(BM_SolverQuery)
 void BM_SolverBuild(benchmark::State& run) {
   const std::vector<double> parts = PartsOf(static_cast<int>(run.range(0)));
   for (auto _ : run) {
-    const NetworkSolver solver(parts, {static_cast<int>(run.range(1)), ShapeFilter::Any});
+    const NetworkSolver solver =
+        NetworkSolver::Make(parts, {static_cast<int>(run.range(1)), ShapeFilter::Any}).Value;
     benchmark::DoNotOptimize(solver.Parts().data());
   }
 }

@@ -92,7 +92,7 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
   shape.Shapes = options.only == Only::series     ? ShapeFilter::SeriesOnly
                  : options.only == Only::parallel ? ShapeFilter::ParallelOnly
                                                   : ShapeFilter::Any;
-  const NetworkSolver solver(parts, shape);
+  const NetworkSolver solver = Checked(NetworkSolver::Make(parts, shape));
   std::vector<std::vector<NetworkRow>> lists;
   lists.reserve(targets.size());
   for (const double target : targets) {

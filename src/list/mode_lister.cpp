@@ -128,9 +128,17 @@ ListerSetup MakeExactLister(const ListOptions& options) {
       PartsDescription(options, options.Exclude.size() - unmatched.size());
 
   if (options.Kind == ListKind::Networks) {
+    Parsed<NetworkSolver> solver = NetworkSolver::Make(parts.Value, NetworkSettings(options));
+    if (!solver.Ok()) {
+      // Only a values file with more distinct values than the solver can
+      // name comes here; the status is the one of a failed listing.
+      setup.Error = solver.Error;
+      setup.Status = 1;
+      return setup;
+    }
     NetworkListing listing{options.Format, BestCount(options), description};
-    setup.Lister = std::make_unique<NetworkLister>(
-        options, NetworkSolver(parts.Value, NetworkSettings(options)), std::move(listing));
+    setup.Lister =
+        std::make_unique<NetworkLister>(options, std::move(solver.Value), std::move(listing));
     return setup;
   }
 

@@ -1,3 +1,4 @@
+// The network solver: the best networks of one to four resistors for a target, over one part list.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "solver/network.h"
+#include "values/parsed.h"
 
 namespace ohmpair {
 
@@ -28,9 +30,9 @@ struct NetworkAnswer {
   double ErrorPercent = 0;  // Error * 100 / target
 };
 
-// The best networks for a target out of one list of parts. Built once per
+// The best networks for a target out of one list of parts. Made once per
 // parts list and options (the sorted tables of two-resistor networks are
-// made here when more than two resistors are allowed), then asked per
+// made there when more than two resistors are allowed), then asked per
 // target; Solve is const and may run from several threads at once.
 //
 // The answers are exact and distinct: no network allowed is closer to the
@@ -40,27 +42,28 @@ struct NetworkAnswer {
 // Fewer than `best` only when fewer distinct networks exist.
 class NetworkSolver {
  public:
-  // The parts in ohms, in any order; repeats are dropped (every part may be
-  // used up to MaxResistors times anyway). Throws std::invalid_argument for
-  // a part that is not positive and finite, or MaxResistors outside 1..4,
-  // and std::length_error for more than 65535 distinct parts.
-  NetworkSolver(std::span<const double> parts, SolverOptions options);
+  // No parts: every query gives no answers.
+  NetworkSolver() = default;
 
-  // Throws std::invalid_argument for a target that is not positive and
-  // finite. No parts or best == 0 give no answers.
+  // The parts in ohms, in any order; repeats are dropped (every part may be
+  // used up to MaxResistors times anyway). Error text for a part that is
+  // not positive and finite, MaxResistors outside 1..4, or more than 65535
+  // distinct parts.
+  static Parsed<NetworkSolver> Make(std::span<const double> parts, SolverOptions options);
+
+  // No answers for no parts, best == 0, or a target that is not positive
+  // and finite (the front ends refuse that with a message as they read it).
   std::vector<NetworkAnswer> Solve(double target, std::size_t best) const;
 
   std::span<const double> Parts() const { return parts_; }
   const SolverOptions& Options() const { return options_; }
 
  private:
+  NetworkSolver(std::vector<double> parts, SolverOptions options);
+
   std::vector<double> parts_;  // ascending, distinct
   SolverOptions options_;
   std::shared_ptr<const SolverTables> tables_;  // shared by copies
 };
-
-// One-off convenience: builds a solver and asks it once.
-std::vector<NetworkAnswer> SolveNetworks(double target, std::span<const double> parts,
-                                         SolverOptions options, std::size_t best);
 
 }  // namespace ohmpair

@@ -8,7 +8,6 @@
 #include <limits>
 #include <random>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -173,7 +172,7 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         const std::vector<Reference> all = AllNetworks(distinct, n, filter);
-        const NetworkSolver solver(parts, {n, filter});
+        const NetworkSolver solver = NetworkSolver::Make(parts, {n, filter}).Value;
         for (const double target : targets) {
           const std::vector<Reference> ranked = Ranked(all, target);
           for (const std::size_t best : bests) {
@@ -197,7 +196,7 @@ TEST(NetworkSolver, MatchesTheBruteForceWithPartsFarFromTheTarget) {
   const double targets[] = {3.9, 12, 20.5, 100, 1234, 2500, 5000};
   for (const ShapeFilter filter : {ShapeFilter::Any, ShapeFilter::SeriesOnly}) {
     const std::vector<Reference> all = AllNetworks(parts, 3, filter);
-    const NetworkSolver solver(parts, {3, filter});
+    const NetworkSolver solver = NetworkSolver::Make(parts, {3, filter}).Value;
     for (const double target : targets) {
       for (const std::size_t best : {1, 10, 200}) {
         SCOPED_TRACE(testing::Message() << "filter " << static_cast<int>(filter) << ", target "
@@ -212,7 +211,8 @@ TEST(NetworkSolver, EqualTotalsRankByCountThenValuesThenText) {
   // 2000 alone, from two, three and four resistors: one network each time
   // a value repeats, and never the same network regrouped.
   const std::vector<double> parts = {2000, 1000, 2000};
-  const std::vector<NetworkAnswer> got = NetworkSolver(parts, {4, ShapeFilter::Any}).Solve(2000, 6);
+  const std::vector<NetworkAnswer> got =
+      NetworkSolver::Make(parts, {4, ShapeFilter::Any}).Value.Solve(2000, 6);
   std::vector<std::string> texts;
   for (const NetworkAnswer& a : got) texts.push_back(NetworkText(a.Net));
   EXPECT_EQ(texts, (std::vector<std::string>{
@@ -226,7 +226,7 @@ TEST(NetworkSolver, EqualTotalsRankByCountThenValuesThenText) {
   for (const NetworkAnswer& a : got) EXPECT_EQ(a.Error, 0) << NetworkText(a.Net);
   // 1000 and 2000 || 2000 tie; every two-resistor network exists once.
   const std::vector<NetworkAnswer> pairs =
-      NetworkSolver(parts, {2, ShapeFilter::Any}).Solve(1000, 10);
+      NetworkSolver::Make(parts, {2, ShapeFilter::Any}).Value.Solve(1000, 10);
   texts.clear();
   for (const NetworkAnswer& a : pairs) texts.push_back(NetworkText(a.Net));
   EXPECT_EQ(texts, (std::vector<std::string>{"1000", "2000 || 2000", "2000 || 1000", "1000 || 1000",
@@ -284,7 +284,8 @@ TEST(NetworkSolver, FirstAnswerIsTheBestOfAllOnRandomTargets) {
       const std::vector<double> some = TotalsOf(c.parts, n, memo);
       totals.insert(totals.end(), some.begin(), some.end());
     }
-    const NetworkSolver solver(c.parts, {c.resistors, ShapeFilter::Any});
+    const NetworkSolver solver =
+        NetworkSolver::Make(c.parts, {c.resistors, ShapeFilter::Any}).Value;
     for (int i = 0; i < 25; ++i) {
       const double target = std::round(std::pow(10.0, logTarget(random)) * 1000) / 1000;
       double bestError = kInf;
@@ -300,20 +301,41 @@ TEST(NetworkSolver, FirstAnswerIsTheBestOfAllOnRandomTargets) {
   }
 }
 
-TEST(NetworkSolver, RefusesBadPartsCountsAndTargets) {
+TEST(NetworkSolver, RefusesBadPartsAndCountsAndAnswersNothingForBadTargets) {
   const std::vector<double> good = {100, 220};
-  EXPECT_THROW(NetworkSolver(good, {0, ShapeFilter::Any}), std::invalid_argument);
-  EXPECT_THROW(NetworkSolver(good, {5, ShapeFilter::Any}), std::invalid_argument);
-  for (const double bad : {0.0, -10.0, kInf, kNan}) {
-    const std::vector<double> parts = {100, bad};
-    EXPECT_THROW(NetworkSolver(parts, {2, ShapeFilter::Any}), std::invalid_argument) << bad;
+  struct Case {
+    std::vector<double> Parts;
+    int Resistors;
+    std::string Error;
+  };
+  const std::vector<Case> cases = {
+      {good, 0, "the number of resistors must be 1 to 4, not 0"},
+      {good, 5, "the number of resistors must be 1 to 4, not 5"},
+      {{100, 0.0}, 2, "a part value must be positive and finite"},
+      {{100, -10.0}, 2, "a part value must be positive and finite"},
+      {{100, kInf}, 2, "a part value must be positive and finite"},
+      {{kNan, 100}, 2, "a part value must be positive and finite"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NetworkSolver::Make(c.Parts, {c.Resistors, ShapeFilter::Any}).Error, c.Error)
+        << c.Parts[0] << ", " << c.Parts[1] << " with " << c.Resistors;
   }
-  const NetworkSolver solver(good, {2, ShapeFilter::Any});
+  // The slots that name parts hold 16 bits; repeats do not count.
+  std::vector<double> many;
+  for (int i = 1; i <= 0xffff; ++i) many.push_back(i);
+  many.push_back(1);
+  EXPECT_TRUE(NetworkSolver::Make(many, {1, ShapeFilter::Any}).Ok());
+  many.push_back(0x10000);
+  EXPECT_EQ(NetworkSolver::Make(many, {1, ShapeFilter::Any}).Error,
+            "more than 65535 distinct part values");
+
+  const NetworkSolver solver = NetworkSolver::Make(good, {2, ShapeFilter::Any}).Value;
   for (const double bad : {0.0, -1.0, kInf, kNan}) {
-    EXPECT_THROW(solver.Solve(bad, 1), std::invalid_argument) << bad;
+    EXPECT_TRUE(solver.Solve(bad, 1).empty()) << bad;
   }
   EXPECT_TRUE(solver.Solve(150, 0).empty());
-  EXPECT_TRUE(NetworkSolver({}, {4, ShapeFilter::Any}).Solve(150, 5).empty());
+  EXPECT_TRUE(NetworkSolver::Make({}, {4, ShapeFilter::Any}).Value.Solve(150, 5).empty());
+  EXPECT_TRUE(NetworkSolver().Solve(150, 5).empty());
 }
 
 }  // namespace
