@@ -146,8 +146,10 @@ class Driver {
         err_(err),
         // Batches are written oldest first: room for four a thread keeps the
         // others busy while one thread, set aside by the scheduler of a
-        // busy machine, still holds the oldest.
-        ring_(4 * jobs_ + 4) {}
+        // busy machine, still holds the oldest. One thread writes each batch
+        // as soon as it has listed it, and reusing the one keeps its buffers
+        // warm.
+        ring_(jobs_ == 1 ? 1 : 4 * jobs_ + 4) {}
 
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -285,9 +287,8 @@ class Driver {
   }
 
   void ListHere(std::size_t number) {
-    if (!serial_) serial_ = makeLister_();
     Batch& batch = ring_[number % ring_.size()];
-    ListBatch(*serial_, batch, number == 0, serialOut_);
+    ListBatch(*own_, batch, number == 0, serialOut_);
     const std::lock_guard lock(mutex_);
     batch.done = true;
     taken_ = number + 1;
@@ -387,8 +388,9 @@ class Driver {
   std::exception_ptr failure_;
 
   // The reading thread's own.
-  std::unique_ptr<TargetLister> own_;     // the opening, the end, a first line again
-  std::unique_ptr<TargetLister> serial_;  // with one thread, the batches' own
+  // The opening, the end, a first line again, and with one thread every
+  // batch.
+  std::unique_ptr<TargetLister> own_;
   std::string serialOut_;
   std::size_t written_ = 0;
   std::size_t batchLines_ = kFirstBatchLines;
