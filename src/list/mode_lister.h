@@ -6,7 +6,7 @@
 
 #include "list/list_options.h"
 #include "list/list_output.h"
-#include "list/parallel_list.h"
+#include "list/target_lister.h"
 
 namespace ohmpair {
 
