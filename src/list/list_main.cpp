@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "list/list_input.h"
 #include "list/list_options.h"
 #include "list/list_output.h"
 #include "list/mode_lister.h"
@@ -88,60 +87,6 @@ int ListArguments(const ListOptions& options, ModeLister& lister) {
   return refused ? 1 : 0;
 }
 
-int ListStandardInput(ModeLister& lister) {
-  Output out;
-  // Whatever is listed goes out before the program waits for more input, so
-  // a co-process or `tail -f log | ohmpair-list` sees each answer at once;
-  // a batch arriving faster than it is listed still goes out in blocks.
-  LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
-  bool begun = false;
-  bool listed = false;
-  bool refused = false;
-  std::string message;
-  std::string_view line;
-  while (reader.Next(line)) {
-    // Files saved by some Windows editors start with a byte order mark.
-    if (reader.LineNumber() == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    const std::string_view text = TargetText(line);
-    if (text.empty() && !reader.TooLong()) continue;
-    if (!begun) {
-      lister.Begin(out.Buffer());
-      begun = true;
-    }
-    if (reader.TooLong()) {
-      if (!out.Flush()) return 1;
-      std::fprintf(stderr, "ohmpair-list: line %zu: too long (over %zu bytes), skipped\n",
-                   reader.LineNumber(), kMaxLineLength);
-      refused = true;
-      continue;
-    }
-    if (lister.List(text, !listed, out.Buffer(), message)) {
-      listed = true;
-    } else {
-      // What came before the bad line goes out first, so a terminal shows
-      // the message where it belongs.
-      if (!out.Flush()) return 1;
-      std::fprintf(stderr, "ohmpair-list: line %zu: %s\n", reader.LineNumber(), message.c_str());
-      refused = true;
-      continue;
-    }
-    if (!out.FlushIfFull()) return 1;
-  }
-  if (reader.Failed()) {
-    out.Flush();
-    std::fprintf(stderr, "ohmpair-list: cannot read standard input: %s\n",
-                 std::strerror(reader.Error()));
-    return 1;
-  }
-  if (!begun) {
-    std::fprintf(stderr, "ohmpair-list: no TARGET given and none on standard input (try --help)\n");
-    return 2;
-  }
-  lister.End(listed, out.Buffer());
-  if (!out.Flush()) return 1;
-  return refused ? 1 : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +121,8 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<ModeLister> lister;
     if (options.Kind == ListKind::Pairs) {
-      lister = MakeSerialPairLister(options, settings);
+      // Standard input gets pair listings of its own, one a thread, below.
+      if (!fromStdin) lister = MakeSerialPairLister(options, settings);
     } else {
       ListerSetup setup = MakeExactLister(options);
       if (!setup.Lister) {
@@ -188,7 +134,6 @@ int main(int argc, char** argv) {
     }
     if (!fromStdin) return ListArguments(options, *lister);
     const int jobs = options.Jobs > 0 ? options.Jobs : AvailableCores();
-    if (jobs == 1) return ListStandardInput(*lister);
     if (options.Kind == ListKind::Pairs) {
       // Each worker gets a pair listing of its own: the calculator's writer
       // counts its targets and reuses one search record.

@@ -21,9 +21,11 @@ bool ModeLister::List(std::string_view text, bool first, std::string& out, std::
 
 namespace {
 
-class PairLister final : public ModeLister {
+// Lists the arguments in turn through the calculator's writer, which
+// counts the targets it is given.
+class SerialPairLister final : public ModeLister {
  public:
-  PairLister(const ListOptions& options, const ListSettings& settings)
+  SerialPairLister(const ListOptions& options, const ListSettings& settings)
       : ModeLister(options), state_(Loaded()), writer_(settings, state_.Tables) {}
 
   void Begin(std::string& out) override { writer_.Begin(out); }
@@ -107,7 +109,7 @@ std::string UnmatchedText(const std::vector<double>& unmatched) {
 
 std::unique_ptr<ModeLister> MakeSerialPairLister(const ListOptions& options,
                                                  const ListSettings& settings) {
-  return std::make_unique<PairLister>(options, settings);
+  return std::make_unique<SerialPairLister>(options, settings);
 }
 
 std::unique_ptr<TargetLister> ShareLister(ModeLister& shared) {

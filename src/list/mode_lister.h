@@ -6,19 +6,19 @@
 
 #include "list/list_options.h"
 #include "list/list_output.h"
-#include "list/parallel_list.h"
+#include "list/target_lister.h"
 
 namespace ohmpair {
 
-// One mode's step from an input item to its output, for the driver that
-// reads arguments or standard input and flushes. For networks and
+// One mode's step from an input item to its output, for the loop over the
+// arguments and the driver that reads standard input. For networks and
 // dividers the bytes for an item depend on the item and `first` alone, and
 // their listers change nothing in themselves after they are made, so one
 // of them may serve several worker threads at once and any worker may be
 // handed any line (making one per worker would build the solver's tables
 // again for each). The pair listing keeps the calculator's writer, which
-// counts its targets and reuses one search record, and is run by one
-// thread.
+// counts its targets and reuses one search record, and lists the
+// arguments alone.
 class ModeLister : public TargetLister {
  public:
   explicit ModeLister(const ListOptions& options) : options_(options) {}
@@ -36,8 +36,8 @@ class ModeLister : public TargetLister {
 };
 
 // The calculator-style pair listing, through ListWriter, for the arguments
-// and for standard input on one thread (the parallel driver makes its own
-// per worker with MakePairLister).
+// (standard input is listed, with any number of jobs, by listers from
+// MakePairLister, one per thread).
 std::unique_ptr<ModeLister> MakeSerialPairLister(const ListOptions& options,
                                                  const ListSettings& settings);
 

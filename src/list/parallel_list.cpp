@@ -9,8 +9,10 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "list/list_input.h"
@@ -20,18 +22,20 @@ namespace ohmpair {
 
 namespace {
 
-class PairLister final : public TargetLister {
+// A pair listing whose bytes for a line depend on the line and `first`
+// alone, as the driver needs of every thread's lister. ListWriter keeps to
+// itself whether it has listed a target (JSON's commas, the blank line
+// between text blocks), so a writer as nothing has been listed serves the
+// opening, a first line and an empty ending, and one that has listed a
+// target serves every line after. Each is made when first needed: the
+// writer that lists the first line goes on as the later one, so a thread
+// that lists the whole input builds a single writer.
+class ThreadPairLister final : public TargetLister {
  public:
-  PairLister(const ListSettings& settings, const PreferredTables& tables)
-      : settings_(settings), tables_(tables), later_(settings, tables) {
-    // ListWriter keeps to itself whether it has listed a target (JSON's
-    // commas, the blank line between text blocks). Listing one into scratch
-    // leaves this writer as every target after the first finds it.
-    std::string scratch;
-    later_.Add(scratch, record_, kLowestTarget);
-  }
+  ThreadPairLister(const ListSettings& settings, const PreferredTables& tables)
+      : settings_(settings), tables_(tables) {}
 
-  void Begin(std::string& out) override { ListWriter(settings_, tables_).Begin(out); }
+  void Begin(std::string& out) override { Fresh().Begin(out); }
 
   bool List(std::string_view text, bool first, std::string& out, std::string& message) override {
     const TargetReading target = ReadTarget(text);
@@ -40,26 +44,45 @@ class PairLister final : public TargetLister {
       return false;
     }
     if (first) {
-      ListWriter(settings_, tables_).Add(out, record_, target.Value);
+      Fresh().Add(out, record_, target.Value);
+      if (!later_) later_ = std::move(fresh_);
+      fresh_.reset();
     } else {
-      later_.Add(out, record_, target.Value);
+      Later().Add(out, record_, target.Value);
     }
     return true;
   }
 
   void End(bool listedAny, std::string& out) override {
     if (listedAny) {
-      later_.End(out);
+      Later().End(out);
     } else {
-      ListWriter(settings_, tables_).End(out);
+      Fresh().End(out);
     }
   }
 
  private:
+  ListWriter& Fresh() {
+    if (!fresh_) fresh_.emplace(settings_, tables_);
+    return *fresh_;
+  }
+
+  ListWriter& Later() {
+    if (!later_) {
+      // Listing one target into scratch leaves a writer as every target
+      // after the first finds it.
+      later_.emplace(settings_, tables_);
+      std::string scratch;
+      later_->Add(scratch, record_, kLowestTarget);
+    }
+    return *later_;
+  }
+
   ListSettings settings_;
   const PreferredTables& tables_;
   SearchRecord record_;
-  ListWriter later_;
+  std::optional<ListWriter> fresh_;
+  std::optional<ListWriter> later_;
 };
 
 // A batch aims at this much output, so that the batches in flight stay a
@@ -146,8 +169,10 @@ class Driver {
         err_(err),
         // Batches are written oldest first: room for four a thread keeps the
         // others busy while one thread, set aside by the scheduler of a
-        // busy machine, still holds the oldest.
-        ring_(4 * jobs_ + 4) {}
+        // busy machine, still holds the oldest. One thread writes each batch
+        // as soon as it has listed it, and reusing the one keeps its buffers
+        // warm.
+        ring_(jobs_ == 1 ? 1 : 4 * jobs_ + 4) {}
 
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -285,9 +310,8 @@ class Driver {
   }
 
   void ListHere(std::size_t number) {
-    if (!serial_) serial_ = makeLister_();
     Batch& batch = ring_[number % ring_.size()];
-    ListBatch(*serial_, batch, number == 0, serialOut_);
+    ListBatch(*own_, batch, number == 0, serialOut_);
     const std::lock_guard lock(mutex_);
     batch.done = true;
     taken_ = number + 1;
@@ -387,8 +411,9 @@ class Driver {
   std::exception_ptr failure_;
 
   // The reading thread's own.
-  std::unique_ptr<TargetLister> own_;     // the opening, the end, a first line again
-  std::unique_ptr<TargetLister> serial_;  // with one thread, the batches' own
+  // The opening, the end, a first line again, and with one thread every
+  // batch.
+  std::unique_ptr<TargetLister> own_;
   std::string serialOut_;
   std::size_t written_ = 0;
   std::size_t batchLines_ = kFirstBatchLines;
@@ -403,7 +428,7 @@ class Driver {
 
 std::unique_ptr<TargetLister> MakePairLister(const ListSettings& settings,
                                              const PreferredTables& tables) {
-  return std::make_unique<PairLister>(settings, tables);
+  return std::make_unique<ThreadPairLister>(settings, tables);
 }
 
 int ListInParallel(int fd, int jobs, const ListerFactory& makeLister, std::FILE* out,

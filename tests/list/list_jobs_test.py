@@ -131,26 +131,28 @@ def check_closed_pipe(binary, targets_file):
 
 
 def check_open_input(binary):
-    """Each target is answered while the input stays open."""
-    process = subprocess.Popen([binary, '-c3', '-j4'], stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE)
-    timer = run_guarded(process, 60)
+    """Each target is answered while the input stays open, by one thread as
+    by several."""
     expected = subprocess.run([binary, '-c3', '-j1'], input=b'4700\n100\n',
                               capture_output=True).stdout.splitlines(keepends=True)
-    got = []
-    for target in (b'4700\n', b'100\n'):
-        process.stdin.write(target)
-        process.stdin.flush()
-        # The first block is a header and 11 rows; the second has a blank
-        # line before its header.
-        while len(got) < (12 if target == b'4700\n' else 25):
-            got.append(process.stdout.readline())
-    process.stdin.close()
-    got += process.stdout.readlines()
-    status = process.wait()
-    timer.cancel()
-    check(got == expected and status == 0,
-          'open input: %r (status %d), want %r' % (got[:3], status, expected[:3]))
+    for jobs in ('-j1', '-j4'):
+        process = subprocess.Popen([binary, '-c3', jobs], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE)
+        timer = run_guarded(process, 60)
+        got = []
+        for target in (b'4700\n', b'100\n'):
+            process.stdin.write(target)
+            process.stdin.flush()
+            # The first block is a header and 11 rows; the second has a blank
+            # line before its header.
+            while len(got) < (12 if target == b'4700\n' else 25):
+                got.append(process.stdout.readline())
+        process.stdin.close()
+        got += process.stdout.readlines()
+        status = process.wait()
+        timer.cancel()
+        check(got == expected and status == 0,
+              'open input %s: %r (status %d), want %r' % (jobs, got[:3], status, expected[:3]))
 
 
 def main():
