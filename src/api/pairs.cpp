@@ -9,6 +9,7 @@
 #include "search/pair_search.h"
 #include "search/search_record.h"
 #include "series_tables.h"
+#include "values/target_text.h"
 
 namespace ohmpair {
 

@@ -8,10 +8,11 @@
 #include "list/list_options.h"
 #include "series_tables.h"
 #include "solver/divider.h"
-#include "solver/divider_text.h"
 #include "solver/network_solver.h"
+#include "values/divider_text.h"
 #include "values/parts.h"
 #include "values/quoted_text.h"
+#include "values/target_text.h"
 
 namespace ohmpair {
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "solver/network.h"
+#include "values/part_value_text.h"
+#include "values/rkm_text.h"
 
 namespace ohmpair {
 

@@ -8,6 +8,7 @@
 #include "shell/draw_helpers.h"
 #include "shell/program_state.h"
 #include "shell/read_number.h"
+#include "values/target_range.h"
 
 namespace ohmpair {
 
