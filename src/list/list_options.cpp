@@ -132,10 +132,10 @@ std::string ApplyValue(ArgumentState& state, char option, std::string_view name,
       if (value != "1" && value != "2" && value != "3") {
         return named + " must be 1, 2 or 3, not " + QuotedInput(value);
       }
-      options.Series = SeriesOfClass(static_cast<int16_t>(value[0] - '0'));
+      options.Series = SeriesOfClass(*ToleranceClassNumbered(value[0] - '0'));
       options.SeriesSet = {options.Series};
       options.SeriesGiven = true;
-      options.ToleranceClass = static_cast<int16_t>(value[0] - '0');
+      options.ToleranceClass = ToleranceClassNumbered(value[0] - '0');
       return {};
     case 's': {
       // One name keeps its message of old; a union has its own.

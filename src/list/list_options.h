@@ -9,6 +9,7 @@
 #include "search/search_record.h"
 #include "values/more_series.h"
 #include "values/parts.h"
+#include "values/tolerance_class.h"
 
 namespace ohmpair {
 
@@ -42,7 +43,7 @@ struct ListOptions {
   bool SeriesGiven = false;  // by --series or --class
   // The class of a --class that no later --series overrode: its tolerance
   // is the divider's default.
-  std::optional<int16_t> ToleranceClass;
+  std::optional<ohmpair::ToleranceClass> ToleranceClass;
   std::optional<int> Best;        // --best K
   std::optional<int> Resistors;   // --resistors N
   bool SeriesOnly = false;        // --series-only

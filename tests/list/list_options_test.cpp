@@ -134,7 +134,8 @@ TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {
   EXPECT_EQ(regulator.options.Targets, (std::vector<double>{5.0, 3.3}));
   EXPECT_EQ(regulator.options.Vref, 0.8);
   // A class sets the divider's tolerance, a later series takes it back.
-  EXPECT_EQ(Parse({"-c1", "--divider", "0.5"}).options.ToleranceClass, 1);
+  EXPECT_EQ(Parse({"-c1", "--divider", "0.5"}).options.ToleranceClass,
+            ToleranceClass::PointOnePercent);
   EXPECT_FALSE(Parse({"-c1", "-s", "E24", "--divider", "0.5"}).options.ToleranceClass);
 }
 
