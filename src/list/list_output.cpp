@@ -11,6 +11,7 @@
 #include "order/match_sort.h"
 #include "search/match_filter.h"
 #include "search/pair_search.h"
+#include "values/tolerance_class.h"
 
 namespace ohmpair {
 
