@@ -13,6 +13,7 @@
 #include "search/pair_search.h"
 #include "search/search_record.h"
 #include "values/more_series.h"
+#include "values/tolerance_class.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void RunCalculations(benchmark::State& run, SeriesName series, Connection mode, 
 }
 
 void BM_Calculation(benchmark::State& run) {
-  const auto toleranceClass = static_cast<int16_t>(run.range(0));
+  const auto toleranceClass = ToleranceClassNumbered(static_cast<int>(run.range(0))).value();
   const auto mode = static_cast<Connection>(run.range(1));
   RunCalculations(run, SeriesOfClass(toleranceClass), mode, static_cast<ListFormat>(run.range(2)));
 }
@@ -73,7 +74,8 @@ namespace {
 void BM_SearchAndSort(benchmark::State& run) {
   ohmpair::PreferredTables tables;
   ohmpair::LoadPreferredTables(tables);
-  const auto series = ohmpair::SeriesOfClass(static_cast<int16_t>(run.range(0)));
+  const auto series = ohmpair::SeriesOfClass(
+      ohmpair::ToleranceClassNumbered(static_cast<int>(run.range(0))).value());
   const ohmpair::SeriesLadder ladder(ohmpair::SeriesTable(tables, series));
   const auto mode = static_cast<ohmpair::Connection>(run.range(1));
   ohmpair::SearchRecord record;

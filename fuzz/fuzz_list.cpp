@@ -30,6 +30,7 @@
 #include "list/list_output.h"
 #include "list/shortest_number.h"
 #include "values/quoted_text.h"
+#include "values/target_text.h"
 
 namespace {
 

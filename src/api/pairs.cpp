@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "api/series_tables.h"
 #include "display/result_line.h"
-#include "list/list_options.h"
 #include "order/match_sort.h"
 #include "search/pair_search.h"
 #include "search/search_record.h"
-#include "series_tables.h"
+#include "values/target_text.h"
 
 namespace ohmpair {
 
@@ -18,11 +18,9 @@ static_assert(lowest_target == kLowestTarget && highest_target == kHighestTarget
 namespace {
 
 double CheckedTarget(double target) {
-  if (!(target >= kLowestTarget && target <= kHighestTarget)) {
-    throw std::invalid_argument(
-        TargetProblemText(api::NumberText(target), TargetProblem::OutOfRange));
-  }
-  return target;
+  const Parsed<double> checked = TargetInRange(target, api::NumberText(target));
+  if (!checked.Ok()) throw std::invalid_argument(checked.Error);
+  return checked.Value;
 }
 
 // The calls ohmpair-list makes for one target (ListWriter::Add), so a row

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "api/series_tables.h"
 #include "search/match_table.h"
 #include "search/pair_search.h"
-#include "series_tables.h"
 #include "values/more_series.h"
 
 namespace ohmpair {

@@ -5,20 +5,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "list/list_options.h"
-#include "series_tables.h"
+#include "api/series_tables.h"
 #include "solver/divider.h"
-#include "solver/divider_text.h"
 #include "solver/network_solver.h"
+#include "values/divider_text.h"
 #include "values/parts.h"
 #include "values/quoted_text.h"
+#include "values/target_text.h"
 
 namespace ohmpair {
 
 static_assert(lowest_network_target == kLowestNetworkTarget &&
                   highest_network_target == kHighestNetworkTarget,
               "the public network target range is the engine's");
-static_assert(most_answers == kMostBest, "as many answers as ohmpair-list's --best allows");
 static_assert(default_part_range.min_ohms == kDefaultPartRange.Min &&
                   default_part_range.max_ohms == kDefaultPartRange.Max &&
                   default_divider_total.min_ohms == kDefaultDividerTotal.Min &&
@@ -34,10 +33,7 @@ T Checked(Parsed<T> parsed) {
 }
 
 double NetworkTarget(double target) {
-  if (!IsNetworkTarget(target)) {
-    throw std::invalid_argument(NetworkTargetRangeProblem(api::NumberText(target)));
-  }
-  return target;
+  return Checked(NetworkTargetInRange(target, api::NumberText(target)));
 }
 
 double NetworkTarget(std::string_view text) { return Checked(ReadNetworkTarget(text)); }
@@ -113,13 +109,12 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
 std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOptions& options) {
   const PartChoice choice = EngineParts(options.parts);
   CheckBest(options.best);
-  // Read back from its shortest text, the tolerance is refused in the words
-  // ohmpair-list uses and comes to the same fraction.
+  // Refused in the words ohmpair-list uses for the number's shortest text.
   std::optional<double> given;
-  if (options.tolerance_percent) {
-    Parsed<double> percent = ParseTolerancePercent(api::NumberText(*options.tolerance_percent));
-    if (!percent.Ok()) throw std::invalid_argument(Named("tolerance", percent.Error));
-    given = percent.Value;
+  if (const std::optional<double> percent = options.tolerance_percent) {
+    Parsed<double> fraction = CheckTolerancePercent(*percent, api::NumberText(*percent));
+    if (!fraction.Ok()) throw std::invalid_argument(Named("tolerance", fraction.Error));
+    given = fraction.Value;
   }
   const double tolerance = Checked(ChosenTolerance(choice, given));
   DividerBounds bounds;
@@ -149,18 +144,25 @@ std::vector<std::vector<NetworkRow>> networks(const std::vector<double>& targets
   return Networks(targets, options);
 }
 
-// A number's shortest text reads back as the same double, and a ratio out
-// of range is refused as ohmpair-list refuses it.
-std::vector<DividerRow> divider(double ratio, const DividerOptions& options) {
-  return divider(api::NumberText(ratio), options);
-}
+namespace {
 
-std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options) {
+std::vector<DividerRow> RatioRows(double ratio, const DividerOptions& options) {
   std::vector<DividerRow> rows;
-  for (const DividerAnswer& a : Dividers(Checked(RatioGoal(Checked(ParseRatio(ratio)))), options)) {
+  for (const DividerAnswer& a : Dividers(Checked(RatioGoal(ratio)), options)) {
     rows.push_back(RatioRow(a));
   }
   return rows;
+}
+
+}  // namespace
+
+// A ratio out of range is refused as ohmpair-list refuses its shortest text.
+std::vector<DividerRow> divider(double ratio, const DividerOptions& options) {
+  return RatioRows(Checked(CheckRatio(ratio, api::NumberText(ratio))), options);
+}
+
+std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options) {
+  return RatioRows(Checked(ParseRatio(ratio)), options);
 }
 
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options) {

@@ -4,7 +4,7 @@
 
 #include "list/shortest_number.h"
 #include "list/text_table.h"
-#include "solver/network.h"
+#include "values/rkm_text.h"
 
 namespace ohmpair {
 

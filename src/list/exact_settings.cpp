@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "solver/network.h"
+#include "values/part_value_text.h"
+#include "values/rkm_text.h"
+#include "values/tolerance_class.h"
 
 namespace ohmpair {
 
@@ -60,10 +63,7 @@ double DividerTolerance(const ListOptions& options) {
   // The class is ohmpair-list's own way to say a tolerance; it goes before
   // the series'. The options refuse a values file without --tolerance, so
   // the choice here never holds own values and the reading cannot fail.
-  if (!options.Tolerance && options.ToleranceClass) {
-    constexpr double kClassTolerance[] = {0.001, 0.01, 0.05};
-    return kClassTolerance[*options.ToleranceClass - 1];
-  }
+  if (!options.Tolerance && options.ToleranceClass) return ClassTolerance(*options.ToleranceClass);
   return ChosenTolerance(ListPartChoice(options), options.Tolerance).Value;
 }
 

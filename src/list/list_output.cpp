@@ -11,6 +11,7 @@
 #include "order/match_sort.h"
 #include "search/match_filter.h"
 #include "search/pair_search.h"
+#include "values/tolerance_class.h"
 
 namespace ohmpair {
 
@@ -84,7 +85,7 @@ void AppendTargetHeader(std::string& out, double target, SeriesName series, Conn
   out.append(" ohms, ");
   if (const auto toleranceClass = ClassOfSeries(series)) {
     out.append("class ");
-    out.push_back(static_cast<char>('0' + *toleranceClass));
+    out.push_back(static_cast<char>('0' + ClassNumber(*toleranceClass)));
     out.append(" (");
     out.append(SeriesText(series));
     out.append(")");
@@ -172,7 +173,7 @@ void ListWriter::AppendJson(std::string& out, const SearchRecord& record, double
   AppendShortest(out, target);
   out.append(", \"class\": ");
   if (const auto toleranceClass = ClassOfSeries(settings_.Series)) {
-    out.push_back(static_cast<char>('0' + *toleranceClass));
+    out.push_back(static_cast<char>('0' + ClassNumber(*toleranceClass)));
   } else {
     out.append("null");
   }

@@ -5,8 +5,9 @@
 
 #include "list/divider_output.h"
 #include "list/exact_settings.h"
+#include "list/goal_reading.h"
 #include "list/network_output.h"
-#include "solver/network.h"
+#include "values/rkm_text.h"
 
 namespace ohmpair {
 

@@ -17,6 +17,7 @@
 
 #include "list/list_input.h"
 #include "list/list_options.h"
+#include "values/target_text.h"
 
 namespace ohmpair {
 

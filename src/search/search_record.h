@@ -2,19 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "search/match_table.h"
+// The targets the searches are asked for.
+#include "values/target_range.h"
 
 namespace ohmpair {
 
 enum class Connection : int16_t { Series = 0, Parallel = 1 };
-
-// The accepted targets, both ends included.
-inline constexpr double kLowestTarget = 99.0;
-inline constexpr double kHighestTarget = 2000000.0;
-// The same range for messages.
-inline constexpr std::string_view kTargetRangeText = "99 to 2000000 ohms";
 
 // What two values come to in the given connection. Every total the engine,
 // the result lines and the listings show comes from here.

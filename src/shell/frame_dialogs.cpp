@@ -1,6 +1,9 @@
 #include "shell/frame_dialogs.h"
 
-#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "display/number_text.h"
@@ -8,10 +11,14 @@
 #include "shell/draw_helpers.h"
 #include "shell/program_state.h"
 #include "shell/read_number.h"
+#include "values/target_range.h"
+#include "values/tolerance_class.h"
 
 namespace ohmpair {
 
 namespace {
+
+constexpr std::size_t kPanelPercentWidth = 4;
 
 void RejectBeep(Console& console) { console.Tone(500, 3); }
 
@@ -62,16 +69,21 @@ Step AskTolerance(Console& console, ProgramState& state) {
   console.MoveTo(17, 31);
   console.ShowCursor(true);
   const auto choice = RoundToChoice(ReadNumber(console, "", false, true));
-  if (!choice || *choice < 1 || *choice > 3) {
+  const auto toleranceClass = choice ? ToleranceClassNumbered(*choice) : std::nullopt;
+  if (!toleranceClass) {
     RejectBeep(console);
     return Step::AskTolerance;
   }
-  state.ToleranceChoice = *choice;
+  state.ToleranceChoice = toleranceClass;
 
-  static constexpr std::array<std::string_view, 3> kClassText = {"0.1%", " 1% ", " 5% "};
   WriteAt(console, 10, 64, "Resistor");
   WriteAt(console, 11, 64, "tolerance: ");
-  console.Write(kClassText[static_cast<std::size_t>(state.ToleranceChoice - 1)]);
+  // Always the four columns "0.1%" takes, so a later, shorter class wipes
+  // it; the shorter ones centred: " 1% ".
+  const std::string_view percent = ClassPercentText(*toleranceClass);
+  const std::size_t margin = (kPanelPercentWidth - percent.size()) / 2;
+  console.Write(std::string(margin, ' ') + std::string(percent) +
+                std::string(kPanelPercentWidth - percent.size() - margin, ' '));
   return Step::AskTarget;
 }
 

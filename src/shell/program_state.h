@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "search/search_record.h"
 #include "values/more_series.h"
 #include "values/preferred_tables.h"
+#include "values/tolerance_class.h"
 
 namespace ohmpair {
 
@@ -22,7 +24,7 @@ inline constexpr int kLightGrey = 7;
 // reference; nothing else keeps state between calls.
 struct ProgramState {
   double TargetValue = 0.0;
-  int16_t ToleranceChoice = 0;  // 1 = 0.1 % (E96), 2 = 1 % (E48), 3 = 5 % (E12)
+  std::optional<ToleranceClass> ToleranceChoice;  // none until the dialog took one
   Connection ConnectionMode = Connection::Series;
   bool SortEnabled = false;
   bool ColorEnabled = false;
@@ -39,9 +41,11 @@ struct ProgramState {
   PreferredTables Tables;
 };
 
-// The table the tolerance class selects: 1 -> E96, 2 -> E48, 3 -> E12.
+// The table the tolerance class selects: 1 -> E96, 2 -> E48, 3 -> E12; the
+// class 2 table before any choice, as ohmpair-list's default.
 inline PreferredTable SelectTable(const ProgramState& s) {
-  return SeriesTable(s.Tables, SeriesOfClass(s.ToleranceChoice));
+  return SeriesTable(s.Tables,
+                     SeriesOfClass(s.ToleranceChoice.value_or(ToleranceClass::OnePercent)));
 }
 
 inline int FrameColor(const ProgramState&) { return kLightGrey; }

@@ -31,30 +31,6 @@ std::optional<SeriesName> SeriesFromText(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<int16_t> ClassOfSeries(SeriesName series) {
-  switch (series) {
-    case SeriesName::E96:
-      return 1;
-    case SeriesName::E48:
-      return 2;
-    case SeriesName::E12:
-      return 3;
-    default:
-      return std::nullopt;
-  }
-}
-
-SeriesName SeriesOfClass(int16_t toleranceClass) {
-  switch (toleranceClass) {
-    case 1:
-      return SeriesName::E96;
-    case 3:
-      return SeriesName::E12;
-    default:
-      return SeriesName::E48;
-  }
-}
-
 PreferredTable SeriesTable(const PreferredTables& tables, SeriesName series) {
   switch (series) {
     case SeriesName::E3:

@@ -50,12 +50,6 @@ std::string_view SeriesText(SeriesName series);
 // The series named by text such as "E24" or "e24".
 std::optional<SeriesName> SeriesFromText(std::string_view text);
 
-// The tolerance class that selects the series in the calculator (E96 -> 1,
-// E48 -> 2, E12 -> 3); none for the others.
-std::optional<int16_t> ClassOfSeries(SeriesName series);
-// The series of a tolerance class 1, 2 or 3.
-SeriesName SeriesOfClass(int16_t toleranceClass);
-
 // The table to search: the loaded calculator tables for E12, E48 and E96,
 // the constant ones above for the others.
 PreferredTable SeriesTable(const PreferredTables& tables, SeriesName series);

@@ -1,10 +1,12 @@
 # cmake -DCOMPILER=... -DSOURCE_DIR=<src> -DGRAPH=<layer_graph.txt>
-#       -DWORK_DIR=<scratch> -P check_layers.cmake
+#       -DIMPLICIT=<dir,dir...> -DWORK_DIR=<scratch> -P check_layers.cmake
 #
-# For each layer, compiles one-line probes with nothing but the layer's
-# include view on the path: a header of its own folder must compile, and a
-# header of each folder outside its view must fail as not found (any other
-# failure means the probe proves nothing and counts as a fault too).
+# For each line of the graph (a layer, or the Python module), compiles
+# one-line probes with its include directories on the path, less the
+# compiler's own (IMPLICIT): a header of every folder it may use must
+# compile, so must each public header it names, and a header of each folder
+# outside must fail as not found (any other failure means the probe proves
+# nothing and counts as a fault too).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var COMPILER SOURCE_DIR GRAPH WORK_DIR)
@@ -31,18 +33,20 @@ foreach(entry IN LISTS entries)
   endif()
 endforeach()
 
-function(probe layer view header expect)
+string(REPLACE "," ";" implicit "${IMPLICIT}")
+
+function(probe layer flags header expect)
   string(MAKE_C_IDENTIFIER "${layer}_${header}" stem)
   set(file ${WORK_DIR}/${stem}.cpp)
   file(WRITE ${file} "#include \"${header}\"\n")
-  execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only -I${view} ${file}
+  execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${flags} ${file}
                   RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
   if(expect STREQUAL "compiles" AND NOT status EQUAL 0)
     message(SEND_ERROR "layer ${layer}: its own ${header} does not compile in its view:\n${errors}")
     set(faults 1 PARENT_SCOPE)
   elseif(expect STREQUAL "missing")
     if(status EQUAL 0)
-      message(SEND_ERROR "layer ${layer} can include ${header}, which lies above it")
+      message(SEND_ERROR "layer ${layer} can include ${header}, which it may not use")
       set(faults 1 PARENT_SCOPE)
     elseif(NOT errors MATCHES "No such file or directory|file not found")
       message(SEND_ERROR "layer ${layer}: ${header} failed, but not as not found:\n${errors}")
@@ -55,15 +59,27 @@ file(STRINGS ${GRAPH} lines)
 foreach(line IN LISTS lines)
   string(REPLACE "|" ";" fields "${line}")
   list(GET fields 0 layer)
-  list(GET fields 1 view)
+  list(GET fields 1 dirs)
   list(GET fields 2 allowed)
+  list(GET fields 3 public)
+  string(REPLACE "," ";" dirs "${dirs}")
   string(REPLACE "," ";" allowed "${allowed}")
+  string(REPLACE "," ";" public "${public}")
+  set(flags "")
+  foreach(dir IN LISTS dirs)
+    if(NOT dir IN_LIST implicit)
+      list(APPEND flags -I${dir})
+    endif()
+  endforeach()
   foreach(folder IN LISTS all_folders)
     if(folder IN_LIST allowed)
-      probe(${layer} ${view} ${probe_header_${folder}} compiles)
+      probe(${layer} "${flags}" ${probe_header_${folder}} compiles)
     else()
-      probe(${layer} ${view} ${probe_header_${folder}} missing)
+      probe(${layer} "${flags}" ${probe_header_${folder}} missing)
     endif()
+  endforeach()
+  foreach(header IN LISTS public)
+    probe(${layer} "${flags}" ${header} compiles)
   endforeach()
 endforeach()
 
@@ -83,4 +99,4 @@ if(faults)
 endif()
 list(LENGTH lines layer_count)
 list(LENGTH all_folders folder_count)
-message(STATUS "${layer_count} layers checked against ${folder_count} folders")
+message(STATUS "${layer_count} layers and modules checked against ${folder_count} folders")

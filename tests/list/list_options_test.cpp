@@ -107,71 +107,6 @@ TEST(ListArguments, JobsTakesAThreadCountInEveryOptionForm) {
   EXPECT_EQ(Parse({"--jobs"}).error, "--jobs needs a value: a number of threads");
 }
 
-// Every notation itself is ReadResistance's; a target is that in range.
-TEST(TargetNotation, AcceptsEveryNotationInRangeAndNothingOutside) {
-  struct Case {
-    std::string text;
-    double value;
-  };
-  const std::vector<Case> cases = {
-      {"4700", 4700.0},    {"4k7", 4700.0},      {"4.7e3", 4700.0},
-      {"470R", 470.0},     {"99", 99.0},         {"2M", 2000000.0},
-      {"1e3 ohm", 1000.0}, {"4k7\tohm", 4700.0}, {"4700." + std::string(1000000, '0'), 4700.0},
-  };
-  for (const Case& c : cases) {
-    const TargetReading r = ReadTarget(c.text);
-    EXPECT_EQ(r.Problem, TargetProblem::None) << c.text.substr(0, 40);
-    EXPECT_EQ(r.Value, c.value) << c.text.substr(0, 40);
-  }
-}
-
-// Which texts are no resistance at all is ReadResistance's to say (its
-// own tests list them); here each kind of refusal comes through.
-TEST(TargetNotation, RefusesWhatIsNoResistanceAndTellsMilliApart) {
-  struct Case {
-    std::string text;
-    TargetProblem problem;
-  };
-  const std::vector<Case> cases = {
-      {"", TargetProblem::Malformed},
-      {"abc", TargetProblem::Malformed},
-      {"1e3k", TargetProblem::Malformed},
-      {"100 ", TargetProblem::Malformed},
-      {"4m7", TargetProblem::Milli},
-      {"4.7m", TargetProblem::Milli},
-      {"470mohm", TargetProblem::Milli},
-      {"98.99", TargetProblem::OutOfRange},
-      {"2000000.5", TargetProblem::OutOfRange},
-      {"2M0001", TargetProblem::OutOfRange},
-      {"4R7", TargetProblem::OutOfRange},
-      {"-4k7", TargetProblem::OutOfRange},
-      {"0", TargetProblem::OutOfRange},
-      {"99999999999999999999999", TargetProblem::OutOfRange},
-      {"2M2", TargetProblem::OutOfRange},
-      {"1" + std::string(400, '0'), TargetProblem::OutOfRange},
-      {"1e-1", TargetProblem::OutOfRange},
-      {"98.99e0", TargetProblem::OutOfRange},
-      {"1e99999999999999999999", TargetProblem::OutOfRange},
-      // A million digits: tiny, however the digit count would wrap.
-      {"0." + std::string(999996, '0') + "4700", TargetProblem::OutOfRange},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadTarget(c.text).Problem, c.problem) << c.text.substr(0, 40);
-  }
-}
-
-TEST(TargetNotation, MessagesQuoteAShortEscapedExcerpt) {
-  const std::string huge = std::string(1000000, '9') + "\x1b";
-  EXPECT_EQ(TargetProblemText(huge, TargetProblem::OutOfRange),
-            "target '" + std::string(40, '9') +
-                "'... (1000001 bytes) is out of range (99 to 2000000 ohms)");
-  EXPECT_EQ(TargetProblemText("4\r7\xff", TargetProblem::Malformed),
-            "target '4\\r7\\xff' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)");
-  EXPECT_EQ(
-      TargetProblemText("4.7m\xCE\xA9", TargetProblem::Milli),
-      "target '4.7m\xCE\xA9': a lower-case m would mean milli (write M for mega, k for kilo)");
-}
-
 TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {
   // 4R7 is below the pair listing's range but a network target, even when
   // the option that makes it one comes after it.
@@ -199,7 +134,8 @@ TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {
   EXPECT_EQ(regulator.options.Targets, (std::vector<double>{5.0, 3.3}));
   EXPECT_EQ(regulator.options.Vref, 0.8);
   // A class sets the divider's tolerance, a later series takes it back.
-  EXPECT_EQ(Parse({"-c1", "--divider", "0.5"}).options.ToleranceClass, 1);
+  EXPECT_EQ(Parse({"-c1", "--divider", "0.5"}).options.ToleranceClass,
+            ToleranceClass::PointOnePercent);
   EXPECT_FALSE(Parse({"-c1", "-s", "E24", "--divider", "0.5"}).options.ToleranceClass);
 }
 

@@ -61,11 +61,6 @@ TEST(MoreSeries, NamesClassesAndTables) {
   for (const char* bad : {"", "E", "E5", "E03", "E120", "12", "E12 ", "F12"}) {
     EXPECT_FALSE(SeriesFromText(bad).has_value()) << bad;
   }
-  for (const int16_t c : {1, 2, 3}) EXPECT_EQ(ClassOfSeries(SeriesOfClass(c)), c);
-  for (const SeriesName series :
-       {SeriesName::E3, SeriesName::E6, SeriesName::E24, SeriesName::E192}) {
-    EXPECT_FALSE(ClassOfSeries(series).has_value()) << SeriesText(series);
-  }
   // The calculator's class tables are the very ones the searches get.
   EXPECT_EQ(SeriesTable(tables, SeriesName::E96).data(), tables.E96.data());
 }

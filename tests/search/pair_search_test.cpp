@@ -273,7 +273,8 @@ TEST(SearchDriver, RepeatingASearchRecordsTheSameRows) {
     testing::SearchRun s = Searched(12345.6, 1, mode);
     const std::vector<OhmPair> first = ListedPairs(s);
     const PreferredTables tables = testing::LoadedTables();
-    const PreferredTable table = SeriesTable(tables, SeriesOfClass(1));
+    const PreferredTable table =
+        SeriesTable(tables, SeriesOfClass(ToleranceClass::PointOnePercent));
     RunSearch(s, s.Target, mode == Connection::Series ? Connection::Parallel : Connection::Series,
               table);
     RunSearch(s, s.Target, mode, table);

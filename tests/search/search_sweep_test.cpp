@@ -38,7 +38,8 @@ class SearchSweep : public ::testing::TestWithParam<Variant> {};
 TEST_P(SearchSweep, RowCountsStayInRangeAndEveryPairBracketsItsIdealPartner) {
   const Variant v = GetParam();
   const PreferredTables tables = testing::LoadedTables();
-  const PreferredTable table = SeriesTable(tables, SeriesOfClass(v.toleranceClass));
+  const PreferredTable table =
+      SeriesTable(tables, SeriesOfClass(ToleranceClassNumbered(v.toleranceClass).value()));
   SearchRecord s;
   const std::set<int16_t> mantissas(table.begin() + 1, table.end());
   int failures = 0;

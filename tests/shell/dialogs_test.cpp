@@ -31,7 +31,7 @@ TEST(ToleranceDialog, AcceptsTheThreeClassesAfterRounding) {
     SCOPED_TRACE("entry \"" + c.entry + "\"");
     const Session s("", {c.entry, "\r"});
     const ScreenBuffer& screen = s.console.Screen();
-    EXPECT_EQ(s.state.ToleranceChoice, c.choice);
+    EXPECT_EQ(s.state.ToleranceChoice, ToleranceClassNumbered(c.choice));
     if (c.choice != 0) {
       EXPECT_TRUE(s.console.Tones().empty());
       EXPECT_EQ(CellText(screen, 10, 64, 71), "Resistor");

@@ -7,6 +7,7 @@
 #include "search/search_record.h"
 #include "values/more_series.h"
 #include "values/preferred_tables.h"
+#include "values/tolerance_class.h"
 
 namespace ohmpair::testing {
 
@@ -29,7 +30,9 @@ inline SearchRun Searched(double target, int16_t toleranceClass, Connection mode
   SearchRun s;
   s.Target = target;
   s.Mode = mode;
-  RunSearch(s, target, mode, SeriesTable(LoadedTables(), SeriesOfClass(toleranceClass)));
+  RunSearch(
+      s, target, mode,
+      SeriesTable(LoadedTables(), SeriesOfClass(ToleranceClassNumbered(toleranceClass).value())));
   return s;
 }
 

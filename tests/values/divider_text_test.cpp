@@ -1,7 +1,10 @@
-#include "solver/divider_text.h"
+#include "values/divider_text.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -82,6 +85,37 @@ TEST(DividerText, TolerancesInPercent) {
       {"x%", "'x%' is not a tolerance (write a percentage such as 1, 0.5 or 5%)"},
   };
   ExpectReadings(ParseTolerancePercent, good, bad);
+}
+
+// A program's number is refused in the words its shortest text would be,
+// NaN and the infinities as "nan" and "inf" are, and a good one comes to
+// the same double.
+TEST(DividerText, NumbersCheckedAsTheirShortestText) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double numbers[] = {0.25,   1.0 / 3.0, 0.0,  -0.0, 1.0,    std::nextafter(1.0, 0.0),
+                            5e-324, -0.5,      1.5,  20.0, 99.999, 100.0,
+                            0.5,    nan,       -nan, inf,  -inf,   1e300};
+  for (const double number : numbers) {
+    char buffer[32];
+    const std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
+    SCOPED_TRACE(text);
+    const Parsed<double> ratio = CheckRatio(number, text);
+    const Parsed<double> ratioRead = ParseRatio(text);
+    EXPECT_EQ(ratio.Error, ratioRead.Error);
+    EXPECT_EQ(ratio.Value, ratioRead.Value);
+    const Parsed<double> tolerance = CheckTolerancePercent(number, text);
+    const Parsed<double> toleranceRead = ParseTolerancePercent(text);
+    EXPECT_EQ(tolerance.Error, toleranceRead.Error);
+    EXPECT_EQ(tolerance.Value, toleranceRead.Value);
+  }
+  EXPECT_EQ(CheckRatio(nan, "nan").Error,
+            "'nan' is not a ratio (write a decimal such as 0.25 or a fraction such as 1/3)");
+  EXPECT_EQ(CheckTolerancePercent(-inf, "-inf").Error,
+            "'-inf' is not a tolerance (write a percentage such as 1, 0.5 or 5%)");
+  // A fraction that overflows is out of range, not badly written.
+  EXPECT_EQ(ParseRatio("1e300/1e-300").Error,
+            "ratio '1e300/1e-300' must lie between 0 and 1 (the output over the input)");
 }
 
 }  // namespace

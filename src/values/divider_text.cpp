@@ -1,4 +1,5 @@
-#include "solver/divider_text.h"
+// Reading the numbers a divider is asked for in: ratios, voltages, tolerances.
+#include "values/divider_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -23,6 +24,31 @@ std::optional<double> ReadDecimal(std::string_view text) {
   return value;
 }
 
+std::string NotARatio(std::string_view text) {
+  return Quoted(text) + " is not a ratio (write a decimal such as 0.25 or a fraction such as 1/3)";
+}
+
+Parsed<double> RatioInRange(double ratio, std::string_view text) {
+  if (!(ratio > 0.0 && ratio < 1.0)) {
+    return Parsed<double>::Bad("ratio " + Quoted(text) +
+                               " must lie between 0 and 1 (the output over the input)");
+  }
+  return Parsed<double>::Good(ratio);
+}
+
+std::string NotATolerance(std::string_view text) {
+  return Quoted(text) + " is not a tolerance (write a percentage such as 1, 0.5 or 5%)";
+}
+
+// The fraction of a finite percentage.
+Parsed<double> ToleranceInRange(double percent, std::string_view text) {
+  if (!(percent >= 0.0 && percent < 100.0)) {
+    return Parsed<double>::Bad("tolerance " + Quoted(text) +
+                               " must be at least 0 and below 100 percent");
+  }
+  return Parsed<double>::Good(percent / 100.0);
+}
+
 }  // namespace
 
 Parsed<double> ParseRatio(std::string_view text) {
@@ -38,16 +64,15 @@ Parsed<double> ParseRatio(std::string_view text) {
   } else {
     value = ReadDecimal(ratio);
   }
-  if (!value) {
-    return Parsed<double>::Bad(Quoted(text) +
-                               " is not a ratio (write a decimal such as 0.25 or a fraction "
-                               "such as 1/3)");
-  }
-  if (!(*value > 0.0 && *value < 1.0)) {
-    return Parsed<double>::Bad("ratio " + Quoted(text) +
-                               " must lie between 0 and 1 (the output over the input)");
-  }
-  return Parsed<double>::Good(*value);
+  // A fraction of two finite decimals may still come to infinity: that is
+  // a ratio out of range, not one badly written.
+  if (!value) return Parsed<double>::Bad(NotARatio(text));
+  return RatioInRange(*value, text);
+}
+
+Parsed<double> CheckRatio(double ratio, std::string_view written) {
+  if (!std::isfinite(ratio)) return Parsed<double>::Bad(NotARatio(written));
+  return RatioInRange(ratio, written);
 }
 
 Parsed<double> ParseVoltage(std::string_view text) {
@@ -81,15 +106,13 @@ Parsed<double> ParseTolerancePercent(std::string_view text) {
   std::string_view number = Trimmed(text);
   if (number.ends_with('%')) number = Trimmed(number.substr(0, number.size() - 1));
   const std::optional<double> percent = ReadDecimal(number);
-  if (!percent) {
-    return Parsed<double>::Bad(Quoted(text) +
-                               " is not a tolerance (write a percentage such as 1, 0.5 or 5%)");
-  }
-  if (!(*percent >= 0.0 && *percent < 100.0)) {
-    return Parsed<double>::Bad("tolerance " + Quoted(text) +
-                               " must be at least 0 and below 100 percent");
-  }
-  return Parsed<double>::Good(*percent / 100.0);
+  if (!percent) return Parsed<double>::Bad(NotATolerance(text));
+  return ToleranceInRange(*percent, text);
+}
+
+Parsed<double> CheckTolerancePercent(double percent, std::string_view written) {
+  if (!std::isfinite(percent)) return Parsed<double>::Bad(NotATolerance(written));
+  return ToleranceInRange(percent, written);
 }
 
 }  // namespace ohmpair
