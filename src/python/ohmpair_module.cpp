@@ -326,7 +326,8 @@ void RowValue(py::class_<Row, Base...>& row, std::initializer_list<const char*> 
           [fields](const py::object& self) { return py::iter(FieldTuple(self, fields, false)); });
   row.def("__len__", [fields](const py::object&) { return fields.size(); });
   row.def("__getitem__", [fields](const py::object& self, const py::object& index) {
-    return FieldTuple(self, fields, false)[index];
+    const py::tuple values = FieldTuple(self, fields, false);
+    return py::object(values[index]);
   });
   row.def("_asdict", [fields](const py::object& self) {
     py::dict dict;
@@ -365,7 +366,12 @@ std::vector<ohmpair::Pair> Pairs(const py::object& target, const py::object& ser
   const bool inParallel = Flag(parallel, "parallel");
   const bool inOrder = Flag(ordered, "ordered");
   py::object own = mantissas;
-  if (own.is_none() && !IsText(series)) own = series;
+  if (own.is_none() && !IsText(series)) {
+    if (!py::isinstance<py::iterable>(series) || PyBytes_Check(series.ptr())) {
+      WrongType("series", "a series name such as 'E48' or a list of mantissas", series);
+    }
+    own = series;
+  }
   const std::string name = own.is_none() ? Text(series) : std::string();
   const std::optional<std::vector<double>> values =
       own.is_none() ? std::nullopt : std::optional(OhmsList(own, "mantissas"));
