@@ -7,7 +7,9 @@
 // network or pair is closer than the first answer; the answers come best
 // first.
 
+#include <atomic>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,5 +151,49 @@ std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& op
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options = {});
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
                                   const DividerOptions& options = {});
+
+// The options' notations, as ohmpair-list reads them, for front ends that
+// take text where a number goes. Each throws std::invalid_argument with
+// ohmpair-list's message (without the option's name) for text it refuses.
+
+// A network target, "4k7" or "0.47", within lowest_network_target to
+// highest_network_target.
+double read_network_target(std::string_view text);
+// A part value of any positive size, as --values and --exclude read one:
+// "4k7", "4.7k", "470R", "2M2", "0.22".
+double read_resistance(std::string_view text);
+// Part values joined by commas, as --exclude takes them: "4k7,10k".
+std::vector<double> read_resistances(std::string_view text);
+// "MIN..MAX" as --range, --total and --r2 take it; an end left out ("10..",
+// "..1M") is open's.
+OhmsInterval read_ohms_range(std::string_view text, OhmsInterval open);
+// "1", "0.5" or "5%", in percent as tolerance_percent takes it.
+double read_tolerance_percent(std::string_view text);
+// A voltage in volts: "3.3", "3.3V" or "800mV".
+double read_voltage(std::string_view text);
+// A ratio: "0.25" or "1/3", strictly between 0 and 1.
+double read_ratio(std::string_view text);
+
+// What a call stopped by a CancelScope's flag throws.
+class Cancelled : public std::runtime_error {
+ public:
+  Cancelled() : std::runtime_error("cancelled") {}
+};
+
+// Stopping a long call from another thread: while a CancelScope lives on a
+// thread, the solver calls made on that thread look at its flag between
+// targets and between their steps and throw Cancelled once it is set. A
+// table being built is finished first and kept for later calls, never
+// left half made. Scopes nest; the innermost flag counts.
+class CancelScope {
+ public:
+  explicit CancelScope(const std::atomic<bool>& flag);
+  ~CancelScope();
+  CancelScope(const CancelScope&) = delete;
+  CancelScope& operator=(const CancelScope&) = delete;
+
+ private:
+  const std::atomic<bool>* outer_;
+};
 
 }  // namespace ohmpair

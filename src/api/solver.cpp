@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "api/cancel.h"
+#include "api/kept_solvers.h"
 #include "api/series_tables.h"
 #include "solver/divider.h"
 #include "solver/network_solver.h"
@@ -82,18 +84,19 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
                                 std::to_string(options.resistors) + "'");
   }
   CheckBest(options.best);
-  const std::vector<double> parts = Checked(ChosenParts(choice));
   SolverOptions shape;
   shape.MaxResistors = options.resistors;
   shape.Shapes = options.only == Only::series     ? ShapeFilter::SeriesOnly
                  : options.only == Only::parallel ? ShapeFilter::ParallelOnly
                                                   : ShapeFilter::Any;
-  const NetworkSolver solver = Checked(NetworkSolver::Make(parts, shape));
+  api::ThrowIfCancelled();
+  const std::shared_ptr<const NetworkSolver> solver = api::KeptSolver(choice, shape);
   std::vector<std::vector<NetworkRow>> lists;
   lists.reserve(targets.size());
   for (const double target : targets) {
+    api::ThrowIfCancelled();
     std::vector<NetworkRow>& rows = lists.emplace_back();
-    for (const NetworkAnswer& a : solver.Solve(target, static_cast<std::size_t>(options.best))) {
+    for (const NetworkAnswer& a : solver->Solve(target, static_cast<std::size_t>(options.best))) {
       const std::span<const double> values = a.Net.UsedValues();
       rows.push_back(NetworkRow{NetworkText(a.Net),
                                 {values.begin(), values.end()},
@@ -121,6 +124,7 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
   bounds.Total = EngineRange(options.total);
   if (options.r2) bounds.Bottom = EngineRange(*options.r2);
   const std::vector<double> parts = Checked(ChosenParts(choice));
+  api::ThrowIfCancelled();
   return Checked(SolveDivider(parts, goal, bounds, options.best, tolerance));
 }
 

@@ -1,13 +1,26 @@
-// The Python face of the public library: the same calls, the same rows,
-// and its std::invalid_argument raised as ValueError (pybind11's own
-// translation) with ohmpair-list's messages.
+// The Python face of the public library: the same calls, the same rows (as
+// values: equal, hashable, unpackable), a number or ohmpair-list's text
+// wherever a number goes, the library's std::invalid_argument raised as
+// ValueError (pybind11's own translation) with ohmpair-list's messages.
+// The solvers run without the GIL, and a call from the main thread stays
+// open to Ctrl-C.
+#include <Python.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "ohmpair/ohmpair.h"
 
@@ -15,123 +28,466 @@ namespace py = pybind11;
 
 namespace {
 
-// "Name(field=value, ...)" over the attributes named, as Python reprs them.
-std::string RowRepr(const py::object& row, const char* type,
-                    std::initializer_list<const char*> fields) {
-  std::string text = std::string(type) + "(";
-  bool first = true;
-  for (const char* name : fields) {
-    if (!first) text.append(", ");
-    first = false;
-    text.append(name).append("=").append(py::repr(row.attr(name)).cast<std::string>());
+// --- Arguments --------------------------------------------------------------
+
+std::string TypeName(py::handle value) {
+  return py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+}
+
+// One line naming the parameter and what it takes, in place of pybind11's
+// list of overloads.
+[[noreturn]] void WrongType(const char* name, const char* takes, py::handle value) {
+  throw py::type_error(std::string(name) + " takes " + takes + ", not " + TypeName(value));
+}
+
+// The library's refusal of one parameter's text, with the parameter named
+// as ohmpair-list names its option.
+template <typename Read>
+auto ReadNamed(const char* name, Read read) {
+  try {
+    return read();
+  } catch (const std::invalid_argument& error) {
+    throw py::value_error(std::string(name) + ": " + error.what());
   }
-  return text + ")";
 }
 
-std::string PairRepr(const py::object& p) {
-  return RowRepr(p, "Pair",
-                 {"first_ohms", "second_ohms", "total_ohms", "error_ohms", "error_percent"});
+// int, float and what else converts to float (Fraction, Decimal, numpy's
+// scalars), but not True and False.
+bool IsNumber(py::handle value) {
+  if (PyBool_Check(value.ptr()) || PyUnicode_Check(value.ptr())) return false;
+  return PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr()) || PyIndex_Check(value.ptr()) ||
+         py::hasattr(value, "__float__");
 }
 
-// A range as Python writes it: (min, max), either end None for the
-// default end (the part range) or for no limit (R1 + R2, R2), as
-// ohmpair-list reads an end left out.
-using OpenRange = std::pair<std::optional<double>, std::optional<double>>;
+double Number(py::handle value) { return py::float_(py::reinterpret_borrow<py::object>(value)); }
+
+bool IsText(py::handle value) { return PyUnicode_Check(value.ptr()); }
+
+std::string Text(py::handle value) { return value.cast<std::string>(); }
+
+constexpr const char* kOhmsTakes = "a number of ohms or a text such as '4k7'";
+
+double Ohms(py::handle value, const char* name) {
+  if (IsNumber(value)) return Number(value);
+  if (IsText(value)) return ReadNamed(name, [&] { return ohmpair::read_resistance(Text(value)); });
+  WrongType(name, kOhmsTakes, value);
+}
+
+// A list of part values: a text as --exclude takes it ("4k7,10k"), one
+// number, or any iterable of numbers and texts.
+std::vector<double> OhmsList(py::handle value, const char* name) {
+  if (IsText(value)) {
+    return ReadNamed(name, [&] { return ohmpair::read_resistances(Text(value)); });
+  }
+  if (IsNumber(value)) return {Number(value)};
+  if (!py::isinstance<py::iterable>(value) || PyBytes_Check(value.ptr())) {
+    WrongType(name, "a list of numbers of ohms or texts such as '4k7'", value);
+  }
+  std::vector<double> values;
+  for (const py::handle item : value) {
+    if (!IsNumber(item) && !IsText(item)) {
+      WrongType(name, "a list of numbers of ohms or texts such as '4k7'", item);
+    }
+    values.push_back(Ohms(item, name));
+  }
+  return values;
+}
+
+// A range: "MIN..MAX" as ohmpair-list takes it, or (min, max) with numbers
+// or texts; an end left out or None is open's.
+ohmpair::OhmsInterval Range(py::handle value, const char* name, ohmpair::OhmsInterval open) {
+  if (IsText(value)) {
+    return ReadNamed(name, [&] { return ohmpair::read_ohms_range(Text(value), open); });
+  }
+  constexpr const char* kTakes = "(min, max) in ohms, either end None, or a text such as '10..1M'";
+  if (!py::isinstance<py::sequence>(value) || py::len(value) != 2) WrongType(name, kTakes, value);
+  const py::sequence ends = py::reinterpret_borrow<py::sequence>(value);
+  double bounds[2] = {open.min_ohms, open.max_ohms};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const py::object end = ends[i];
+    if (end.is_none()) continue;
+    if (!IsNumber(end) && !IsText(end)) WrongType(name, kTakes, end);
+    bounds[i] = Ohms(end, name);
+  }
+  return {bounds[0], bounds[1]};
+}
+
+int WholeNumber(py::handle value, const char* name) {
+  if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr())) {
+    WrongType(name, "a whole number", value);
+  }
+  const long long number = py::int_(py::reinterpret_borrow<py::object>(value));
+  // Out of int's range is out of every count's range; the library says so.
+  if (number > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (number < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(number);
+}
+
+bool Flag(py::handle value, const char* name) {
+  if (!PyBool_Check(value.ptr())) WrongType(name, "True or False", value);
+  return value.ptr() == Py_True;
+}
+
+std::string SeriesName(py::handle value, const char* name) {
+  if (!IsText(value)) WrongType(name, "a series name such as 'E24' or 'E96+E24'", value);
+  return Text(value);
+}
+
+ohmpair::Only OnlyOf(py::handle only) {
+  if (only.is_none()) return ohmpair::Only::any;
+  if (!IsText(only)) WrongType("only", "'series', 'parallel' or None", only);
+  const std::string text = Text(only);
+  if (text == "series") return ohmpair::Only::series;
+  if (text == "parallel") return ohmpair::Only::parallel;
+  throw std::invalid_argument("only must be 'series', 'parallel' or None, not '" + text + "'");
+}
 
 constexpr ohmpair::OhmsInterval kNoLimit{std::numeric_limits<double>::min(),
                                          std::numeric_limits<double>::infinity()};
 
-ohmpair::OhmsInterval Interval(const OpenRange& range, ohmpair::OhmsInterval open) {
-  return {range.first.value_or(open.min_ohms), range.second.value_or(open.max_ohms)};
+ohmpair::PartOptions Parts(py::handle series, py::handle values, py::handle exclude,
+                           py::handle range) {
+  ohmpair::PartOptions parts;
+  parts.series = SeriesName(series, "series");
+  if (!values.is_none()) parts.values = OhmsList(values, "values");
+  parts.exclude = OhmsList(exclude, "exclude");
+  parts.range = Range(range, "range", ohmpair::default_part_range);
+  return parts;
 }
 
-ohmpair::PartOptions Parts(const std::string& series, std::optional<std::vector<double>> values,
-                           std::vector<double> exclude, const OpenRange& range) {
-  return {series, std::move(values), std::move(exclude),
-          Interval(range, ohmpair::default_part_range)};
+// --- Computing without the GIL ----------------------------------------------
+
+// Python runs signal handlers on its main thread only, and only between
+// bytecodes. A call from there hands the work to a worker thread and
+// waits in slices, looking for a signal after each; when a handler raises
+// (Ctrl-C's KeyboardInterrupt) the call raises at once and the work's
+// flag tells it to stop at its next step. The work owns everything it
+// touches, so it may finish after the call is gone: what it builds is
+// finished and kept, never left half made.
+constexpr auto kSignalSlice = std::chrono::milliseconds(20);
+// Waking a sleeping thread costs tens of microseconds, as much as a cached
+// three-resistor answer: both sides spin this long before they sleep, so
+// back-to-back calls pass work and answers without either.
+constexpr auto kSpin = std::chrono::microseconds(200);
+
+std::atomic<unsigned long> mainThread{0};
+
+template <typename Ready>
+bool SpinFor(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (unsigned i = 1;; ++i) {
+    if (ready()) return true;
+    // The clock costs more than the look at the flag.
+    if (i % 64 == 0 && std::chrono::steady_clock::now() > until) return false;
+  }
 }
 
-ohmpair::Only OnlyOf(const std::optional<std::string>& only) {
-  if (!only) return ohmpair::Only::any;
-  if (*only == "series") return ohmpair::Only::series;
-  if (*only == "parallel") return ohmpair::Only::parallel;
-  throw std::invalid_argument("only must be 'series', 'parallel' or None, not '" + *only + "'");
+// Threads that run the main thread's calls, each one call at a time. A
+// worker goes back to the idle list when done; one still busy with a call
+// Ctrl-C left behind is simply not there, and a new one is made. Never
+// destroyed, as workers may outlive the interpreter's shutdown.
+class Workers {
+ public:
+  static Workers& The() {
+    static Workers* const workers = new Workers;
+    return *workers;
+  }
+
+  void Run(std::function<void()> job) {
+    Worker* worker = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(lock_);
+      if (!idle_.empty()) {
+        worker = idle_.back();
+        idle_.pop_back();
+      }
+    }
+    if (worker == nullptr) {
+      worker = new Worker;
+      std::thread([this, worker] { Loop(*worker); }).detach();
+    }
+    {
+      const std::lock_guard<std::mutex> lock(worker->Lock);
+      worker->Job = std::move(job);
+      worker->HasJob = true;
+    }
+    worker->Wake.notify_one();
+  }
+
+ private:
+  // More idle workers than this end: calls from the main thread come one
+  // at a time, so one is all that is kept busy.
+  static constexpr std::size_t kMostIdle = 2;
+
+  struct Worker {
+    std::mutex Lock;
+    std::condition_variable Wake;
+    std::function<void()> Job;
+    std::atomic<bool> HasJob{false};
+  };
+
+  void Loop(Worker& worker) {
+    for (;;) {
+      SpinFor([&] { return worker.HasJob.load(); });
+      std::function<void()> job;
+      {
+        std::unique_lock<std::mutex> lock(worker.Lock);
+        worker.Wake.wait(lock, [&] { return worker.HasJob.load(); });
+        job = std::move(worker.Job);
+        worker.HasJob = false;
+      }
+      job();
+      job = nullptr;
+      const std::lock_guard<std::mutex> lock(lock_);
+      if (idle_.size() >= kMostIdle) break;
+      idle_.push_back(&worker);
+    }
+    delete &worker;
+  }
+
+  std::mutex lock_;
+  std::vector<Worker*> idle_;
+};
+
+template <typename Result>
+struct Job {
+  std::mutex Lock;
+  std::condition_variable Done;
+  std::atomic<bool> Finished{false};
+  std::optional<Result> Value;
+  std::exception_ptr Error;
+  std::atomic<bool> Cancel{false};
+};
+
+template <typename Work>
+auto Compute(Work work) -> decltype(work()) {
+  using Result = decltype(work());
+  if (PyThread_get_thread_ident() != mainThread.load()) {
+    const py::gil_scoped_release unlocked;
+    return work();
+  }
+  auto job = std::make_shared<Job<Result>>();
+  Workers::The().Run([job, work = std::move(work)]() mutable {
+    try {
+      const ohmpair::CancelScope scope(job->Cancel);
+      job->Value.emplace(work());
+    } catch (...) {
+      job->Error = std::current_exception();
+    }
+    const std::lock_guard<std::mutex> lock(job->Lock);
+    job->Finished = true;
+    job->Done.notify_one();
+  });
+  {
+    const py::gil_scoped_release unlocked;
+    if (!SpinFor([&] { return job->Finished.load(); })) {
+      std::unique_lock<std::mutex> lock(job->Lock);
+      while (!job->Done.wait_for(lock, kSignalSlice, [&] { return job->Finished.load(); })) {
+        lock.unlock();
+        {
+          const py::gil_scoped_acquire locked;
+          if (PyErr_CheckSignals() != 0) {
+            job->Cancel = true;
+            throw py::error_already_set();
+          }
+        }
+        lock.lock();
+      }
+    }
+  }
+  if (job->Error) std::rethrow_exception(job->Error);
+  return std::move(*job->Value);
 }
 
-template <typename Target>
-auto Networks(Target target, int resistors, int best, const std::string& series,
-              std::optional<std::vector<double>> values, std::vector<double> exclude,
-              const OpenRange& range, const std::optional<std::string>& only) {
+// --- Rows as values ---------------------------------------------------------
+
+// A row's fields in order, lists among them as tuples so the whole hashes.
+py::tuple FieldTuple(py::handle row, const py::tuple& fields, bool hashable) {
+  py::tuple values(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    py::object value = row.attr(fields[i]);
+    if (hashable && py::isinstance<py::list>(value)) value = py::tuple(value);
+    values[i] = std::move(value);
+  }
+  return values;
+}
+
+// Named-tuple ways over a bound struct: iteration and unpacking, len and
+// indexing in field order, _fields and _asdict(), equality within the type
+// and a hash that agrees, and the repr "Name(field=value, ...)".
+template <typename Row, typename... Base>
+void RowValue(py::class_<Row, Base...>& row, std::initializer_list<const char*> names) {
+  py::tuple fields(names.size());
+  std::size_t i = 0;
+  for (const char* name : names) fields[i++] = py::str(name);
+  row.attr("_fields") = fields;
+  row.attr("__match_args__") = fields;
+  row.def("__iter__",
+          [fields](const py::object& self) { return py::iter(FieldTuple(self, fields, false)); });
+  row.def("__len__", [fields](const py::object&) { return fields.size(); });
+  row.def("__getitem__", [fields](const py::object& self, const py::object& index) {
+    const py::tuple values = FieldTuple(self, fields, false);
+    return py::object(values[index]);
+  });
+  row.def("_asdict", [fields](const py::object& self) {
+    py::dict dict;
+    for (const py::handle name : fields) dict[name] = self.attr(name);
+    return dict;
+  });
+  row.def(
+      "__eq__",
+      [fields](const py::object& self, const py::object& other) -> py::object {
+        if (!py::type::handle_of(self).is(py::type::handle_of(other))) {
+          return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+        }
+        return py::bool_(FieldTuple(self, fields, false).equal(FieldTuple(other, fields, false)));
+      },
+      py::is_operator());
+  row.def("__hash__",
+          [fields](const py::object& self) { return py::hash(FieldTuple(self, fields, true)); });
+  row.def("__repr__", [fields](const py::object& self) {
+    std::string text = TypeName(self) + "(";
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      if (f > 0) text.append(", ");
+      text.append(fields[f].cast<std::string>()).append("=");
+      text.append(py::repr(self.attr(fields[f])).cast<std::string>());
+    }
+    return text + ")";
+  });
+}
+
+// --- The calls --------------------------------------------------------------
+
+// A pair list's own series is one decade of mantissas, each standing for
+// itself in every decade; `series` may still be such a list, as it was.
+std::vector<ohmpair::Pair> Pairs(const py::object& target, const py::object& series,
+                                 const py::object& parallel, const py::object& ordered,
+                                 const py::object& mantissas) {
+  const bool inParallel = Flag(parallel, "parallel");
+  const bool inOrder = Flag(ordered, "ordered");
+  py::object own = mantissas;
+  if (own.is_none() && !IsText(series)) {
+    if (!py::isinstance<py::iterable>(series) || PyBytes_Check(series.ptr())) {
+      WrongType("series", "a series name such as 'E48' or a list of mantissas", series);
+    }
+    own = series;
+  }
+  const std::string name = own.is_none() ? Text(series) : std::string();
+  const std::optional<std::vector<double>> values =
+      own.is_none() ? std::nullopt : std::optional(OhmsList(own, "mantissas"));
+  const auto run = [&](auto goal) {
+    const py::gil_scoped_release unlocked;
+    return values ? ohmpair::pairs(goal, *values, inParallel, inOrder)
+                  : ohmpair::pairs(goal, name, inParallel, inOrder);
+  };
+  if (IsNumber(target)) return run(Number(target));
+  if (IsText(target)) return run(Text(target));
+  WrongType("target", "a number of ohms or a text such as '4k7'", target);
+}
+
+std::vector<double> Series(const py::object& name, const py::object& mantissas) {
+  if (IsText(name) && mantissas.is_none()) return ohmpair::series(Text(name));
+  const py::object own = mantissas.is_none() ? name : mantissas;
+  if (own.is_none() || (!mantissas.is_none() && !name.is_none())) {
+    throw py::type_error("series() takes a series name or mantissas=, one of them");
+  }
+  return ohmpair::series(OhmsList(own, "mantissas"));
+}
+
+py::object Networks(const py::object& target, const py::object& resistors, const py::object& best,
+                    const py::object& series, const py::object& values, const py::object& exclude,
+                    const py::object& range, const py::object& only) {
   ohmpair::NetworkOptions options;
-  options.parts = Parts(series, std::move(values), std::move(exclude), range);
-  options.resistors = resistors;
-  options.best = best;
+  options.parts = Parts(series, values, exclude, range);
+  options.resistors = WholeNumber(resistors, "resistors");
+  options.best = WholeNumber(best, "best");
   options.only = OnlyOf(only);
-  return ohmpair::networks(target, options);
+  if (IsNumber(target)) {
+    return py::cast(Compute([=, t = Number(target)] { return ohmpair::networks(t, options); }));
+  }
+  if (IsText(target)) {
+    return py::cast(Compute([=, t = Text(target)] { return ohmpair::networks(t, options); }));
+  }
+  constexpr const char* kTakes = "a number of ohms, a text such as '4k7' or a list of them";
+  if (!py::isinstance<py::iterable>(target) || PyBytes_Check(target.ptr())) {
+    WrongType("target", kTakes, target);
+  }
+  std::vector<double> targets;
+  for (const py::handle item : target) {
+    if (IsNumber(item)) {
+      targets.push_back(Number(item));
+    } else if (IsText(item)) {
+      targets.push_back(ohmpair::read_network_target(Text(item)));
+    } else {
+      WrongType("target", kTakes, item);
+    }
+  }
+  return py::cast(Compute([=] { return ohmpair::networks(targets, options); }));
 }
 
-ohmpair::DividerOptions DividerOptionsOf(const std::string& series, const OpenRange& total,
-                                         int best, std::optional<std::vector<double>> values,
-                                         std::vector<double> exclude, const OpenRange& range,
-                                         const std::optional<OpenRange>& r2,
-                                         std::optional<double> tolerance) {
+ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::object& total,
+                                         const py::object& best, const py::object& values,
+                                         const py::object& exclude, const py::object& range,
+                                         const py::object& r2, const py::object& tolerance) {
   ohmpair::DividerOptions options;
-  options.parts = Parts(series, std::move(values), std::move(exclude), range);
-  options.total = Interval(total, kNoLimit);
-  if (r2) options.r2 = Interval(*r2, kNoLimit);
-  options.tolerance_percent = tolerance;
-  options.best = best;
+  options.parts = Parts(series, values, exclude, range);
+  options.total = Range(total, "total", kNoLimit);
+  if (!r2.is_none()) options.r2 = Range(r2, "r2", kNoLimit);
+  if (IsText(tolerance)) {
+    options.tolerance_percent =
+        ReadNamed("tolerance", [&] { return ohmpair::read_tolerance_percent(Text(tolerance)); });
+  } else if (IsNumber(tolerance)) {
+    options.tolerance_percent = Number(tolerance);
+  } else if (!tolerance.is_none()) {
+    WrongType("tolerance", "a percentage (1 or '1%') or None", tolerance);
+  }
+  options.best = WholeNumber(best, "best");
   return options;
 }
 
-template <typename Ratio>
-std::vector<ohmpair::DividerRow> Divider(Ratio ratio, const std::string& series,
-                                         const OpenRange& total, int best,
-                                         std::optional<std::vector<double>> values,
-                                         std::vector<double> exclude, const OpenRange& range,
-                                         const std::optional<OpenRange>& r2,
-                                         std::optional<double> tolerance) {
-  return ohmpair::divider(ratio, DividerOptionsOf(series, total, best, std::move(values),
-                                                  std::move(exclude), range, r2, tolerance));
+std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::object& series,
+                                         const py::object& total, const py::object& best,
+                                         const py::object& values, const py::object& exclude,
+                                         const py::object& range, const py::object& r2,
+                                         const py::object& tolerance) {
+  const ohmpair::DividerOptions options =
+      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance);
+  if (IsNumber(ratio)) {
+    return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
+  }
+  if (IsText(ratio)) return Compute([=, r = Text(ratio)] { return ohmpair::divider(r, options); });
+  WrongType("ratio", "a number or a text such as '0.25' or '1/3'", ratio);
 }
 
 // A voltage as the caller gave it: a number, or a text such as "800mV".
-std::string VoltageText(const py::handle& volts) {
-  if (py::isinstance<py::str>(volts)) return volts.cast<std::string>();
-  return py::repr(py::float_(volts.cast<double>())).cast<std::string>();
+std::string VoltageText(const py::handle& volts, const char* name) {
+  if (IsText(volts)) return Text(volts);
+  if (!IsNumber(volts))
+    WrongType(name, "a number of volts or a text such as '3.3V' or '800mV'", volts);
+  return py::repr(py::float_(Number(volts))).cast<std::string>();
 }
 
 // Numbers go to the library as numbers; with a text among them both go as
 // text, so "800mV" and 3.3 can be mixed.
 std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::object& vref,
-                                           const std::string& series, const OpenRange& total,
-                                           int best, std::optional<std::vector<double>> values,
-                                           std::vector<double> exclude, const OpenRange& range,
-                                           const std::optional<OpenRange>& r2,
-                                           std::optional<double> tolerance) {
-  const ohmpair::DividerOptions options = DividerOptionsOf(
-      series, total, best, std::move(values), std::move(exclude), range, r2, tolerance);
-  if (!py::isinstance<py::str>(vout) && !py::isinstance<py::str>(vref)) {
-    return ohmpair::feedback(vout.cast<double>(), vref.cast<double>(), options);
+                                           const py::object& series, const py::object& total,
+                                           const py::object& best, const py::object& values,
+                                           const py::object& exclude, const py::object& range,
+                                           const py::object& r2, const py::object& tolerance) {
+  const ohmpair::DividerOptions options =
+      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance);
+  if (IsNumber(vout) && IsNumber(vref)) {
+    return Compute([=, out = Number(vout), ref = Number(vref)] {
+      return ohmpair::feedback(out, ref, options);
+    });
   }
-  return ohmpair::feedback(VoltageText(vout), VoltageText(vref), options);
+  return Compute([=, out = VoltageText(vout, "vout"), ref = VoltageText(vref, "vref")] {
+    return ohmpair::feedback(out, ref, options);
+  });
 }
 
 py::tuple PairTuple(const ohmpair::Pair& p) {
   return py::make_tuple(p.first_ohms, p.second_ohms, p.total_ohms, p.error_ohms, p.error_percent);
-}
-
-// A caller's own values have no default; a series name defaults to E48,
-// as in ohmpair-list. help() shows every overload's signature, the text
-// once.
-template <typename Target>
-void DefinePairs(py::module_& m, const char* doc) {
-  m.def("pairs", py::overload_cast<Target, std::string_view, bool, bool>(&ohmpair::pairs),
-        py::arg("target"), py::arg("series") = "E48", py::arg("parallel") = false,
-        py::arg("ordered") = true, doc);
-  m.def("pairs", py::overload_cast<Target, const std::vector<double>&, bool, bool>(&ohmpair::pairs),
-        py::arg("target"), py::arg("series"), py::arg("parallel") = false,
-        py::arg("ordered") = true);
 }
 
 }  // namespace
@@ -139,124 +495,111 @@ void DefinePairs(py::module_& m, const char* doc) {
 PYBIND11_MODULE(ohmpair, m) {
   m.doc() =
       "Standard resistor values for a target: the pairs of preferred values the ohmpair\n"
-      "calculator lists, in series or in parallel, with the figures ohmpair-list prints.";
+      "calculator lists, in series or in parallel, with the figures ohmpair-list prints;\n"
+      "the best networks of one to four resistors; divider and feedback pairs.\n"
+      "Wherever a number goes, a text in ohmpair-list's notation does too ('4k7',\n"
+      "'10..1M', '3.3V', '800mV', '1%', '1/3'). The rows are values: they compare,\n"
+      "hash, unpack and turn into dicts (_asdict()) as named tuples do.";
   m.attr("__version__") = OHMPAIR_VERSION;
   m.attr("lowest_target") = ohmpair::lowest_target;
   m.attr("highest_target") = ohmpair::highest_target;
+  mainThread =
+      py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
 
-  py::class_<ohmpair::Pair>(m, "Pair",
-                            "One row of a result page: the doubles of ohmpair-list's CSV columns.")
-      .def_readonly("first_ohms", &ohmpair::Pair::first_ohms)
+  py::class_<ohmpair::Pair> pair(
+      m, "Pair", "One row of a result page: the doubles of ohmpair-list's CSV columns.");
+  pair.def_readonly("first_ohms", &ohmpair::Pair::first_ohms)
       .def_readonly("second_ohms", &ohmpair::Pair::second_ohms,
                     "0 in a row that is a single value on its own")
       .def_readonly("total_ohms", &ohmpair::Pair::total_ohms)
       .def_readonly("error_ohms", &ohmpair::Pair::error_ohms, "target minus total")
       .def_readonly("error_percent", &ohmpair::Pair::error_percent)
-      .def("__repr__", [](const py::object& p) { return PairRepr(p); })
-      .def("__eq__", [](const ohmpair::Pair& a,
-                        const ohmpair::Pair& b) { return PairTuple(a).equal(PairTuple(b)); })
       .def("astuple", &PairTuple,
            "(first_ohms, second_ohms, total_ohms, error_ohms, error_percent)");
+  RowValue(pair, {"first_ohms", "second_ohms", "total_ohms", "error_ohms", "error_percent"});
 
   m.def("series_names", &ohmpair::series_names, "The series names pairs() and series() accept.");
-  m.def("series", py::overload_cast<std::string_view>(&ohmpair::series), py::arg("name"),
-        "One decade of the named series (\"E12\" or \"e12\"), from 1 to below 10 ohms.");
-  m.def("series", py::overload_cast<const std::vector<double>&>(&ohmpair::series),
-        py::arg("values"),
-        "A list of your own values as the series the search walks: one decade, ascending,\n"
-        "each value once (4.7, 47 and 4700 are one entry; at most three significant digits).");
+  m.def("series", &Series, py::arg("name") = py::none(), py::arg("mantissas") = py::none(),
+        "One decade of the named series (\"E12\" or \"e12\"), from 1 to below 10 ohms; or\n"
+        "your own mantissas (a list, or a text such as '4k7,10k') as the series the pair\n"
+        "search walks: one decade, ascending, each value once (4.7, 47 and 4700 are one\n"
+        "entry; at most three significant digits).");
   m.def("read_target", &ohmpair::read_target, py::arg("text"),
         "A target as ohmpair-list reads it (\"4700\", \"4k7\", \"4.7k\", \"2M2\", \"470R\").");
 
-  const char* pairsDoc =
-      "The calculator's pairs for target (a number, or a text such as \"4k7\"), over a\n"
-      "series named like \"E12\" or a list of your own values; in parallel or in series;\n"
-      "ordered by error, or in the order the search found them.";
-  DefinePairs<double>(m, pairsDoc);
-  DefinePairs<std::string_view>(m, "");
+  m.def("pairs", &Pairs, py::arg("target"), py::arg("series") = "E48", py::arg("parallel") = false,
+        py::arg("ordered") = true, py::arg("mantissas") = py::none(),
+        "The calculator's pairs for target (a number, or a text such as \"4k7\"), over a\n"
+        "series named like \"E12\" or your own mantissas (as series() takes them; a list\n"
+        "in place of series is read so too); in parallel or in series; ordered by error,\n"
+        "or in the order the search found them.");
 
   m.attr("lowest_network_target") = ohmpair::lowest_network_target;
   m.attr("highest_network_target") = ohmpair::highest_network_target;
 
-  py::class_<ohmpair::NetworkRow>(m, "NetworkRow",
-                                  "One network, with the columns of ohmpair-list's CSV.")
+  py::class_<ohmpair::NetworkRow> network(m, "NetworkRow",
+                                          "One network, with the columns of ohmpair-list's CSV.");
+  network
       .def_readonly("network", &ohmpair::NetworkRow::network,
                     "the network as text in ohms: \"1000 + (2200 || 4700)\"")
       .def_readonly("values", &ohmpair::NetworkRow::values, "the values in text order")
       .def_readonly("resistors", &ohmpair::NetworkRow::resistors)
       .def_readonly("total_ohms", &ohmpair::NetworkRow::total_ohms)
       .def_readonly("error_ohms", &ohmpair::NetworkRow::error_ohms, "target minus total")
-      .def_readonly("error_percent", &ohmpair::NetworkRow::error_percent)
-      .def("__repr__", [](const py::object& row) {
-        return RowRepr(
-            row, "NetworkRow",
-            {"network", "values", "resistors", "total_ohms", "error_ohms", "error_percent"});
-      });
+      .def_readonly("error_percent", &ohmpair::NetworkRow::error_percent);
+  RowValue(network,
+           {"network", "values", "resistors", "total_ohms", "error_ohms", "error_percent"});
 
-  const char* networksDoc =
-      "The best networks of 1 to `resistors` (at most 4) parts for target (a number, or a\n"
-      "text such as \"4k7\"; 0.1 ohm to 1 Gohm), best first by |error|, then fewer parts.\n"
-      "The parts: a series or union (\"E96+E24\"), or your own `values` in its place,\n"
-      "less `exclude`, within `range` (ohms; an end of None keeps the default, 1 or 1e7).\n"
-      "only=\"series\" or \"parallel\" keeps networks of that join alone.";
-  const auto networkArgs = [&](auto function, const char* doc) {
-    m.def("networks", function, py::arg("target"), py::arg("resistors") = 2, py::arg("best") = 10,
-          py::arg("series") = "E48", py::arg("values") = py::none(),
-          py::arg("exclude") = py::tuple(), py::arg("range") = OpenRange{1.0, 1e7},
-          py::arg("only") = py::none(), doc);
-  };
-  networkArgs(&Networks<double>, networksDoc);
-  networkArgs(&Networks<std::string_view>, "");
-  networkArgs(&Networks<const std::vector<double>&>,
-              "A list of targets (numbers) gives a list of rows each, the solver's tables built "
-              "once.");
+  m.def("networks", &Networks, py::arg("target"), py::arg("resistors") = 2, py::arg("best") = 10,
+        py::arg("series") = "E48", py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
+        py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("only") = py::none(),
+        "The best networks of 1 to `resistors` (at most 4) parts for target (a number, or a\n"
+        "text such as \"4k7\"; 0.1 ohm to 1 Gohm), best first by |error|, then fewer parts.\n"
+        "A list of targets gives a list of rows each. The parts: a series or union\n"
+        "(\"E96+E24\"), or your own `values` in ohms in its place, less `exclude`, within\n"
+        "`range` ((min, max) in ohms, an end of None keeping the default, 1 or 1e7; or a\n"
+        "text such as \"10..1M\"). only=\"series\" or \"parallel\" keeps networks of that join\n"
+        "alone. The tables of the last few part sets stay built between calls.");
 
-  py::class_<ohmpair::DividerRow>(
-      m, "DividerRow", "One divider pair, R1 on top, R2 at the bottom; ratio R2/(R1+R2).")
-      .def_readonly("r1_ohms", &ohmpair::DividerRow::r1_ohms)
+  py::class_<ohmpair::DividerRow> divider(
+      m, "DividerRow", "One divider pair, R1 on top, R2 at the bottom; ratio R2/(R1+R2).");
+  divider.def_readonly("r1_ohms", &ohmpair::DividerRow::r1_ohms)
       .def_readonly("r2_ohms", &ohmpair::DividerRow::r2_ohms)
       .def_readonly("actual_ratio", &ohmpair::DividerRow::actual_ratio)
       .def_readonly("error", &ohmpair::DividerRow::error, "wanted minus actual ratio")
       .def_readonly("error_percent", &ohmpair::DividerRow::error_percent)
       .def_readonly("min_ratio", &ohmpair::DividerRow::min_ratio,
                     "R2 at its low end and R1 at its high end")
-      .def_readonly("max_ratio", &ohmpair::DividerRow::max_ratio)
-      .def("__repr__", [](const py::object& row) {
-        return RowRepr(row, "DividerRow",
-                       {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-                        "max_ratio"});
-      });
-  py::class_<ohmpair::FeedbackRow, ohmpair::DividerRow>(
-      m, "FeedbackRow", "A divider pair for a regulator's feedback, with its output voltages.")
-      .def_readonly("vout", &ohmpair::FeedbackRow::vout)
+      .def_readonly("max_ratio", &ohmpair::DividerRow::max_ratio);
+  RowValue(divider, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
+                     "max_ratio"});
+  py::class_<ohmpair::FeedbackRow, ohmpair::DividerRow> feedback(
+      m, "FeedbackRow", "A divider pair for a regulator's feedback, with its output voltages.");
+  feedback.def_readonly("vout", &ohmpair::FeedbackRow::vout)
       .def_readonly("actual_vout", &ohmpair::FeedbackRow::actual_vout)
       .def_readonly("min_vout", &ohmpair::FeedbackRow::min_vout)
-      .def_readonly("max_vout", &ohmpair::FeedbackRow::max_vout)
-      .def("__repr__", [](const py::object& row) {
-        return RowRepr(row, "FeedbackRow",
-                       {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-                        "max_ratio", "vout", "actual_vout", "min_vout", "max_vout"});
-      });
+      .def_readonly("max_vout", &ohmpair::FeedbackRow::max_vout);
+  RowValue(feedback, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
+                      "max_ratio", "vout", "actual_vout", "min_vout", "max_vout"});
 
   // divider() and feedback() take the same keywords after their goal.
   const auto dividerArgs = [](auto... leading) {
     return std::make_tuple(leading..., py::arg("series") = "E96",
-                           py::arg("total") = OpenRange{1e3, 1e6}, py::arg("best") = 10,
+                           py::arg("total") = py::make_tuple(1e3, 1e6), py::arg("best") = 10,
                            py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
-                           py::arg("range") = OpenRange{1.0, 1e7}, py::arg("r2") = py::none(),
+                           py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("r2") = py::none(),
                            py::arg("tolerance") = py::none());
   };
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
   };
-  define("divider", &Divider<double>, dividerArgs(py::arg("ratio")),
+  define("divider", &Divider, dividerArgs(py::arg("ratio")),
          "The best divider pairs for ratio (R2/(R1+R2), between 0 and 1; a number or a text\n"
          "such as \"1/3\"), best first by |error|, then the smaller R1 + R2; an empty list\n"
          "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
-         "max) in ohms, an end of None setting no limit.\n"
-         "tolerance in percent, for min_ratio and max_ratio: by default the series' IEC\n"
-         "tolerance; needed with your own values. The parts as for networks().");
-  define("divider", &Divider<std::string_view>, dividerArgs(py::arg("ratio")), "");
+         "max) in ohms, an end of None setting no limit, or a text such as \"10k..\".\n"
+         "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
+         "series' IEC tolerance; needed with your own values. The parts as for networks().");
   define("feedback", &Feedback, dividerArgs(py::arg("vout"), py::arg("vref")),
          "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
          "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"

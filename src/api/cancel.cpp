@@ -1,0 +1,28 @@
+// CancelScope and the check against its flag: a thread-local pointer, so
+// threads cancel their own calls only and a call without a scope pays one
+// load.
+#include "api/cancel.h"
+
+#include "ohmpair/solver.h"
+
+namespace ohmpair {
+
+namespace {
+
+thread_local const std::atomic<bool>* scopeFlag = nullptr;
+
+}  // namespace
+
+CancelScope::CancelScope(const std::atomic<bool>& flag) : outer_(scopeFlag) { scopeFlag = &flag; }
+
+CancelScope::~CancelScope() { scopeFlag = outer_; }
+
+namespace api {
+
+void ThrowIfCancelled() {
+  if (scopeFlag != nullptr && scopeFlag->load(std::memory_order_relaxed)) throw Cancelled();
+}
+
+}  // namespace api
+
+}  // namespace ohmpair

@@ -1,0 +1,11 @@
+// The check the library's long calls make between their steps, against the
+// flag of the calling thread's CancelScope.
+#pragma once
+
+namespace ohmpair::api {
+
+// Throws Cancelled when the thread's innermost CancelScope's flag is set;
+// without a scope, never.
+void ThrowIfCancelled();
+
+}  // namespace ohmpair::api
