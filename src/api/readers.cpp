@@ -6,8 +6,8 @@
 #include "ohmpair/solver.h"
 #include "values/divider_text.h"
 #include "values/part_value_text.h"
-#include "values/target_text.h"
 #include "values/parts.h"
+#include "values/target_text.h"
 
 namespace ohmpair {
 
