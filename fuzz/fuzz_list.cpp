@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "list/argument_parser.h"
 #include "list/list_input.h"
 #include "list/list_options.h"
 #include "list/list_output.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "list/argument_parser.h"
+
 namespace ohmpair {
 namespace {
 

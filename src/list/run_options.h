@@ -1,0 +1,65 @@
+// What one run of ohmpair-list was asked for: the record the argument
+// parser fills and the listers and writers read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "search/search_record.h"
+#include "values/more_series.h"
+#include "values/parts.h"
+
+namespace ohmpair {
+
+enum class ListFormat : int16_t { Text, Csv, Json };
+
+// What a run lists: the pairs the calculator's walk visits (the default),
+// the best networks of one to four resistors (--best, --resistors,
+// --series-only), or the best divider pairs for a ratio or a regulator's
+// output voltage (--divider, --vout, --vref).
+enum class ListKind : int16_t { Pairs, Networks, Divider };
+
+// More threads than this would only wait on each other.
+inline constexpr int kMostJobs = 256;
+
+// The networks and divider pairs answer this many when --best is not given.
+inline constexpr int kDefaultBest = 10;
+inline constexpr int kMostBest = 100000;
+
+struct ListOptions {
+  SeriesName Series = SeriesName::E48;  // --class 2, the calculator's default
+  Connection Mode = Connection::Series;
+  bool Sorted = true;
+  ListFormat Format = ListFormat::Text;
+  bool Help = false;
+  bool Version = false;
+  // Threads listing targets from stdin; 0 leaves it to the program.
+  int Jobs = 0;
+  // The targets given as arguments; none means one per line on stdin. In
+  // divider mode these are ratios, or output voltages with --vref.
+  std::vector<double> Targets;
+
+  ListKind Kind = ListKind::Pairs;
+  // --series as given: one series, or a union (E96+E24) in the exact modes.
+  SeriesUnion SeriesSet{SeriesName::E48};
+  bool SeriesGiven = false;  // by --series or --class
+  // The class of a --class that no later --series overrode: its tolerance
+  // is the divider's default.
+  std::optional<int16_t> ToleranceClass;
+  std::optional<int> Best;        // --best K
+  std::optional<int> Resistors;   // --resistors N
+  bool SeriesOnly = false;        // --series-only
+  std::string ValuesFile;         // --values FILE
+  std::vector<double> Exclude;    // --exclude V[,V...]
+  std::optional<OhmRange> Range;  // --range MIN..MAX (open ends keep 1 ohm, 10 Mohm)
+  // Divider mode.
+  bool DividerStdin = false;        // --divider -: ratios on standard input
+  std::optional<double> Vref;       // --vref V
+  std::optional<OhmRange> Total;    // --total MIN..MAX (open ends: no limit)
+  std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
+  std::optional<double> Tolerance;  // --tolerance PCT, as a fraction
+};
+
+}  // namespace ohmpair
