@@ -55,17 +55,17 @@ enum class OptionGroup : int16_t { Every, Exact, Networks, Dividers };
 struct OptionEntry {
   ListOption Id;
   std::string_view Long;  // without the "--"
-  char Short;             // '\0' for a long-only option
-  ValueKind Kind;
+  char Short = '\0';      // none: a long-only option
+  ValueKind Kind = ValueKind::None;
   // The value's name in --help (N, FMT); empty for a flag.
-  std::string_view ValueName;
+  std::string_view ValueName = {};
   // What "needs a value: ..." tells; for a Choice it is the choices joined.
-  std::string_view Hint;
+  std::string_view Hint = {};
   // Every word the option takes (Choice), or none.
-  std::span<const std::string_view> Choices;
+  std::span<const std::string_view> Choices = {};
   // Further words a shell offers though the option takes others too.
-  std::span<const std::string_view> Suggestions;
-  OptionGroup Group;
+  std::span<const std::string_view> Suggestions = {};
+  OptionGroup Group = OptionGroup::Every;
   // The option's lines in --help, after its name column, split by '\n'.
   std::string_view Help;
 };
