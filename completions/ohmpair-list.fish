@@ -2,10 +2,11 @@
 
 complete -c ohmpair-list -f
 complete -c ohmpair-list -s c -l class -x -a '1\t"0.1 % (E96)" 2\t"1 % (E48)" 3\t"5 % (E12)"' -d 'Tolerance class'
-complete -c ohmpair-list -s s -l series -x -a 'E3 E6 E12 E24 E48 E96 E192 E96+E24' -d 'Preferred-value series or a union'
+complete -c ohmpair-list -s s -l series -x -a 'E3 E6 E12 E24 E48 E96 E192 E96+E24 E48+E24' -d 'Preferred-value series or a union'
 complete -c ohmpair-list -s p -l parallel -d 'Pairs in parallel; with networks, all-parallel only'
 complete -c ohmpair-list -s u -l unsorted -d 'Keep the order the search found the pairs in'
 complete -c ohmpair-list -s f -l format -x -a 'text csv json' -d 'Output format'
+complete -c ohmpair-list -s j -l jobs -x -d 'Threads for the targets on standard input'
 complete -c ohmpair-list -s h -l help -d 'Show the usage'
 complete -c ohmpair-list -s V -l version -d 'Show the version'
 complete -c ohmpair-list -s b -l best -x -d 'How many networks or divider pairs'

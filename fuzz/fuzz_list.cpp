@@ -25,8 +25,9 @@
 #include <utility>
 #include <vector>
 
+#include "list/argument_parser.h"
 #include "list/list_input.h"
-#include "list/list_options.h"
+#include "list/run_options.h"
 #include "list/list_output.h"
 #include "list/shortest_number.h"
 #include "values/quoted_text.h"

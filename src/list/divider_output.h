@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "list/list_options.h"
+#include "list/run_options.h"
 #include "solver/divider.h"
 
 namespace ohmpair {

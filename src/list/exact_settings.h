@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "list/list_options.h"
+#include "list/run_options.h"
 #include "solver/divider.h"
 #include "solver/network_solver.h"
 #include "values/parsed.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "list/list_options.h"
+#include "list/run_options.h"
 #include "values/parsed.h"
 
 namespace ohmpair {

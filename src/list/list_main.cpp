@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "list/list_options.h"
+#include "list/argument_parser.h"
+#include "list/list_input.h"
 #include "list/list_output.h"
+#include "list/list_usage.h"
 #include "list/mode_lister.h"
 #include "list/parallel_list.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/result_line.h"
-#include "list/list_options.h"
+#include "list/run_options.h"
 #include "list/shortest_number.h"
 #include "search/search_record.h"
 #include "values/more_series.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "list/list_options.h"
+#include "list/run_options.h"
 #include "list/list_output.h"
 #include "list/target_lister.h"
 

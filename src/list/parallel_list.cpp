@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "list/list_input.h"
-#include "list/list_options.h"
+#include "list/run_options.h"
 #include "values/target_text.h"
 
 namespace ohmpair {

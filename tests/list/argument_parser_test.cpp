@@ -1,10 +1,12 @@
-#include "list/list_options.h"
+#include "list/argument_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "list/argument_parser.h"
 
 namespace ohmpair {
 namespace {

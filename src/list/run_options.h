@@ -1,9 +1,10 @@
+// What one run of ohmpair-list was asked for: the record the argument
+// parser fills and the listers and writers read.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "search/search_record.h"
@@ -23,6 +24,10 @@ enum class ListKind : int16_t { Pairs, Networks, Divider };
 
 // More threads than this would only wait on each other.
 inline constexpr int kMostJobs = 256;
+
+// The networks and divider pairs answer this many when --best is not given.
+inline constexpr int kDefaultBest = 10;
+inline constexpr int kMostBest = 100000;
 
 struct ListOptions {
   SeriesName Series = SeriesName::E48;  // --class 2, the calculator's default
@@ -57,23 +62,5 @@ struct ListOptions {
   std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
   std::optional<double> Tolerance;  // --tolerance PCT, as a fraction
 };
-
-// The networks and divider pairs answer this many when --best is not given.
-inline constexpr int kDefaultBest = 10;
-inline constexpr int kMostBest = 100000;
-
-struct ListParse {
-  ListOptions options;
-  std::string error;  // empty when the arguments were good
-};
-
-// Reads ohmpair-list's arguments (without the program name). Options and
-// targets may come in any order; the later of --class and --series wins.
-// Which mode a run is in follows from all its options, so the targets are
-// read once the options are known, and an error among them or the options
-// is reported for the argument that comes first.
-ListParse ParseListArguments(const std::vector<std::string_view>& args);
-
-std::string_view ListUsage();
 
 }  // namespace ohmpair
