@@ -11,10 +11,10 @@
 
 #include "list/goal_reading.h"
 #include "list/option_table.h"
-#include "values/divider_text.h"
-#include "values/part_value_text.h"
 #include "solver/network.h"
 #include "values/ascii.h"
+#include "values/divider_text.h"
+#include "values/part_value_text.h"
 #include "values/quoted_text.h"
 
 namespace ohmpair {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "list/run_options.h"
 #include "list/list_output.h"
+#include "list/run_options.h"
 #include "list/target_lister.h"
 
 namespace ohmpair {
