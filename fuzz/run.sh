@@ -30,7 +30,9 @@ fi
 mkdir -p "$build"
 (
   flock 9
+  # Debug information, for the lines of a crash's stack.
   cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DOHMPAIR_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DOHMPAIR_BUILD_TESTS=OFF -DOHMPAIR_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" --target "fuzz_$target"
 ) 9>"$build/.build-lock"
