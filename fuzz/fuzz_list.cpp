@@ -27,9 +27,9 @@
 
 #include "list/argument_parser.h"
 #include "list/list_input.h"
-#include "list/list_output.h"
 #include "list/run_options.h"
-#include "list/shortest_number.h"
+#include "report/list_output.h"
+#include "report/shortest_number.h"
 #include "values/quoted_text.h"
 #include "values/target_text.h"
 

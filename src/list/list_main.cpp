@@ -12,10 +12,10 @@
 
 #include "list/argument_parser.h"
 #include "list/list_input.h"
-#include "list/list_output.h"
 #include "list/list_usage.h"
 #include "list/mode_lister.h"
 #include "list/parallel_list.h"
+#include "report/list_output.h"
 
 #ifndef OHMPAIR_VERSION
 #define OHMPAIR_VERSION "unknown"

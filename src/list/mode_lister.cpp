@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "list/divider_output.h"
 #include "list/exact_settings.h"
 #include "list/goal_reading.h"
-#include "list/network_output.h"
+#include "report/divider_output.h"
+#include "report/network_output.h"
 #include "values/rkm_text.h"
 
 namespace ohmpair {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "list/list_output.h"
 #include "list/run_options.h"
 #include "list/target_lister.h"
+#include "report/list_output.h"
 
 namespace ohmpair {
 

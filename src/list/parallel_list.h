@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "list/list_output.h"
 #include "list/target_lister.h"
+#include "report/list_output.h"
 #include "values/preferred_tables.h"
 
 namespace ohmpair {
