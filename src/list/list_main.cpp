@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
   settings.Excluded = options.Exclude;
   settings.Headers =
       options.Format == ListFormat::Text && (fromStdin || options.Targets.size() > 1);
+  settings.ColumnNames = isatty(STDOUT_FILENO) != 0;
 
   try {
     std::unique_ptr<ModeLister> lister;

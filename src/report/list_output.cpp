@@ -49,6 +49,7 @@ ListWriter::ListWriter(const ListSettings& settings, const PreferredTables& tabl
       rows_(static_cast<std::size_t>(kMatchCapacity) * std::max(kCsvRowRoom, kJsonRowRoom)) {}
 
 void ListWriter::Begin(std::string& out) {
+  if (settings_.Format == ListFormat::Text && settings_.ColumnNames) out.append(kTextColumnNames);
   if (settings_.Format == ListFormat::Csv) out.append(kCsvHeader);
   if (settings_.Format == ListFormat::Json) out.append("[");
 }

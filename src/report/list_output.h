@@ -29,6 +29,9 @@ struct ListSettings {
   // either, the list is the calculator's, row for row.
   std::optional<OhmRange> Parts;
   std::vector<double> Excluded;
+  // Text only: a first line naming the columns, for a person reading a
+  // terminal; output for programs keeps the result page's lines alone.
+  bool ColumnNames = false;
 };
 
 // What a listing works in: the loaded tables and one search's record,
@@ -37,6 +40,11 @@ struct ListState {
   PreferredTables Tables;
   SearchRecord Search;
 };
+
+// The text list's columns, named as the calculator's result page names
+// them and set flush with the right end of each field.
+inline constexpr std::string_view kTextColumnNames =
+    "        R1         R2      Total   Error   %Error\n";
 
 inline constexpr std::string_view kCsvHeader =
     "target,first_ohms,second_ohms,total_ohms,error_ohms,error_percent\n";

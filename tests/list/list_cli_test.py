@@ -221,6 +221,40 @@ def check_failed_writes(binary):
               '%r >/dev/full: exit %d, stderr %r' % (args, result.returncode, result.stderr))
 
 
+def on_terminal(binary, args):
+    """What the program writes when its standard output is a terminal."""
+    import pty
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(binary, [binary] + args)
+    out = b''
+    while True:
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        out += chunk
+    os.waitpid(pid, 0)
+    return out.replace(b'\r\n', b'\n')
+
+
+def check_column_names(binary):
+    """On a terminal the pair list starts with a line naming its columns;
+    piped it is the result page's lines alone, and other modes and formats
+    gain nothing."""
+    names = b'        R1         R2      Total   Error   %Error\n'
+    for args in (['-c3', '4700'], ['-p', '4k7', '10k']):
+        piped = run(binary, args).stdout
+        check(on_terminal(binary, args) == names + piped,
+              '%s on a terminal: no column line before the piped output' % args)
+        check(not piped.startswith(names), '%s piped: column line' % args)
+    for args in (['-f', 'csv', '4700'], ['-n', '2', '4700']):
+        check(on_terminal(binary, args) == run(binary, args).stdout,
+              '%s on a terminal differs from piped' % args)
+
+
 def check_exit_statuses(binary, version):
     for args, stdin in [(['abc'], ''), (['4700', '4m7'], ''), (['--series', 'E5', '100'], ''),
                         (['-f', 'xml', '100'], ''), (['-c'], ''), ([], ''),
@@ -250,6 +284,7 @@ def main():
     check_notation(binary)
     check_stdin(binary)
     check_exit_statuses(binary, version)
+    check_column_names(binary)
     check_hostile_input(binary)
     check_streaming(binary)
     check_failed_writes(binary)

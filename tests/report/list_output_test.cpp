@@ -118,6 +118,44 @@ TEST(TextListing, HeadersNameTargetSeriesAndConnectionBeforeEachBlock) {
   EXPECT_EQ(header, "target 2000000 ohms, class 1 (E96), in series\n");
 }
 
+// The names stand flush with the right end of every field they head, in
+// both masks' lines, and come once, before any target's header.
+TEST(TextListing, ColumnNamesHeadTheFieldsOnce) {
+  const auto fieldEnds = [](const std::string& line) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) ends.push_back(i + 1);
+    }
+    return ends;
+  };
+  for (const double target : {99.0, 4700.5, 1999999.0}) {
+    ListSettings settings;
+    settings.Series = SeriesName::E96;
+    settings.Mode = Connection::Parallel;
+    settings.Headers = true;
+    settings.ColumnNames = true;
+    const std::vector<std::string> lines = Lines(List(settings, {target, target}).out);
+    ASSERT_GT(lines.size(), 3U);
+    EXPECT_EQ(lines[0] + "\n", kTextColumnNames);
+    EXPECT_EQ(lines[1].rfind("target ", 0), 0U);
+    const std::vector<std::size_t> heads = fieldEnds(lines[0]);
+    // "%Error" is one word; "R1" and "R2" too: five names, five fields.
+    ASSERT_EQ(heads.size(), 5U);
+    for (std::size_t i = 2; i < lines.size() && !lines[i].empty(); ++i) {
+      // A partner too large for its column is written in the overflow form
+      // (a leading %) and pushes the rest along, as on the result page.
+      if (lines[i].find('%') != std::string::npos) continue;
+      EXPECT_EQ(fieldEnds(lines[i]), heads) << lines[i];
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[0]), 1);
+  }
+  // Off for every format but text.
+  ListSettings csv;
+  csv.Format = ListFormat::Csv;
+  csv.ColumnNames = true;
+  EXPECT_EQ(List(csv, {4700}).out.rfind(kCsvHeader, 0), 0U);
+}
+
 // Every CSV number reads back as exactly the double the result page
 // computes, for every series and both connections, sorted and not.
 TEST(CsvListing, EveryRowHoldsTheResultPageFiguresExactly) {
