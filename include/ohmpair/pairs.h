@@ -29,9 +29,10 @@ inline constexpr double lowest_target = 99.0;
 inline constexpr double highest_target = 2000000.0;
 
 // A target as ohmpair-list reads it: plain ("4700", "4700.5"), RKM ("4k7",
-// "2M2", "4R7") or with a multiplier ("4.7k", "470R"), optionally followed
-// by "ohm", "ohms" or the ohm sign; k/K kilo, M mega, R/r ohms. The value
-// is the double nearest to the decimal written.
+// "2M2", "4R7", "2G2") or with a multiplier ("4.7k", "470R", "1.5G"),
+// optionally followed by "ohm", "ohms" or the ohm sign; k/K kilo, M mega,
+// G giga, R/r ohms. The value is the double nearest to the decimal
+// written.
 // Throws std::invalid_argument with ohmpair-list's message for a text that
 // is no resistance, uses a lower-case m, or lies outside 99 to 2,000,000
 // ohms ("target '4m7': a lower-case m would mean milli (write M for mega,

@@ -147,7 +147,7 @@ std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {}
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
 
 // The same for an output voltage vout from a reference vref (vout > vref >
-// 0), in volts; as text "3.3", "3.3V" or "800mV".
+// 0), in volts; as text "3.3", "3.3V", "3V3" or "800mV".
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options = {});
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
                                   const DividerOptions& options = {});
@@ -156,7 +156,7 @@ std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
 // take text where a number goes. Each throws std::invalid_argument with
 // ohmpair-list's message (without the option's name) for text it refuses.
 
-// A network target, "4k7" or "0.47", within lowest_network_target to
+// A network target, "4k7", "0.47" or "1G", within lowest_network_target to
 // highest_network_target.
 double read_network_target(std::string_view text);
 // A part value of any positive size, as --values and --exclude read one:
@@ -169,7 +169,7 @@ std::vector<double> read_resistances(std::string_view text);
 OhmsInterval read_ohms_range(std::string_view text, OhmsInterval open);
 // "1", "0.5" or "5%", in percent as tolerance_percent takes it.
 double read_tolerance_percent(std::string_view text);
-// A voltage in volts: "3.3", "3.3V" or "800mV".
+// A voltage in volts: "3.3", "3.3V", "3V3" or "800mV".
 double read_voltage(std::string_view text);
 // A ratio: "0.25" or "1/3", strictly between 0 and 1.
 double read_ratio(std::string_view text);

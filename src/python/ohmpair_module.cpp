@@ -603,5 +603,5 @@ PYBIND11_MODULE(ohmpair, m) {
   define("feedback", &Feedback, dividerArgs(py::arg("vout"), py::arg("vref")),
          "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
          "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"
-         "\"3.3V\", \"800mV\"), with the output voltages. Options as for divider().");
+         "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages. Options as for divider().");
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "values/ascii.h"
+
 namespace ohmpair {
 
 namespace {
@@ -49,6 +51,23 @@ Parsed<double> ToleranceInRange(double percent, std::string_view text) {
   return Parsed<double>::Good(percent / 100.0);
 }
 
+// The decimal "3.3" of a voltage in RKM form, "3V3": an optional sign,
+// digits, V for the point, digits, nothing else. Read as that decimal,
+// "3V3" is the same double as "3.3".
+std::optional<std::string> RkmVoltsAsDecimal(std::string_view text) {
+  std::string decimal(text);
+  const std::size_t first = decimal.starts_with('+') || decimal.starts_with('-') ? 1 : 0;
+  const std::size_t letter = decimal.find_first_of("Vv");
+  if (letter == std::string::npos || letter == first || letter + 1 == decimal.size()) {
+    return std::nullopt;
+  }
+  decimal[letter] = '.';
+  for (std::size_t i = first; i < decimal.size(); ++i) {
+    if (i != letter && !IsDigit(decimal[i])) return std::nullopt;
+  }
+  return decimal;
+}
+
 }  // namespace
 
 Parsed<double> ParseRatio(std::string_view text) {
@@ -77,6 +96,8 @@ Parsed<double> CheckRatio(double ratio, std::string_view written) {
 
 Parsed<double> ParseVoltage(std::string_view text) {
   std::string_view number = Trimmed(text);
+  // Before the unit is taken off, so "3V3V" and "3V3mV" stay refused.
+  const std::optional<std::string> rkm = RkmVoltsAsDecimal(number);
   bool milli = false;
   if (number.ends_with('V') || number.ends_with('v')) {
     number.remove_suffix(1);
@@ -87,7 +108,9 @@ Parsed<double> ParseVoltage(std::string_view text) {
     number = Trimmed(number);
   }
   std::optional<double> value;
-  if (milli && number.find_first_of("eE") == std::string_view::npos) {
+  if (rkm) {
+    value = ReadDecimal(*rkm);
+  } else if (milli && number.find_first_of("eE") == std::string_view::npos) {
     // Shifting the decimal point in the text keeps "3.3mV" the double
     // nearest 0.0033, which dividing 3.3 by 1000 would not always be.
     value = ReadDecimal(std::string(number) + "e-3");

@@ -18,8 +18,9 @@ namespace ohmpair {
 Parsed<double> ParseRatio(std::string_view text);
 Parsed<double> CheckRatio(double ratio, std::string_view written);
 
-// A voltage in volts: "3.3", "3.3V", "3.3 v" or in millivolts "800mV"
-// ("mv" too; "MV" is refused rather than read as megavolts). Above 0.
+// A voltage in volts: "3.3", "3.3V", "3.3 v", in RKM form "3V3", "0V8",
+// "1V25", or in millivolts "800mV" ("mv" too; "MV" is refused rather than
+// read as megavolts). Above 0.
 Parsed<double> ParseVoltage(std::string_view text);
 
 // A tolerance in percent, "1", "0.5" or "5%", as a fraction (0.01, 0.005,

@@ -30,6 +30,9 @@ int MultiplierExponent(char c) {
       return 3;
     case 'M':
       return 6;
+    // Upper case only, as M: the SI letter, and a lower-case g means nothing.
+    case 'G':
+      return 9;
     default:
       return -1;
   }

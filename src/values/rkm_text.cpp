@@ -1,4 +1,4 @@
-// Writing resistances for people in RKM form: 4k7, 0R47, 2M2.
+// Writing resistances for people in RKM form: 4k7, 0R47, 2M2, 2G2.
 #include "values/rkm_text.h"
 
 #include <algorithm>
@@ -38,7 +38,10 @@ void AppendRkmText(std::string& out, double ohms) {
 
   char letter = 'R';
   int unitPower = 0;
-  if (ohms >= 1e6) {
+  if (ohms >= 1e9) {
+    letter = 'G';
+    unitPower = 9;
+  } else if (ohms >= 1e6) {
     letter = 'M';
     unitPower = 6;
   } else if (ohms >= 1e3) {

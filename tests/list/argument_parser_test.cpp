@@ -149,8 +149,9 @@ TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgume
   const std::vector<Case> cases = {
       {{"-b", "0", "100"}, "-b must be a whole number from 1 to 100000, not '0'"},
       {{"--resistors=5", "100"}, "--resistors must be 1, 2, 3 or 4, not '5'"},
-      {{"-n", "2", "2G"},
-       "target '2G' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"-n", "2", "2T"},
+       "target '2T' is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)"},
+      {{"-n", "2", "2G"}, "target '2G' is out of range (0.1 to 1000000000 ohms)"},
       {{"-n", "2", "1001M"}, "target '1001M' is out of range (0.1 to 1000000000 ohms)"},
       {{"5k", "--series", "E96+E5"},
        "--series: 'E5' is not a series (E3, E6, E12, E24, E48, E96 or E192)"},

@@ -376,7 +376,7 @@ def check_errors(binary):
           result.stderr.decode().count('\n') == 1, 'no pair: %r' % (result,))
     # Bad lines on stdin are refused by number, the others listed, the same
     # on one thread as on several.
-    lines = '4k7\n5G\n\n# note\n0.01\n100\n'
+    lines = '4k7\n5T\n\n# note\n0.01\n100\n'
     result = run(binary, ['-n', '2', '-f', 'csv', '-j', '1'], lines)
     for args, text in ((['-n', '3', '-f', 'csv'], lines * 20),
                        (['--vref', '0.8', '-f', 'json'], '3.3\n0.5\n5\n12V\n' * 20)):
@@ -385,7 +385,7 @@ def check_errors(binary):
               runs[0].stdout == runs[1].stdout and runs[0].stderr == runs[1].stderr,
               '%s: --jobs 1 and 4 differ' % args)
     check(result.returncode == 1 and
-          result.stderr.decode() == "ohmpair-list: line 2: target '5G' is not a resistance "
+          result.stderr.decode() == "ohmpair-list: line 2: target '5T' is not a resistance "
           "(write it like 4700, 4k7, 4.7k, 2M2 or 470R)\nohmpair-list: line 5: target '0.01' "
           "is out of range (0.1 to 1000000000 ohms)\n" and
           {row['target'] for row in csv.DictReader(io.StringIO(result.stdout.decode()))} ==

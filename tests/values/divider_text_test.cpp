@@ -64,12 +64,23 @@ TEST(DividerText, VoltagesInVoltsOrMillivolts) {
   const Good good[] = {
       {"3.3", 3.3},    {"3.3V", 3.3},     {"3.3 v", 3.3},   {"800mV", 0.8},
       {"800 mv", 0.8}, {"3.3mV", 0.0033}, {"1.2e3mV", 1.2}, {"12", 12},
+      {"3V3", 3.3},    {"0V8", 0.8},      {"1V25", 1.25},   {"12V", 12},
+      {"3v3", 3.3},    {" 2V5 ", 2.5},    {"+5V0", 5},      {"0V6", 0.6},
   };
   const Bad bad[] = {
       {"3.3MV", "'3.3MV' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
       {"V", "'V' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
       {"mV", "'mV' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
       {"3.3VV", "'3.3VV' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"3V3V", "'3V3V' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"3V3mV", "'3V3mV' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"V8", "'V8' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"0m8", "'0m8' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"3V3.0", "'3V3.0' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"1V2e3", "'1V2e3' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"3 V3", "'3 V3' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {"0V0", "voltage '0V0' must be above 0"},
+      {"-3V3", "voltage '-3V3' must be above 0"},
       {"", "'' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
       {"0", "voltage '0' must be above 0"},
       {"-1V", "voltage '-1V' must be above 0"},

@@ -72,6 +72,15 @@ TEST(ResistanceText, ReadsEveryNotationAsTheSameNearestDouble) {
       {"0", 0.0},
       {".5", 0.5},
       {"2M2", 2200000.0},
+      {"1G", 1e9},
+      {"2G2", 2.2e9},
+      {"1.5G", 1.5e9},
+      {"2.2G", 2.2e9},
+      {"4G7", 4.7e9},
+      {"G47", 4.7e8},
+      {"1.23456789G", 1234567890.0},
+      {"2G2ohm", 2.2e9},
+      {"1G \xCE\xA9", 1e9},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.value) << c.text;
 }
@@ -122,7 +131,11 @@ TEST(ResistanceText, RefusesWhatIsNoResistanceAndTellsMilliApart) {
       {"1.2.3", ResistanceProblem::Malformed},
       {" 100", ResistanceProblem::Malformed},
       {"100 ", ResistanceProblem::Malformed},
-      {"4G7", ResistanceProblem::Malformed},
+      {"4T7", ResistanceProblem::Malformed},
+      {"1g", ResistanceProblem::Malformed},
+      {"2g2", ResistanceProblem::Malformed},
+      {"1G2G", ResistanceProblem::Malformed},
+      {"1e3G", ResistanceProblem::Malformed},
       {"0x100", ResistanceProblem::Malformed},
       {"nan", ResistanceProblem::Malformed},
       {"inf", ResistanceProblem::Malformed},

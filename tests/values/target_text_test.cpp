@@ -22,6 +22,7 @@ TEST(TargetNotation, AcceptsEveryNotationInRangeAndNothingOutside) {
       {"4700", 4700.0},    {"4k7", 4700.0},      {"4.7e3", 4700.0},
       {"470R", 470.0},     {"99", 99.0},         {"2M", 2000000.0},
       {"1e3 ohm", 1000.0}, {"4k7\tohm", 4700.0}, {"4700." + std::string(1000000, '0'), 4700.0},
+      {"0.002G", 2e6},
   };
   for (const Case& c : cases) {
     const TargetReading r = ReadTarget(c.text);
@@ -53,6 +54,8 @@ TEST(TargetNotation, RefusesWhatIsNoResistanceAndTellsMilliApart) {
       {"0", TargetProblem::OutOfRange},
       {"99999999999999999999999", TargetProblem::OutOfRange},
       {"2M2", TargetProblem::OutOfRange},
+      {"1G", TargetProblem::OutOfRange},
+      {"1g", TargetProblem::Malformed},
       {"1" + std::string(400, '0'), TargetProblem::OutOfRange},
       {"1e-1", TargetProblem::OutOfRange},
       {"98.99e0", TargetProblem::OutOfRange},
@@ -116,6 +119,20 @@ TEST(TargetNumbers, CheckedAsTheirShortestTextIsRead) {
     EXPECT_EQ(NetworkTargetInRange(odd, text).Error,
               "target '" + text + "' is out of range (0.1 to 1000000000 ohms)");
   }
+}
+
+// Giga reaches the networks' top end and no further, the pairs' not at all.
+TEST(TargetNotation, GigaIsANetworkTargetUpToTheNetworksTopEnd) {
+  for (const char* text : {"1G", "0G5", "0.999999999G", "1.0G", "1G ohm"}) {
+    const Parsed<double> read = ReadNetworkTarget(text);
+    EXPECT_TRUE(read.Ok()) << text << ": " << read.Error;
+  }
+  EXPECT_EQ(ReadNetworkTarget("2G2").Error,
+            "target '2G2' is out of range (0.1 to 1000000000 ohms)");
+  EXPECT_EQ(ReadNetworkTarget("1.000000001G").Error,
+            "target '1.000000001G' is out of range (0.1 to 1000000000 ohms)");
+  EXPECT_EQ(TargetProblemText("1G", ReadTarget("1G").Problem),
+            "target '1G' is out of range (99 to 2000000 ohms)");
 }
 
 }  // namespace
