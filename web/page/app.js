@@ -364,16 +364,26 @@ function showAnswers(view, s, response) {
 function solve() {
   page.pending = false;
   const view = page.view;
-  const s = page.state[view];
+  const t0 = performance.now();
+  const ok = answer(view, page.state[view]);
+  page.updates++;
+  page.timing = { view, ms: performance.now() - t0, ...page.timing };
+  if (page.firstAnswerMs === null && ok) page.firstAnswerMs = performance.now();
+  document.body.dataset.updates = String(page.updates);
+}
+
+// Solves and shows one view's question; true when it showed answers.
+function answer(view, s) {
   clearMessages(view);
+  page.timing = {};
   const goal = view === 'divider' && s.kind === 'regulator' ? 'vout' : kViews[view].goal;
   if (s[goal].trim() === '') {
     noAnswer(view, 'empty', `Type a ${goal === 'target' ? 'target' : goal} to see answers.`);
-    return;
+    return false;
   }
   if (s.source === 'stock' && page.stock.trim() === '') {
     showError(view, 'values', 'My stock is empty: paste or open a list of values below.');
-    return;
+    return false;
   }
   const t0 = performance.now();
   let response;
@@ -385,11 +395,8 @@ function solve() {
   const t1 = performance.now();
   if (response.ok) showAnswers(view, s, response);
   else showError(view, response.field, response.message);
-  const t2 = performance.now();
-  page.updates++;
-  page.timing = { view, solveMs: t1 - t0, renderMs: t2 - t1 };
-  if (page.firstAnswerMs === null && response.ok) page.firstAnswerMs = t2;
-  document.body.dataset.updates = String(page.updates);
+  page.timing = { solveMs: t1 - t0, renderMs: performance.now() - t1 };
+  return response.ok;
 }
 
 // One solve per frame whatever the typing speed; the answers are marked as
