@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "list/list_output.h"
 #include "order/match_sort.h"
+#include "report/list_output.h"
 #include "search/pair_search.h"
 #include "search/search_record.h"
 #include "values/more_series.h"

@@ -27,8 +27,8 @@
 
 #include "list/list_input.h"
 #include "list/list_options.h"
-#include "list/list_output.h"
-#include "list/shortest_number.h"
+#include "report/list_output.h"
+#include "report/shortest_number.h"
 #include "values/quoted_text.h"
 
 namespace {

@@ -1,9 +1,8 @@
 #include "list/exact_settings.h"
 
-#include <cmath>
 #include <utility>
 
-#include "solver/network.h"
+#include "report/parts_text.h"
 
 namespace ohmpair {
 
@@ -74,15 +73,9 @@ DividerGoal DividerGoalOf(const ListOptions& options, double input) {
 }
 
 std::string PartsDescription(const ListOptions& options, std::size_t excluded) {
-  const OhmRange range = options.Range.value_or(kDefaultPartRange);
-  std::string text =
-      options.ValuesFile.empty() ? SeriesUnionText(ExactSeries(options)) : options.ValuesFile;
-  text += ", ";
-  text += RkmText(range.Min);
-  text += " to ";
-  text += std::isfinite(range.Max) ? RkmText(range.Max) : std::string("any");
-  if (excluded > 0) text += " less " + std::to_string(excluded) + " excluded";
-  return text;
+  return PartsText(
+      options.ValuesFile.empty() ? SeriesUnionText(ExactSeries(options)) : options.ValuesFile,
+      options.Range.value_or(kDefaultPartRange), excluded);
 }
 
 }  // namespace ohmpair

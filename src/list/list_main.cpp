@@ -12,9 +12,9 @@
 
 #include "list/list_input.h"
 #include "list/list_options.h"
-#include "list/list_output.h"
 #include "list/mode_lister.h"
 #include "list/parallel_list.h"
+#include "report/list_output.h"
 
 #ifndef OHMPAIR_VERSION
 #define OHMPAIR_VERSION "unknown"

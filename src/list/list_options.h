@@ -6,13 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "report/list_format.h"
 #include "search/search_record.h"
 #include "values/more_series.h"
 #include "values/parts.h"
 
 namespace ohmpair {
-
-enum class ListFormat : int16_t { Text, Csv, Json };
 
 // What a run lists: the pairs the calculator's walk visits (the default),
 // the best networks of one to four resistors (--best, --resistors,

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "list/divider_output.h"
 #include "list/exact_settings.h"
-#include "list/network_output.h"
+#include "report/divider_output.h"
+#include "report/network_output.h"
 #include "solver/network.h"
 
 namespace ohmpair {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "list/list_options.h"
-#include "list/list_output.h"
 #include "list/parallel_list.h"
+#include "report/list_output.h"
 
 namespace ohmpair {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "list/list_output.h"
+#include "report/list_output.h"
 #include "values/preferred_tables.h"
 
 namespace ohmpair {

@@ -110,7 +110,14 @@ constexpr int kMaxRankedRows = 128;
 // with the lowest key; the empty places hold NaN, and any of these breaks
 // the strictly rising keys checked at the end. Such lists (false returned, index untouched) are the
 // ones where the quicksort's order of equal keys matters.
-__attribute__((target_clones("avx2", "default"))) bool PlaceDistinctKeys(SearchRecord& s) {
+// AVX2 doubles the lanes on x86-64; other targets (WebAssembly among them)
+// know no function clones.
+#if defined(__x86_64__)
+#define OHMPAIR_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define OHMPAIR_AVX2_CLONES
+#endif
+OHMPAIR_AVX2_CLONES bool PlaceDistinctKeys(SearchRecord& s) {
   const int count = s.MatchCount;
   if (count > kMaxRankedRows) return false;
   // Rows are counted sixteen at a time, in two groups of eight lanes, each

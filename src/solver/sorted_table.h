@@ -131,7 +131,11 @@ void SortedTable::ForEachIn(WindowOf windowOf, Centre centre, Take take) const {
   if (v[kPadding - 1] > hi) {
     // The padding ends the table with values above any finite hi.
     static_assert(kPadding == 4);
-    const auto in = [lo, hi](double x) { return static_cast<unsigned>((x >= lo) & (x <= hi)); };
+    // Captured by copy as new names: clang before 16 cannot capture a
+    // structured binding (the web build's emscripten has clang 14).
+    const auto in = [lo = lo, hi = hi](double x) {
+      return static_cast<unsigned>((x >= lo) & (x <= hi));
+    };
     unsigned inside = in(v[0]) | in(v[1]) << 1 | in(v[2]) << 2 | in(v[3]) << 3;
     while (inside != 0) {
       const auto j = static_cast<std::size_t>(std::countr_zero(inside));

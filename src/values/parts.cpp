@@ -214,7 +214,7 @@ Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueR
   if (!file || file.bad()) {
     return Parsed<std::vector<double>>::Bad(path + ": cannot read it");
   }
-  return ReadValuesText(text.view(), path, read);
+  return ReadValuesText(text.str(), path, read);
 }
 
 Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange range,

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "display/result_line.h"
-#include "list/list_options.h"
-#include "list/shortest_number.h"
+#include "report/list_format.h"
+#include "report/shortest_number.h"
 #include "search/search_record.h"
 #include "values/more_series.h"
 #include "values/parts.h"

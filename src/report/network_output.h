@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "list/list_options.h"
+#include "report/list_format.h"
 #include "solver/network_solver.h"
 
 namespace ohmpair {

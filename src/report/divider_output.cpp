@@ -1,9 +1,9 @@
-#include "list/divider_output.h"
+#include "report/divider_output.h"
 
 #include <cmath>
 
-#include "list/shortest_number.h"
-#include "list/text_table.h"
+#include "report/shortest_number.h"
+#include "report/text_table.h"
 #include "solver/network.h"
 
 namespace ohmpair {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "list/list_options.h"
+#include "report/list_format.h"
 #include "solver/divider.h"
 
 namespace ohmpair {

@@ -1,4 +1,4 @@
-#include "list/list_output.h"
+#include "report/list_output.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <span>
 
 #include "display/result_line.h"
-#include "list/shortest_number.h"
 #include "order/match_sort.h"
+#include "report/shortest_number.h"
 #include "search/match_filter.h"
 #include "search/pair_search.h"
 

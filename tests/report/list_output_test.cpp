@@ -1,4 +1,4 @@
-#include "list/list_output.h"
+#include "report/list_output.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "display/result_line.h"
-#include "list/shortest_number.h"
 #include "order/match_sort.h"
+#include "report/shortest_number.h"
 #include "search/pair_search.h"
 #include "support/engine_fixture.h"
 

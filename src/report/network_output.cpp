@@ -1,9 +1,9 @@
-#include "list/network_output.h"
+#include "report/network_output.h"
 
 #include <vector>
 
-#include "list/shortest_number.h"
-#include "list/text_table.h"
+#include "report/shortest_number.h"
+#include "report/text_table.h"
 
 namespace ohmpair {
 

@@ -1,4 +1,4 @@
-#include "list/shortest_number.h"
+#include "report/shortest_number.h"
 
 #include <fmt/format.h>
 

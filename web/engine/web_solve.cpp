@@ -1,0 +1,403 @@
+// Reads a web request as ohmpair-list reads its arguments and answers with
+// the writers ohmpair-list uses, so every byte and message is the same.
+#include "web_solve.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "report/divider_output.h"
+#include "report/list_output.h"
+#include "report/network_output.h"
+#include "report/parts_text.h"
+#include "report/shortest_number.h"
+#include "search/pair_search.h"
+#include "solver/divider.h"
+#include "solver/divider_text.h"
+#include "solver/network.h"
+#include "solver/network_solver.h"
+#include "values/more_series.h"
+#include "values/parts.h"
+#include "values/quoted_text.h"
+#include "values/resistance_text.h"
+
+namespace ohmpair {
+
+namespace {
+
+// A refusal: the field at fault and ohmpair-list's words for it.
+struct Refusal {
+  std::string Field;
+  std::string Message;
+};
+
+// The bundled listings of one answer.
+struct Outputs {
+  std::string Text;
+  std::string Csv;
+  std::string Json;
+};
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          constexpr char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[(c >> 4) & 0xf];
+          out += kHex[c & 0xf];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+// "key": for the objects written here, each after a comma but the first.
+void Key(std::string& out, std::string_view key) {
+  if (out.back() != '{') out += ',';
+  AppendJsonString(out, key);
+  out += ':';
+}
+
+void NumberField(std::string& out, std::string_view key, double value) {
+  Key(out, key);
+  AppendJsonNumber(out, value);
+}
+
+void StringField(std::string& out, std::string_view key, std::string_view value) {
+  Key(out, key);
+  AppendJsonString(out, value);
+}
+
+std::string RefusalJson(const Refusal& refusal) {
+  std::string out = "{\"ok\":false";
+  StringField(out, "field", refusal.Field);
+  StringField(out, "message", refusal.Message);
+  out += '}';
+  return out;
+}
+
+// The answer's envelope; `answers` is the JSON array already written.
+std::string AnswerJson(std::string_view header, const std::string& answers, double tolerance,
+                       const Outputs& outputs) {
+  std::string out = "{\"ok\":true";
+  StringField(out, "header", header);
+  Key(out, "answers");
+  out += answers;
+  NumberField(out, "tolerance", tolerance);
+  StringField(out, "csv", outputs.Csv);
+  StringField(out, "json", outputs.Json);
+  StringField(out, "text", outputs.Text);
+  out += '}';
+  return out;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::string Field(const WebRequest& request, std::string_view name) {
+  const auto found = request.find(std::string(name));
+  return found == request.end() ? std::string() : found->second;
+}
+
+// TODO(list_options.cpp): the readers below are ohmpair-list's, repeated
+// here until they move from list/list_options.cpp to values/; remove them
+// at that merge and call the shared ones (ReadTarget, TargetProblemText,
+// ReadNetworkTarget, ReadPartValue, WholeNumber, ReadVout), and take the
+// option messages from there too.
+ValueReading ReadPartValue(std::string_view text) {
+  const ResistanceReading reading = ReadResistance(text);
+  if (reading.Problem == ResistanceProblem::Milli) {
+    return {std::nullopt,
+            QuotedInput(text) + ": a lower-case m would mean milli (write M for mega, k for kilo)"};
+  }
+  if (reading.Problem != ResistanceProblem::None) return {};
+  return {reading.Value, {}};
+}
+
+// The pairs' target (99 to 2 Mohm) or, with `lowest`/`highest`, a network's.
+Parsed<double> ReadTargetIn(std::string_view text, double lowest, double highest,
+                            std::string_view rangeText) {
+  const ResistanceReading resistance = ReadResistance(text);
+  if (resistance.Problem == ResistanceProblem::Milli) {
+    return Parsed<double>::Bad("target " + QuotedInput(text) +
+                               ": a lower-case m would mean milli (write M for mega, k for kilo)");
+  }
+  if (resistance.Problem != ResistanceProblem::None) {
+    return Parsed<double>::Bad("target " + QuotedInput(text) +
+                               " is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)");
+  }
+  if (!(resistance.Value >= lowest && resistance.Value <= highest)) {
+    return Parsed<double>::Bad("target " + QuotedInput(text) + " is out of range (" +
+                               std::string(rangeText) + ")");
+  }
+  return Parsed<double>::Good(resistance.Value);
+}
+
+std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+// End of the readers to share.
+
+// The parts of a network or divider question, read in ohmpair-list's order
+// of options: --series, --values, --exclude, --range.
+struct PartsQuestion {
+  SeriesUnion Series;
+  bool SeriesGiven = false;
+  std::optional<std::string> Values;  // the file's text
+  std::string ValuesName;
+  std::vector<double> Exclude;
+  std::optional<OhmRange> Range;
+};
+
+std::optional<Refusal> ReadSeries(const std::string& text, PartsQuestion& parts) {
+  if (text.empty()) return std::nullopt;
+  if (text.find('+') == std::string::npos) {
+    const auto series = SeriesFromText(text);
+    if (!series) {
+      return Refusal{"series", "--series must be E3, E6, E12, E24, E48, E96 or E192, not " +
+                                   QuotedInput(text)};
+    }
+    parts.Series = {*series};
+  } else {
+    Parsed<SeriesUnion> set = ParseSeriesUnion(text);
+    if (!set.Ok()) return Refusal{"series", "--series: " + set.Error};
+    parts.Series = std::move(set.Value);
+  }
+  parts.SeriesGiven = true;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ReadPartOptions(const WebRequest& request, PartsQuestion& parts) {
+  const std::string values = Field(request, "values");
+  if (!values.empty()) {
+    parts.Values = values;
+    parts.ValuesName = Field(request, "values_name");
+    if (parts.ValuesName.empty()) parts.ValuesName = "values";
+  }
+  if (const std::string exclude = Field(request, "exclude"); !exclude.empty()) {
+    Parsed<std::vector<double>> list = ParseValueList(exclude, ReadPartValue);
+    if (!list.Ok()) return Refusal{"exclude", "--exclude: " + list.Error};
+    parts.Exclude = std::move(list.Value);
+  }
+  if (const std::string range = Field(request, "range"); !range.empty()) {
+    Parsed<OhmRange> read = ParseOhmRange(range, ReadPartValue, kDefaultPartRange);
+    if (!read.Ok()) return Refusal{"range", "--range: " + read.Error};
+    parts.Range = read.Value;
+  }
+  return std::nullopt;
+}
+
+std::optional<Refusal> SeriesAndValues(const PartsQuestion& parts) {
+  if (parts.Values && parts.SeriesGiven) {
+    return Refusal{"values", "--values replaces --series and --class: give one of them"};
+  }
+  return std::nullopt;
+}
+
+PartChoice ChoiceOf(const PartsQuestion& parts) {
+  PartChoice choice;
+  choice.Series = parts.Series;
+  choice.Range = parts.Range.value_or(kDefaultPartRange);
+  choice.Exclusions = parts.Exclude;
+  return choice;
+}
+
+struct ChosenPartList {
+  std::vector<double> Parts;
+  std::string Description;  // for headers
+};
+
+// The parts, as ohmpair-list's ListParts and PartsDescription make them.
+Parsed<ChosenPartList> ChooseParts(const PartsQuestion& parts) {
+  PartChoice choice = ChoiceOf(parts);
+  if (parts.Values) {
+    Parsed<std::vector<double>> values =
+        ReadValuesText(*parts.Values, parts.ValuesName, ReadPartValue);
+    if (!values.Ok()) return Parsed<ChosenPartList>::Bad(values.Error);
+    choice.Values = std::move(values.Value);
+  }
+  std::vector<double> unmatched;
+  Parsed<std::vector<double>> chosen = ChosenParts(choice, &unmatched);
+  if (!chosen.Ok()) {
+    return Parsed<ChosenPartList>::Bad(parts.Values ? parts.ValuesName + ": " + chosen.Error
+                                                    : chosen.Error);
+  }
+  ChosenPartList list;
+  list.Parts = std::move(chosen.Value);
+  list.Description = PartsText(parts.Values ? parts.ValuesName : SeriesUnionText(parts.Series),
+                               choice.Range, parts.Exclude.size() - unmatched.size());
+  return Parsed<ChosenPartList>::Good(std::move(list));
+}
+
+// The field ChooseParts's refusal belongs to.
+std::string_view PartsField(const PartsQuestion& parts) {
+  if (parts.Values) return "values";
+  if (parts.Range) return "range";
+  return "series";
+}
+
+// --tolerance, as a fraction; nothing when not given.
+std::optional<Refusal> ReadTolerance(const WebRequest& request, std::optional<double>& tolerance) {
+  const std::string text = Field(request, "tolerance");
+  if (text.empty()) return std::nullopt;
+  const Parsed<double> read = ParseTolerancePercent(text);
+  if (!read.Ok()) return Refusal{"tolerance", "--tolerance: " + read.Error};
+  tolerance = read.Value;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ReadBest(const WebRequest& request, int& best) {
+  const std::string text = Field(request, "best");
+  if (text.empty()) return std::nullopt;
+  const std::optional<int> read = WholeNumber(text, 1, 100000);
+  if (!read) {
+    return Refusal{"best", "--best must be a whole number from 1 to 100000, not " +
+                               QuotedInput(text)};
+  }
+  best = *read;
+  return std::nullopt;
+}
+
+constexpr int kDefaultBest = 10;
+
+std::string Networks(const WebRequest& request) {
+  PartsQuestion parts;
+  parts.Series = {SeriesName::E48};
+  SolverOptions settings;
+  settings.MaxResistors = 2;
+  int best = kDefaultBest;
+  std::optional<double> tolerance;
+  if (auto refused = ReadSeries(Field(request, "series"), parts)) return RefusalJson(*refused);
+  if (const std::string text = Field(request, "resistors"); !text.empty()) {
+    const std::optional<int> read = WholeNumber(text, 1, kMaxNetworkResistors);
+    if (!read) {
+      return RefusalJson({"resistors", "--resistors must be 1, 2, 3 or 4, not " + QuotedInput(text)});
+    }
+    settings.MaxResistors = *read;
+  }
+  if (auto refused = ReadBest(request, best)) return RefusalJson(*refused);
+  const std::string only = Field(request, "only");
+  if (only == "series") {
+    settings.Shapes = ShapeFilter::SeriesOnly;
+  } else if (only == "parallel") {
+    settings.Shapes = ShapeFilter::ParallelOnly;
+  } else if (!only.empty() && only != "any") {
+    return RefusalJson({"only", "only must be any, series or parallel, not " + QuotedInput(only)});
+  }
+  if (auto refused = ReadPartOptions(request, parts)) return RefusalJson(*refused);
+  if (auto refused = ReadTolerance(request, tolerance)) return RefusalJson(*refused);
+  if (auto refused = SeriesAndValues(parts)) return RefusalJson(*refused);
+  const Parsed<double> target = ReadTargetIn(Field(request, "target"), 0.1, 1e9,
+                                             "0.1 to 1000000000 ohms");
+  if (!target.Ok()) return RefusalJson({"target", target.Error});
+  const Parsed<ChosenPartList> chosen = ChooseParts(parts);
+  if (!chosen.Ok()) return RefusalJson({std::string(PartsField(parts)), chosen.Error});
+  // The worst case of every part at one end of its tolerance: the series'
+  // IEC tolerance, or the one given (own values have none: no spread).
+  PartChoice choice = ChoiceOf(parts);
+  if (parts.Values) choice.Values = chosen.Value.Parts;
+  const Parsed<double> spread = ChosenTolerance(choice, tolerance);
+  const double partTolerance = spread.Ok() ? spread.Value : 0.0;
+
+  const NetworkSolver solver(chosen.Value.Parts, settings);
+  const std::vector<NetworkAnswer> answers =
+      solver.Solve(target.Value, static_cast<std::size_t>(best));
+  Outputs outputs;
+  for (const auto& [format, out] : {std::pair{ListFormat::Text, &outputs.Text},
+                                    std::pair{ListFormat::Csv, &outputs.Csv},
+                                    std::pair{ListFormat::Json, &outputs.Json}}) {
+    const NetworkWriter writer(solver, {format, static_cast<std::size_t>(best),
+                                        chosen.Value.Description});
+    writer.Begin(*out);
+    writer.Append(*out, target.Value, answers, true);
+    writer.End(*out, true);
+  }
+
+  std::string list = "[";
+  for (const NetworkAnswer& a : answers) {
+    if (list.size() > 1) list += ',';
+    list += '{';
+    StringField(list, "network", NetworkRkmText(a.Net));
+    StringField(list, "network_ohms", NetworkText(a.Net));
+    Key(list, "values");
+    list += '[';
+    const auto values = a.Net.UsedValues();
+    for (std::size_t v = 0; v < values.size(); ++v) {
+      if (v > 0) list += ',';
+      AppendJsonNumber(list, values[v]);
+    }
+    list += ']';
+    NumberField(list, "resistors", a.Net.Resistors());
+    NumberField(list, "total_ohms", a.Total);
+    NumberField(list, "error_ohms", a.Error);
+    NumberField(list, "error_percent", a.ErrorPercent);
+    Network low = a.Net;
+    Network high = a.Net;
+    for (int v = 0; v < a.Net.Resistors(); ++v) {
+      low.Values[v] *= 1 - partTolerance;
+      high.Values[v] *= 1 + partTolerance;
+    }
+    NumberField(list, "min_ohms", NetworkTotal(low));
+    NumberField(list, "max_ohms", NetworkTotal(high));
+    list += '}';
+  }
+  list += ']';
+  return AnswerJson(FirstLine(outputs.Text), list, partTolerance, outputs);
+}
+
+}  // namespace
+
+std::string SolveWebRequest(const WebRequest& request) {
+  const std::string mode = Field(request, "mode");
+  if (mode == "networks") return Networks(request);
+  return RefusalJson({"mode", "mode must be networks, divider or pairs, not " + QuotedInput(mode)});
+}
+
+std::string WebDefaults() {
+  return "{\"networks\":{\"series\":\"E48\",\"resistors\":\"2\",\"best\":\"10\",\"only\":\"any\","
+         "\"range\":\"1..10M\"},"
+         "\"divider\":{\"series\":\"E96\",\"best\":\"10\",\"total\":\"1k..1M\"},"
+         "\"pairs\":{\"class\":\"2\",\"series\":\"E48\"}}";
+}
+
+std::string WebSeriesNames() {
+  std::string out = "[";
+  for (const SeriesName series : {SeriesName::E3, SeriesName::E6, SeriesName::E12, SeriesName::E24,
+                                  SeriesName::E48, SeriesName::E96, SeriesName::E192}) {
+    if (out.size() > 1) out += ',';
+    AppendJsonString(out, SeriesText(series));
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace ohmpair

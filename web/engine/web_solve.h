@@ -1,0 +1,22 @@
+// The web module's one question and answer: request fields as the command
+// line takes them in, ohmpair-list's own bytes out, as JSON text.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace ohmpair {
+
+// Field name to its text; "" or absent = not given. Booleans arrive as
+// "true" or "".
+using WebRequest = std::map<std::string, std::string>;
+
+// {"ok":true,...} or {"ok":false,"field":..,"message":..}; see
+// web/engine/README.md for the fields.
+std::string SolveWebRequest(const WebRequest& request);
+
+// The defaults per mode, and the series names, as JSON.
+std::string WebDefaults();
+std::string WebSeriesNames();
+
+}  // namespace ohmpair
