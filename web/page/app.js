@@ -257,7 +257,7 @@ function networkRow(a, i, tol) {
   const values = a.values && a.values.length === ohms.length ? a.values : ohms;
   const t = a.tolerance ?? tol;
   return rowHtml(i + 1, i === 0 ? 'best' : '', [
-    ['Network', `<code class="net">${escapeXml(a.network)}</code>${networkSvg(tree, a.network)}`, 'net-cell'],
+    ['Network', `<div><code class="net">${escapeXml(a.network)}</code>${networkSvg(tree, a.network)}</div>`, 'net-cell'],
     ['Parts', partsCell(values, t * 100)],
     ['Total', ohmsText(a.total_ohms), 'num'],
     ['Error', ohmsText(a.error_ohms), 'num'],
@@ -275,7 +275,7 @@ function dividerRow(a, i, tol, regulator) {
     tap: regulator ? `FB ${vref} V` : `Vout ${people(a.actual_ratio)} × Vin`,
   });
   const cells = [
-    ['R1, R2', `<code class="net">R1 ${escapeXml(a.r1)}, R2 ${escapeXml(a.r2)}</code>${svg}`, 'net-cell'],
+    ['R1, R2', `<div><code class="net">R1 ${escapeXml(a.r1)}, R2 ${escapeXml(a.r2)}</code>${svg}</div>`, 'net-cell'],
     ['Parts', partsCell([a.r1_ohms, a.r2_ohms], t * 100)],
   ];
   if (regulator) {
@@ -296,7 +296,7 @@ function pairRow(a, label, mark, tol, parallel) {
   const text = parts.map(rkm).join(parallel ? ' || ' : ' + ');
   const t = a.tolerance ?? tol;
   return rowHtml(label, mark, [
-    ['Pair', `<code class="net">${escapeXml(text)}</code>${networkSvg(parseNetwork(text), text)}`, 'net-cell'],
+    ['Pair', `<div><code class="net">${escapeXml(text)}</code>${networkSvg(parseNetwork(text), text)}</div>`, 'net-cell'],
     ['Parts', partsCell(parts, t * 100)],
     ['Total', ohmsText(a.total_ohms), 'num'],
     ['Error', ohmsText(a.error_ohms), 'num'],
@@ -367,8 +367,11 @@ function solve() {
   const t0 = performance.now();
   const ok = answer(view, page.state[view]);
   page.updates++;
-  page.timing = { view, ms: performance.now() - t0, ...page.timing };
-  if (page.firstAnswerMs === null && ok) page.firstAnswerMs = performance.now();
+  const done = performance.now();
+  // From the first input event this solve answers to its answers on the page.
+  page.timing = { view, ms: done - t0, latencyMs: page.inputAt == null ? null : done - page.inputAt, ...page.timing };
+  page.inputAt = null;
+  if (page.firstAnswerMs === null && ok) page.firstAnswerMs = done;
   document.body.dataset.updates = String(page.updates);
 }
 
@@ -399,16 +402,18 @@ function answer(view, s) {
   return response.ok;
 }
 
-// One solve per frame whatever the typing speed; the answers are marked as
-// being redone until then, so an old table never passes for the new question.
+// Input events that queue up while a solve runs get one solve between them;
+// the answers are marked as being redone until then, so an old table never
+// passes for the new question.
 function schedule() {
   $(`results-${page.view}`).setAttribute('aria-busy', 'true');
   if (page.pending || !page.engine) return;
   page.pending = true;
-  requestAnimationFrame(() => setTimeout(solve, 0));
+  setTimeout(solve, 0);
 }
 
 function changed(view) {
+  if (!page.pending) page.inputAt = performance.now();
   page.state[view] = readControls(view);
   showKind(view, page.state[view]);
   saveHash();
