@@ -194,6 +194,24 @@ try {
       'brown red brown gold green']);
   });
 
+  await check('the worst case and the bands follow the series\' tolerance or the one given', async () => {
+    await answered(() => page.select('#networks-resistors', '1'));
+    await setField('#networks-series', 'E24');
+    await setField('#networks-exclude', '');
+    await setField('#networks-target', '4k7');
+    const first = async () => (await results()).rows[0];
+    let row = await first();
+    assert.equal(row.net, '4k7');
+    assert.equal(row.cells['Worst case'], '4465 .. 4935 Ω');
+    assert.match(row.cells.Parts, /yellow violet red gold/);
+    await setField('#networks-tolerance', '1');
+    row = await first();
+    assert.equal(row.cells['Worst case'], '4653 .. 4747 Ω');
+    assert.match(row.cells.Parts, /yellow violet black brown brown/);
+    await setField('#networks-tolerance', '');
+    await answered(() => page.select('#networks-resistors', '3'));
+  });
+
   await check('a bad target shows the command line\'s message beside the field and no table', async () => {
     await setField('#networks-target', '4m7');
     const r = await results();
