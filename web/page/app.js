@@ -268,11 +268,13 @@ function networkRow(a, i, tol) {
 
 function dividerRow(a, i, tol, regulator) {
   const t = a.tolerance ?? tol;
-  const vref = regulator ? people(a.ratio * a.vout) : '';
+  // The engine's "ratio" is the pair's own, as actual_ratio is in the files.
+  const ratio = a.actual_ratio ?? a.ratio;
+  const vref = regulator ? people(ratio * a.actual_vout) : '';
   const svg = dividerSvg({
     r1: a.r1, r2: a.r2,
     top: regulator ? `Vout ${people(a.actual_vout)} V` : 'Vin',
-    tap: regulator ? `FB ${vref} V` : `Vout ${people(a.actual_ratio)} × Vin`,
+    tap: regulator ? `FB ${vref} V` : `Vout ${people(ratio)} × Vin`,
   });
   const cells = [
     ['R1, R2', `<div><code class="net">R1 ${escapeXml(a.r1)}, R2 ${escapeXml(a.r2)}</code>${svg}</div>`, 'net-cell'],
@@ -284,7 +286,7 @@ function dividerRow(a, i, tol, regulator) {
       ['Error %', people((errorV * 100) / a.vout), 'num'],
       ['Worst case', `${people(a.min_vout)} .. ${people(a.max_vout)} V`, 'num']);
   } else {
-    cells.push(['Ratio', people(a.actual_ratio), 'num'], ['Error', people(a.error), 'num'],
+    cells.push(['Ratio', people(ratio), 'num'], ['Error', people(a.error), 'num'],
       ['Error %', people(a.error_percent), 'num'],
       ['Worst case', `${people(a.min_ratio)} .. ${people(a.max_ratio)}`, 'num']);
   }

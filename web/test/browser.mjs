@@ -316,11 +316,14 @@ try {
     await setField('#divider-vout', '0.5');
     assert.equal(await page.$eval('#divider-vout-msg', (e) => e.textContent), cli(['--vref', '0.8', '--vout', '0.5']).err);
     await setField('#divider-vout', '3.3');
-    // Bounds that leave no pair: an honest "none", not an empty table.
-    await setField('#divider-total', '1..2');
+    // Bounds that leave no pair: the command line's words, not an empty table.
+    await setField('#divider-total', '1..1.5');
     r = await results();
-    assert.equal(r.state, 'none');
+    assert.equal(r.state, 'error');
     assert.equal(r.tables, 0);
+    const noPair = cli([...args.slice(0, 6), '--total', '1..1.5', ...args.slice(8)]);
+    assert.equal(noPair.status, 1);
+    assert.equal(await page.$eval('#divider-total-msg', (e) => e.textContent), noPair.err);
     await setField('#divider-total', '10k..100k');
     // Own parts have no series tolerance: the message lands at the tolerance.
     await setField('#divider-tolerance', '');
