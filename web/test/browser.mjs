@@ -323,7 +323,8 @@ try {
     assert.equal(r.tables, 0);
     const noPair = cli([...args.slice(0, 6), '--total', '1..1.5', ...args.slice(8)]);
     assert.equal(noPair.status, 1);
-    assert.equal(await page.$eval('#divider-total-msg', (e) => e.textContent), noPair.err);
+    // The engine names the bound at fault (R2's when both are given).
+    assert.deepEqual(await page.$$eval('#view-divider .msg', (all) => all.map((e) => e.textContent).filter(Boolean)), [noPair.err]);
     await setField('#divider-total', '10k..100k');
     // Own parts have no series tolerance: the message lands at the tolerance.
     await setField('#divider-tolerance', '');
@@ -355,14 +356,14 @@ try {
     const defaults = await page.evaluate(() => window.ohmpairPage.defaults.pairs);
     assert.equal(await page.$eval('#pairs-set', (e) => e.value), `c${defaults.class}`);
     const cases = [
-      [async () => {}, ['-c', defaults.class, '4k7']],
+      [null, ['-c', defaults.class, '4k7']],
       [() => page.select('#pairs-set', 'c3'), ['-c', '3', '4k7']],
       [() => page.click('input[name=pairs-parallel][value=parallel]'), ['-c', '3', '-p', '4k7']],
       [() => page.click('#pairs-unsorted'), ['-c', '3', '-p', '-u', '4k7']],
       [() => page.select('#pairs-set', 'E24'), ['-s', 'E24', '-p', '-u', '4k7']],
     ];
     for (const [action, args] of cases) {
-      await answered(action);
+      if (action) await answered(action);
       const r = await results();
       assert.equal(r.command, `ohmpair-list ${args.join(' ')}`);
       const native = cli([...args, '-f', 'csv']);
