@@ -87,17 +87,17 @@ export function networkSvg(tree, label) {
 // A divider: R1 from the top terminal to the tap, R2 from the tap to ground.
 export function dividerSvg({ r1, r2, top, tap }) {
   const x = 20;
-  const w = 190;
+  const w = 220;
   const out = [];
   const box = (y0, name, value) => {
     out.push(`<rect x="${x - 7}" y="${y0}" width="14" height="36"/>`);
     out.push(`<text class="start" x="${x + 14}" y="${y0 + 22}">${escapeXml(name)} ${escapeXml(value)}</text>`);
   };
   out.push(`<circle cx="${x}" cy="8" r="2.5"/><text class="start" x="${x + 10}" y="12">${escapeXml(top)}</text>`);
-  out.push(`<path d="M${x} 10.5V22M${x} 58V82M${x + 2.5} 70H${x + 80}M${x} 118V132"/>`);
+  out.push(`<path d="M${x} 10.5V22M${x} 58V82M${x + 2.5} 70H${x + 50}M${x} 118V132"/>`);
   box(22, 'R1', r1);
-  out.push(`<circle class="dot" cx="${x}" cy="70" r="2.5"/><circle cx="${x + 82.5}" cy="70" r="2.5"/>`);
-  out.push(`<text class="start" x="${x + 90}" y="74">${escapeXml(tap)}</text>`);
+  out.push(`<circle class="dot" cx="${x}" cy="70" r="2.5"/><circle cx="${x + 52.5}" cy="70" r="2.5"/>`);
+  out.push(`<text class="start" x="${x + 60}" y="74">${escapeXml(tap)}</text>`);
   box(82, 'R2', r2);
   out.push(`<path d="M${x - 10} 132H${x + 10}M${x - 6} 136H${x + 6}M${x - 2} 140H${x + 2}"/>`);
   const label = `R1 ${r1} from ${top} to ${tap}, R2 ${r2} from ${tap} to ground`;
