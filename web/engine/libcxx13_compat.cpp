@@ -166,8 +166,8 @@ from_chars_result from_chars(const char* first, const char* last, double& value,
     p += 3;
     if (p != last && *p == '(') {
       const char* q = p + 1;
-      while (q != last && (IsDigit(*q) || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') ||
-                           *q == '_')) {
+      while (q != last &&
+             (IsDigit(*q) || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_')) {
         ++q;
       }
       if (q != last && *q == ')') p = q + 1;

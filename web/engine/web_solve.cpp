@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -280,8 +281,8 @@ std::optional<Refusal> ReadBest(const WebRequest& request, int& best) {
   if (text.empty()) return std::nullopt;
   const std::optional<int> read = WholeNumber(text, 1, 100000);
   if (!read) {
-    return Refusal{"best", "--best must be a whole number from 1 to 100000, not " +
-                               QuotedInput(text)};
+    return Refusal{"best",
+                   "--best must be a whole number from 1 to 100000, not " + QuotedInput(text)};
   }
   best = *read;
   return std::nullopt;
@@ -300,7 +301,8 @@ std::string Networks(const WebRequest& request) {
   if (const std::string text = Field(request, "resistors"); !text.empty()) {
     const std::optional<int> read = WholeNumber(text, 1, kMaxNetworkResistors);
     if (!read) {
-      return RefusalJson({"resistors", "--resistors must be 1, 2, 3 or 4, not " + QuotedInput(text)});
+      return RefusalJson(
+          {"resistors", "--resistors must be 1, 2, 3 or 4, not " + QuotedInput(text)});
     }
     settings.MaxResistors = *read;
   }
@@ -316,8 +318,8 @@ std::string Networks(const WebRequest& request) {
   if (auto refused = ReadPartOptions(request, parts)) return RefusalJson(*refused);
   if (auto refused = ReadTolerance(request, tolerance)) return RefusalJson(*refused);
   if (auto refused = SeriesAndValues(parts)) return RefusalJson(*refused);
-  const Parsed<double> target = ReadTargetIn(Field(request, "target"), 0.1, 1e9,
-                                             "0.1 to 1000000000 ohms");
+  const Parsed<double> target =
+      ReadTargetIn(Field(request, "target"), 0.1, 1e9, "0.1 to 1000000000 ohms");
   if (!target.Ok()) return RefusalJson({"target", target.Error});
   const Parsed<ChosenPartList> chosen = ChooseParts(parts);
   if (!chosen.Ok()) return RefusalJson({std::string(PartsField(parts)), chosen.Error});
@@ -332,11 +334,11 @@ std::string Networks(const WebRequest& request) {
   const std::vector<NetworkAnswer> answers =
       solver.Solve(target.Value, static_cast<std::size_t>(best));
   Outputs outputs;
-  for (const auto& [format, out] : {std::pair{ListFormat::Text, &outputs.Text},
-                                    std::pair{ListFormat::Csv, &outputs.Csv},
-                                    std::pair{ListFormat::Json, &outputs.Json}}) {
-    const NetworkWriter writer(solver, {format, static_cast<std::size_t>(best),
-                                        chosen.Value.Description});
+  for (const auto& [format, out] :
+       {std::pair{ListFormat::Text, &outputs.Text}, std::pair{ListFormat::Csv, &outputs.Csv},
+        std::pair{ListFormat::Json, &outputs.Json}}) {
+    const NetworkWriter writer(solver,
+                               {format, static_cast<std::size_t>(best), chosen.Value.Description});
     writer.Begin(*out);
     writer.Append(*out, target.Value, answers, true);
     writer.End(*out, true);
@@ -374,11 +376,198 @@ std::string Networks(const WebRequest& request) {
   return AnswerJson(FirstLine(outputs.Text), list, partTolerance, outputs);
 }
 
+std::optional<Refusal> ReadOhmRange(const WebRequest& request, std::string_view name,
+                                    std::optional<OhmRange>& range) {
+  const std::string text = Field(request, name);
+  if (text.empty()) return std::nullopt;
+  Parsed<OhmRange> read = ParseOhmRange(text, ReadPartValue, kAnyOhms);
+  if (!read.Ok()) return Refusal{std::string(name), "--" + std::string(name) + ": " + read.Error};
+  range = read.Value;
+  return std::nullopt;
+}
+
+std::string Divider(const WebRequest& request) {
+  PartsQuestion parts;
+  parts.Series = {SeriesName::E96};
+  int best = kDefaultBest;
+  std::optional<OhmRange> total;
+  std::optional<OhmRange> bottom;
+  std::optional<double> tolerance;
+  if (auto refused = ReadSeries(Field(request, "series"), parts)) return RefusalJson(*refused);
+  if (auto refused = ReadPartOptions(request, parts)) return RefusalJson(*refused);
+  if (auto refused = ReadBest(request, best)) return RefusalJson(*refused);
+  if (auto refused = ReadOhmRange(request, "total", total)) return RefusalJson(*refused);
+  if (auto refused = ReadOhmRange(request, "r2", bottom)) return RefusalJson(*refused);
+  if (auto refused = ReadTolerance(request, tolerance)) return RefusalJson(*refused);
+  const std::string ratioText = Field(request, "ratio");
+  const std::string vrefText = Field(request, "vref");
+  const std::string voutText = Field(request, "vout");
+  std::optional<double> vref;
+  if (!vrefText.empty()) {
+    const Parsed<double> volts = ParseVoltage(vrefText);
+    if (!volts.Ok()) return RefusalJson({"vref", "--vref: " + volts.Error});
+    vref = volts.Value;
+  }
+  // ohmpair-list's checks of the options together, in its order.
+  if (auto refused = SeriesAndValues(parts)) return RefusalJson(*refused);
+  const bool regulator = vref || !voutText.empty();
+  if (!ratioText.empty() && regulator) {
+    return RefusalJson({"ratio",
+                        "--divider and --vout/--vref exclude each other (a regulator's ratio is "
+                        "Vref / Vout)"});
+  }
+  if (regulator && !vref) {
+    return RefusalJson({"vref", "--vout needs --vref, the regulator's reference voltage"});
+  }
+  if (parts.Values && !tolerance) {
+    return RefusalJson({"tolerance",
+                        "--values needs --tolerance PCT in divider mode (your own parts have no "
+                        "series tolerance)"});
+  }
+  DividerGoal goal;
+  if (vref) {
+    const Parsed<double> vout = ParseVoltage(voutText);
+    if (!vout.Ok()) return RefusalJson({"vout", "--vout: " + vout.Error});
+    const Parsed<DividerGoal> read = RegulatorGoal(vout.Value, *vref);
+    if (!read.Ok()) {
+      return RefusalJson({"vout", "--vout: output " + QuotedInput(voutText) + ": " + read.Error});
+    }
+    goal = read.Value;
+  } else {
+    const Parsed<double> ratio = ParseRatio(ratioText);
+    if (!ratio.Ok()) return RefusalJson({"ratio", "--divider: " + ratio.Error});
+    goal = RatioGoal(ratio.Value).Value;
+  }
+  Parsed<ChosenPartList> chosen = ChooseParts(parts);
+  if (!chosen.Ok()) return RefusalJson({std::string(PartsField(parts)), chosen.Error});
+
+  DividerSettings settings;
+  settings.Parts = std::move(chosen.Value.Parts);
+  if (total) settings.Bounds.Total = *total;
+  settings.Bounds.Bottom = bottom;
+  settings.Best = best;
+  settings.Tolerance = ChosenTolerance(ChoiceOf(parts), tolerance).Value;
+  settings.Regulator = vref.has_value();
+  const std::string boundsField = bottom ? "r2" : "total";
+  // As ohmpair-list: whether any pair lies within the bounds, asked once.
+  const Parsed<std::vector<DividerAnswer>> probe =
+      SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance);
+  if (!probe.Ok()) return RefusalJson({boundsField, probe.Error});
+  if (probe.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
+  const Parsed<std::vector<DividerAnswer>> answers =
+      SolveDivider(settings.Parts, goal, settings.Bounds, settings.Best, settings.Tolerance);
+  if (!answers.Ok()) return RefusalJson({boundsField, answers.Error});
+  if (answers.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
+
+  Outputs outputs;
+  for (const auto& [format, out] :
+       {std::pair{ListFormat::Text, &outputs.Text}, std::pair{ListFormat::Csv, &outputs.Csv},
+        std::pair{ListFormat::Json, &outputs.Json}}) {
+    const DividerWriter writer(settings, {format, chosen.Value.Description});
+    writer.Begin(*out);
+    writer.Append(*out, goal, answers.Value, true);
+    writer.End(*out, true);
+  }
+  std::string list = "[";
+  for (const DividerAnswer& a : answers.Value) {
+    if (list.size() > 1) list += ',';
+    list += '{';
+    StringField(list, "r1", RkmText(a.R1));
+    StringField(list, "r2", RkmText(a.R2));
+    NumberField(list, "r1_ohms", a.R1);
+    NumberField(list, "r2_ohms", a.R2);
+    NumberField(list, "ratio", a.Ratio);
+    NumberField(list, "error", a.Error);
+    NumberField(list, "error_percent", a.ErrorPercent);
+    NumberField(list, "min_ratio", a.MinRatio);
+    NumberField(list, "max_ratio", a.MaxRatio);
+    if (a.Vout) {
+      NumberField(list, "vout", a.Vout->Wanted);
+      NumberField(list, "actual_vout", a.Vout->Actual);
+      NumberField(list, "min_vout", a.Vout->Min);
+      NumberField(list, "max_vout", a.Vout->Max);
+    }
+    list += '}';
+  }
+  list += ']';
+  return AnswerJson(FirstLine(outputs.Text), list, settings.Tolerance, outputs);
+}
+
+std::string Pairs(const WebRequest& request) {
+  ListSettings settings;
+  double tolerance = 0.01;  // class 2's, the default
+  if (const std::string text = Field(request, "class"); !text.empty()) {
+    if (text != "1" && text != "2" && text != "3") {
+      return RefusalJson({"class", "--class must be 1, 2 or 3, not " + QuotedInput(text)});
+    }
+    settings.Series = SeriesOfClass(static_cast<int16_t>(text[0] - '0'));
+    constexpr double kClassTolerance[] = {0.001, 0.01, 0.05};
+    tolerance = kClassTolerance[text[0] - '1'];
+  }
+  PartsQuestion parts;
+  if (auto refused = ReadSeries(Field(request, "series"), parts)) return RefusalJson(*refused);
+  if (parts.SeriesGiven) {
+    settings.Series = parts.Series.front();
+    tolerance = UnionTolerance(parts.Series);
+  }
+  if (Field(request, "parallel") == "true") settings.Mode = Connection::Parallel;
+  if (Field(request, "unsorted") == "true") settings.Sorted = false;
+  if (parts.Series.size() > 1) {
+    return RefusalJson({"series", "a union of series (" + SeriesUnionText(parts.Series) +
+                                      ") works with --best, --resistors or --divider only"});
+  }
+  const Parsed<double> target =
+      ReadTargetIn(Field(request, "target"), kLowestTarget, kHighestTarget, kTargetRangeText);
+  if (!target.Ok()) return RefusalJson({"target", target.Error});
+
+  // Both are large: on the heap, not the module's small stack.
+  const auto tables = std::make_unique<PreferredTables>();
+  LoadPreferredTables(*tables);
+  const auto search = std::make_unique<SearchRecord>();
+  SearchRecord& record = *search;
+  Outputs outputs;
+  for (const auto& [format, out] :
+       {std::pair{ListFormat::Text, &outputs.Text}, std::pair{ListFormat::Csv, &outputs.Csv},
+        std::pair{ListFormat::Json, &outputs.Json}}) {
+    ListSettings each = settings;
+    each.Format = format;
+    ListWriter writer(each, *tables);
+    writer.Begin(*out);
+    writer.Add(*out, record, target.Value);
+    writer.End(*out);
+  }
+  // The record holds the last search's list; the text has one line a row.
+  std::string list = "[";
+  std::size_t lineStart = 0;
+  for (int16_t r = 1; r <= record.MatchCount; ++r) {
+    const MatchFigures f = FiguresAt(record, target.Value, settings.Mode, r);
+    const std::size_t lineEnd = outputs.Text.find('\n', lineStart);
+    if (list.size() > 1) list += ',';
+    list += '{';
+    NumberField(list, "first_ohms", f.First);
+    NumberField(list, "second_ohms", f.Second);
+    NumberField(list, "total_ohms", f.Total);
+    NumberField(list, "error_ohms", f.Error);
+    NumberField(list, "error_percent", f.ErrorPercent);
+    StringField(list, "line",
+                std::string_view(outputs.Text).substr(lineStart, lineEnd - lineStart));
+    list += '}';
+    lineStart = lineEnd + 1;
+  }
+  list += ']';
+  std::string header;
+  AppendTargetHeader(header, target.Value, settings.Series, settings.Mode);
+  header.pop_back();
+  return AnswerJson(header, list, tolerance, outputs);
+}
+
 }  // namespace
 
 std::string SolveWebRequest(const WebRequest& request) {
   const std::string mode = Field(request, "mode");
   if (mode == "networks") return Networks(request);
+  if (mode == "divider") return Divider(request);
+  if (mode == "pairs") return Pairs(request);
   return RefusalJson({"mode", "mode must be networks, divider or pairs, not " + QuotedInput(mode)});
 }
 

@@ -11,8 +11,11 @@ namespace ohmpair {
 // "true" or "".
 using WebRequest = std::map<std::string, std::string>;
 
-// {"ok":true,...} or {"ok":false,"field":..,"message":..}; see
-// web/engine/README.md for the fields.
+// {"ok":true,"header","answers","tolerance","csv","json","text"} or
+// {"ok":false,"field","message"}: the field at fault and the words
+// ohmpair-list prints after "ohmpair-list: " for the same arguments. A
+// values file comes as its text ("values"), named "values_name" ("values"
+// when not given) where ohmpair-list would name the file.
 std::string SolveWebRequest(const WebRequest& request);
 
 // The defaults per mode, and the series names, as JSON.
