@@ -57,7 +57,7 @@ try {
   }
   console.log(`per keystroke, 3 resistors over E96: solve ${fmt(solve)}`);
   console.log(`  solve and drawing the table: ${fmt(work)}`);
-  console.log(`  key to answers on the page (waits for the next frame): ${fmt(latency)}`);
+  console.log(`  input event to answers drawn (the solve waits its turn behind rendering): ${fmt(latency)}`);
 
   let total = 0;
   const parts = [];
