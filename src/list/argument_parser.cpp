@@ -16,6 +16,7 @@
 #include "values/divider_text.h"
 #include "values/part_value_text.h"
 #include "values/quoted_text.h"
+#include "values/whole_number_text.h"
 
 namespace ohmpair {
 namespace {
@@ -32,15 +33,6 @@ std::optional<ListFormat> FormatFromText(std::string_view text) {
 }
 
 // A whole number from low to high, or nothing.
-std::optional<int> WholeNumber(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // What the loop over the arguments keeps besides the options: the goals in
 // the order given, read once the mode is known.
 enum class GoalSource : int16_t { Argument, Divider, Vout };
@@ -108,7 +100,7 @@ std::string ApplyFormat(ListOptions& options, const OptionEntry& option, const O
 }
 
 std::string ApplyJobs(ListOptions& options, const OptionUse& use) {
-  const std::optional<int> jobs = WholeNumber(use.value, 1, kMostJobs);
+  const std::optional<int> jobs = ReadWholeNumber(use.value, 1, kMostJobs);
   if (!jobs) {
     return std::string(use.name) + " must be a whole number from 1 to " +
            std::to_string(kMostJobs) + ", not " + QuotedInput(use.value);
@@ -118,7 +110,7 @@ std::string ApplyJobs(ListOptions& options, const OptionUse& use) {
 }
 
 std::string ApplyBest(ListOptions& options, const OptionUse& use) {
-  options.Best = WholeNumber(use.value, 1, kMostBest);
+  options.Best = ReadWholeNumber(use.value, 1, kMostBest);
   if (!options.Best) {
     return std::string(use.name) + " must be a whole number from 1 to 100000, not " +
            QuotedInput(use.value);
@@ -127,7 +119,7 @@ std::string ApplyBest(ListOptions& options, const OptionUse& use) {
 }
 
 std::string ApplyResistors(ListOptions& options, const OptionEntry& option, const OptionUse& use) {
-  options.Resistors = WholeNumber(use.value, 1, kMaxNetworkResistors);
+  options.Resistors = ReadWholeNumber(use.value, 1, kMaxNetworkResistors);
   if (!options.Resistors) return NotOneOf(option, use);
   return {};
 }

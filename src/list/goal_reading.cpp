@@ -18,13 +18,8 @@ Parsed<double> ReadVout(std::string_view text, double vref) {
 
 Parsed<double> ReadGoal(const ListOptions& options, std::string_view text) {
   switch (options.Kind) {
-    case ListKind::Pairs: {
-      const TargetReading target = ReadTarget(text);
-      if (target.Problem != TargetProblem::None) {
-        return Parsed<double>::Bad(TargetProblemText(text, target.Problem));
-      }
-      return Parsed<double>::Good(target.Value);
-    }
+    case ListKind::Pairs:
+      return ReadPairTarget(text);
     case ListKind::Networks:
       return ReadNetworkTarget(text);
     case ListKind::Divider:

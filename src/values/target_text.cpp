@@ -40,6 +40,14 @@ std::string TargetProblemText(std::string_view text, TargetProblem problem) {
   }
 }
 
+Parsed<double> ReadPairTarget(std::string_view text) {
+  const TargetReading target = ReadTarget(text);
+  if (target.Problem != TargetProblem::None) {
+    return Parsed<double>::Bad(TargetProblemText(text, target.Problem));
+  }
+  return Parsed<double>::Good(target.Value);
+}
+
 Parsed<double> TargetInRange(double ohms, std::string_view written) {
   if (!IsPairTarget(ohms)) {
     return Parsed<double>::Bad(TargetProblemText(written, TargetProblem::OutOfRange));

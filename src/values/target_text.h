@@ -26,6 +26,10 @@ TargetReading ReadTarget(std::string_view text);
 // does (escaped and cut short).
 std::string TargetProblemText(std::string_view text, TargetProblem problem);
 
+// A pair target (99 to 2,000,000 ohms) in any notation ReadTarget takes;
+// on failure Error is the one-line message.
+Parsed<double> ReadPairTarget(std::string_view text);
+
 // A pair target given as a number: good within kLowestTarget to
 // kHighestTarget (so never NaN), else refused as ReadTarget's out-of-range
 // text would be, quoting `written`, the number as the caller shows it.

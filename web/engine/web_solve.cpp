@@ -19,13 +19,18 @@
 #include "report/shortest_number.h"
 #include "search/pair_search.h"
 #include "solver/divider.h"
-#include "solver/divider_text.h"
 #include "solver/network.h"
 #include "solver/network_solver.h"
+#include "values/divider_text.h"
 #include "values/more_series.h"
+#include "values/part_value_text.h"
 #include "values/parts.h"
 #include "values/quoted_text.h"
-#include "values/resistance_text.h"
+#include "values/rkm_text.h"
+#include "values/target_range.h"
+#include "values/target_text.h"
+#include "values/tolerance_class.h"
+#include "values/whole_number_text.h"
 
 namespace ohmpair {
 
@@ -123,50 +128,6 @@ std::string Field(const WebRequest& request, std::string_view name) {
   const auto found = request.find(std::string(name));
   return found == request.end() ? std::string() : found->second;
 }
-
-// TODO(list_options.cpp): the readers below are ohmpair-list's, repeated
-// here until they move from list/list_options.cpp to values/; remove them
-// at that merge and call the shared ones (ReadTarget, TargetProblemText,
-// ReadNetworkTarget, ReadPartValue, WholeNumber, ReadVout), and take the
-// option messages from there too.
-ValueReading ReadPartValue(std::string_view text) {
-  const ResistanceReading reading = ReadResistance(text);
-  if (reading.Problem == ResistanceProblem::Milli) {
-    return {std::nullopt,
-            QuotedInput(text) + ": a lower-case m would mean milli (write M for mega, k for kilo)"};
-  }
-  if (reading.Problem != ResistanceProblem::None) return {};
-  return {reading.Value, {}};
-}
-
-// The pairs' target (99 to 2 Mohm) or, with `lowest`/`highest`, a network's.
-Parsed<double> ReadTargetIn(std::string_view text, double lowest, double highest,
-                            std::string_view rangeText) {
-  const ResistanceReading resistance = ReadResistance(text);
-  if (resistance.Problem == ResistanceProblem::Milli) {
-    return Parsed<double>::Bad("target " + QuotedInput(text) +
-                               ": a lower-case m would mean milli (write M for mega, k for kilo)");
-  }
-  if (resistance.Problem != ResistanceProblem::None) {
-    return Parsed<double>::Bad("target " + QuotedInput(text) +
-                               " is not a resistance (write it like 4700, 4k7, 4.7k, 2M2 or 470R)");
-  }
-  if (!(resistance.Value >= lowest && resistance.Value <= highest)) {
-    return Parsed<double>::Bad("target " + QuotedInput(text) + " is out of range (" +
-                               std::string(rangeText) + ")");
-  }
-  return Parsed<double>::Good(resistance.Value);
-}
-
-std::optional<int> WholeNumber(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-// End of the readers to share.
 
 // The parts of a network or divider question, read in ohmpair-list's order
 // of options: --series, --values, --exclude, --range.
@@ -279,7 +240,7 @@ std::optional<Refusal> ReadTolerance(const WebRequest& request, std::optional<do
 std::optional<Refusal> ReadBest(const WebRequest& request, int& best) {
   const std::string text = Field(request, "best");
   if (text.empty()) return std::nullopt;
-  const std::optional<int> read = WholeNumber(text, 1, 100000);
+  const std::optional<int> read = ReadWholeNumber(text, 1, 100000);
   if (!read) {
     return Refusal{"best",
                    "--best must be a whole number from 1 to 100000, not " + QuotedInput(text)};
@@ -299,7 +260,7 @@ std::string Networks(const WebRequest& request) {
   std::optional<double> tolerance;
   if (auto refused = ReadSeries(Field(request, "series"), parts)) return RefusalJson(*refused);
   if (const std::string text = Field(request, "resistors"); !text.empty()) {
-    const std::optional<int> read = WholeNumber(text, 1, kMaxNetworkResistors);
+    const std::optional<int> read = ReadWholeNumber(text, 1, kMaxNetworkResistors);
     if (!read) {
       return RefusalJson(
           {"resistors", "--resistors must be 1, 2, 3 or 4, not " + QuotedInput(text)});
@@ -318,8 +279,7 @@ std::string Networks(const WebRequest& request) {
   if (auto refused = ReadPartOptions(request, parts)) return RefusalJson(*refused);
   if (auto refused = ReadTolerance(request, tolerance)) return RefusalJson(*refused);
   if (auto refused = SeriesAndValues(parts)) return RefusalJson(*refused);
-  const Parsed<double> target =
-      ReadTargetIn(Field(request, "target"), 0.1, 1e9, "0.1 to 1000000000 ohms");
+  const Parsed<double> target = ReadNetworkTarget(Field(request, "target"));
   if (!target.Ok()) return RefusalJson({"target", target.Error});
   const Parsed<ChosenPartList> chosen = ChooseParts(parts);
   if (!chosen.Ok()) return RefusalJson({std::string(PartsField(parts)), chosen.Error});
@@ -330,7 +290,9 @@ std::string Networks(const WebRequest& request) {
   const Parsed<double> spread = ChosenTolerance(choice, tolerance);
   const double partTolerance = spread.Ok() ? spread.Value : 0.0;
 
-  const NetworkSolver solver(chosen.Value.Parts, settings);
+  const Parsed<NetworkSolver> made = NetworkSolver::Make(chosen.Value.Parts, settings);
+  if (!made.Ok()) return RefusalJson({std::string(PartsField(parts)), made.Error});
+  const NetworkSolver& solver = made.Value;
   const std::vector<NetworkAnswer> answers =
       solver.Solve(target.Value, static_cast<std::size_t>(best));
   Outputs outputs;
@@ -500,9 +462,9 @@ std::string Pairs(const WebRequest& request) {
     if (text != "1" && text != "2" && text != "3") {
       return RefusalJson({"class", "--class must be 1, 2 or 3, not " + QuotedInput(text)});
     }
-    settings.Series = SeriesOfClass(static_cast<int16_t>(text[0] - '0'));
-    constexpr double kClassTolerance[] = {0.001, 0.01, 0.05};
-    tolerance = kClassTolerance[text[0] - '1'];
+    const ToleranceClass chosenClass = *ToleranceClassNumbered(text[0] - '0');
+    settings.Series = SeriesOfClass(chosenClass);
+    tolerance = ClassTolerance(chosenClass);
   }
   PartsQuestion parts;
   if (auto refused = ReadSeries(Field(request, "series"), parts)) return RefusalJson(*refused);
@@ -516,8 +478,7 @@ std::string Pairs(const WebRequest& request) {
     return RefusalJson({"series", "a union of series (" + SeriesUnionText(parts.Series) +
                                       ") works with --best, --resistors or --divider only"});
   }
-  const Parsed<double> target =
-      ReadTargetIn(Field(request, "target"), kLowestTarget, kHighestTarget, kTargetRangeText);
+  const Parsed<double> target = ReadPairTarget(Field(request, "target"));
   if (!target.Ok()) return RefusalJson({"target", target.Error});
 
   // Both are large: on the heap, not the module's small stack.
