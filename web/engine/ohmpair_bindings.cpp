@@ -32,7 +32,10 @@ std::string Solve(const std::string& requestJson) {
       }
     }
   }
-  return ohmpair::SolveWebRequest(fields);
+  // One page, one thread: the module's only state is this cache of the
+  // last solver, which no answer depends on.
+  static ohmpair::KeptNetworkSolver kept;
+  return ohmpair::SolveWebRequest(fields, kept);
 }
 
 }  // namespace

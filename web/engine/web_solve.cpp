@@ -251,7 +251,24 @@ std::optional<Refusal> ReadBest(const WebRequest& request, int& best) {
 
 constexpr int kDefaultBest = 10;
 
-std::string Networks(const WebRequest& request) {
+// The kept solver when it was built from these parts and options, else a
+// new one in its place; on failure nothing is kept.
+Parsed<const NetworkSolver*> SolverFor(const std::vector<double>& parts, SolverOptions options,
+                                       KeptNetworkSolver& kept) {
+  if (kept.Solver && kept.Options.MaxResistors == options.MaxResistors &&
+      kept.Options.Shapes == options.Shapes && kept.Parts == parts) {
+    return Parsed<const NetworkSolver*>::Good(&*kept.Solver);
+  }
+  kept.Solver.reset();
+  Parsed<NetworkSolver> made = NetworkSolver::Make(parts, options);
+  if (!made.Ok()) return Parsed<const NetworkSolver*>::Bad(made.Error);
+  kept.Solver.emplace(std::move(made.Value));
+  kept.Parts = parts;
+  kept.Options = options;
+  return Parsed<const NetworkSolver*>::Good(&*kept.Solver);
+}
+
+std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
   PartsQuestion parts;
   parts.Series = {SeriesName::E48};
   SolverOptions settings;
@@ -290,9 +307,9 @@ std::string Networks(const WebRequest& request) {
   const Parsed<double> spread = ChosenTolerance(choice, tolerance);
   const double partTolerance = spread.Ok() ? spread.Value : 0.0;
 
-  const Parsed<NetworkSolver> made = NetworkSolver::Make(chosen.Value.Parts, settings);
+  const Parsed<const NetworkSolver*> made = SolverFor(chosen.Value.Parts, settings, kept);
   if (!made.Ok()) return RefusalJson({std::string(PartsField(parts)), made.Error});
-  const NetworkSolver& solver = made.Value;
+  const NetworkSolver& solver = *made.Value;
   const std::vector<NetworkAnswer> answers =
       solver.Solve(target.Value, static_cast<std::size_t>(best));
   Outputs outputs;
@@ -524,9 +541,9 @@ std::string Pairs(const WebRequest& request) {
 
 }  // namespace
 
-std::string SolveWebRequest(const WebRequest& request) {
+std::string SolveWebRequest(const WebRequest& request, KeptNetworkSolver& kept) {
   const std::string mode = Field(request, "mode");
-  if (mode == "networks") return Networks(request);
+  if (mode == "networks") return Networks(request, kept);
   if (mode == "divider") return Divider(request);
   if (mode == "pairs") return Pairs(request);
   return RefusalJson({"mode", "mode must be networks, divider or pairs, not " + QuotedInput(mode)});

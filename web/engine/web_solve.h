@@ -3,7 +3,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "solver/network_solver.h"
 
 namespace ohmpair {
 
@@ -11,12 +15,22 @@ namespace ohmpair {
 // "true" or "".
 using WebRequest = std::map<std::string, std::string>;
 
+// The last network solver the module built, kept for the next question:
+// its tables take milliseconds to build (a four-resistor E192 set about a
+// hundred), while a target typed key by key asks of the same parts each
+// time.
+struct KeptNetworkSolver {
+  std::vector<double> Parts;
+  SolverOptions Options;
+  std::optional<NetworkSolver> Solver;
+};
+
 // {"ok":true,"header","answers","tolerance","csv","json","text"} or
 // {"ok":false,"field","message"}: the field at fault and the words
 // ohmpair-list prints after "ohmpair-list: " for the same arguments. A
 // values file comes as its text ("values"), named "values_name" ("values"
 // when not given) where ohmpair-list would name the file.
-std::string SolveWebRequest(const WebRequest& request);
+std::string SolveWebRequest(const WebRequest& request, KeptNetworkSolver& kept);
 
 // The defaults per mode, and the series names, as JSON.
 std::string WebDefaults();
