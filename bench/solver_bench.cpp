@@ -19,7 +19,7 @@ std::vector<double> PartsOf(int seriesSize) {
   PreferredTables tables;
   LoadPreferredTables(tables);
   const PreferredTable mantissas =
-      seriesSize == 24 ? PreferredTable(E24Table) : PreferredTable(tables.E96);
+      seriesSize == 24 ? PreferredTable(kE24Table) : PreferredTable(tables.E96);
   std::vector<double> parts;
   for (int16_t decade = -1; decade <= 3; ++decade) {
     for (std::size_t i = 1; i < mantissas.size(); ++i)

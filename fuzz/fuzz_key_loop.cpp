@@ -108,7 +108,7 @@ class CheckingConsole : public ohmpair::MemoryConsole {
   // there.
   void CheckLastColumn() const {
     for (int row = 1; row <= kScreenRows; ++row) {
-      const bool blank = Screen().At(row, kScreenColumns).ch == ' ';
+      const bool blank = Screen().At(row, kScreenColumns).Ch == ' ';
       if (!blank && echoed_.count({row, kScreenColumns}) == 0) Breach("column 80 written");
     }
     if (echoed_.count({kScreenRows, kScreenColumns}) != 0) Breach("row 25 column 80 written");

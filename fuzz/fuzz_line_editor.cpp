@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       if (row == kScreenRows && column == kScreenColumns) break;  // writing there scrolls
       console.MoveTo(row, column);
-      console.SetColor(Mark(row, column).color);
-      console.Write(std::string(1, static_cast<char>(Mark(row, column).ch)));
+      console.SetColor(Mark(row, column).Color);
+      console.Write(std::string(1, static_cast<char>(Mark(row, column).Ch)));
     }
   }
   console.SetColor(kEntryColor);

@@ -273,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return s;
   }();
   ListSettings settings;
-  settings.Series = AllSeries[data[0] % AllSeries.size()];
+  settings.Series = kAllSeries[data[0] % kAllSeries.size()];
   settings.Mode = (data[0] & 0x08) != 0 ? Connection::Parallel : Connection::Series;
   settings.Sorted = (data[0] & 0x10) == 0;
   settings.Format = static_cast<ListFormat>((data[0] >> 5) % 3);
@@ -295,21 +295,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CheckTarget(args[i], ReadTarget(args[i]));
   }
   const ListParse parse = ParseListArguments(args);
-  CheckMessage(parse.error);
+  CheckMessage(parse.Error);
   // The networks and dividers read other goals and would read part files
   // named in the input: only their argument reading is fuzzed here.
-  if (parse.error.empty() && parse.options.Kind == ListKind::Pairs) {
-    for (const double target : parse.options.Targets) {
+  if (parse.Error.empty() && parse.Options.Kind == ListKind::Pairs) {
+    for (const double target : parse.Options.Targets) {
       if (!(target >= kLowestTarget && target <= kHighestTarget))
         Fault("argument target out of range");
     }
     ListSettings fromArgs = settings;
-    fromArgs.Series = parse.options.Series;
-    fromArgs.Mode = parse.options.Mode;
-    fromArgs.Sorted = parse.options.Sorted;
-    fromArgs.Format = parse.options.Format;
-    fromArgs.Headers = fromArgs.Format == ListFormat::Text && parse.options.Targets.size() > 1;
-    std::vector<double> targets = parse.options.Targets;
+    fromArgs.Series = parse.Options.Series;
+    fromArgs.Mode = parse.Options.Mode;
+    fromArgs.Sorted = parse.Options.Sorted;
+    fromArgs.Format = parse.Options.Format;
+    fromArgs.Headers = fromArgs.Format == ListFormat::Text && parse.Options.Targets.size() > 1;
+    std::vector<double> targets = parse.Options.Targets;
     targets.resize(std::min(targets.size(), kMostTargets));
     List(fromArgs, *state, targets);
   }

@@ -9,18 +9,20 @@ namespace ohmpair {
 
 namespace {
 
-thread_local const std::atomic<bool>* scopeFlag = nullptr;
+thread_local const std::atomic<bool>* g_scopeFlag = nullptr;
 
 }  // namespace
 
-CancelScope::CancelScope(const std::atomic<bool>& flag) : outer_(scopeFlag) { scopeFlag = &flag; }
+CancelScope::CancelScope(const std::atomic<bool>& flag) : outer_(g_scopeFlag) {
+  g_scopeFlag = &flag;
+}
 
-CancelScope::~CancelScope() { scopeFlag = outer_; }
+CancelScope::~CancelScope() { g_scopeFlag = outer_; }
 
 namespace api {
 
 void ThrowIfCancelled() {
-  if (scopeFlag != nullptr && scopeFlag->load(std::memory_order_relaxed)) throw Cancelled();
+  if (g_scopeFlag != nullptr && g_scopeFlag->load(std::memory_order_relaxed)) throw Cancelled();
 }
 
 }  // namespace api

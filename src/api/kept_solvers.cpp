@@ -35,8 +35,8 @@ struct Kept {
 // Never destroyed: a call still running on another thread when the program
 // exits must not find it gone.
 Kept& TheKept() {
-  static Kept* const kept = new Kept;
-  return *kept;
+  static Kept* const kKept = new Kept;
+  return *kKept;
 }
 
 // Bit for bit: a range end or value a hair apart may pick other parts.

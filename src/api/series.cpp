@@ -27,9 +27,9 @@ constexpr int kMostWithinFactorTwo = (kMatchCapacity - 5) / 2;
 // message grows with the list as ohmpair-list's does.
 std::string SeriesChoices() {
   std::string text;
-  for (std::size_t i = 0; i < AllSeries.size(); ++i) {
-    if (i > 0) text.append(i + 1 == AllSeries.size() ? " or " : ", ");
-    text.append(SeriesText(AllSeries[i]));
+  for (std::size_t i = 0; i < kAllSeries.size(); ++i) {
+    if (i > 0) text.append(i + 1 == kAllSeries.size() ? " or " : ", ");
+    text.append(SeriesText(kAllSeries[i]));
   }
   return text;
 }
@@ -116,7 +116,7 @@ std::vector<double> DecadeValues(const SearchTable& table) {
 
 std::vector<std::string> series_names() {
   std::vector<std::string> names;
-  for (const SeriesName series : AllSeries) names.emplace_back(SeriesText(series));
+  for (const SeriesName series : kAllSeries) names.emplace_back(SeriesText(series));
   return names;
 }
 

@@ -4,7 +4,7 @@
 
 namespace ohmpair {
 
-void MemoryConsole::SetMode(bool color) { color_mode_ = color; }
+void MemoryConsole::SetMode(bool color) { colorMode_ = color; }
 void MemoryConsole::Clear() { screen_.Clear(); }
 void MemoryConsole::MoveTo(int row, int column) { screen_.MoveTo(row, column); }
 void MemoryConsole::ShowCursor(bool shown) { screen_.ShowCursor(shown); }

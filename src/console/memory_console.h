@@ -18,8 +18,8 @@ struct KeysExhausted : std::exception {
 };
 
 struct ToneEvent {
-  int hertz;
-  int ticks;
+  int Hertz;
+  int Ticks;
   bool operator==(const ToneEvent&) const = default;
 };
 
@@ -46,14 +46,14 @@ class MemoryConsole : public Console {
 
   const ScreenBuffer& Screen() const { return screen_; }
   const std::vector<ToneEvent>& Tones() const { return tones_; }
-  bool ColorMode() const { return color_mode_; }
+  bool ColorMode() const { return colorMode_; }
   std::size_t KeysLeft() const { return keys_.size(); }
 
  private:
   ScreenBuffer screen_;
   std::deque<std::string> keys_;
   std::vector<ToneEvent> tones_;
-  bool color_mode_ = false;
+  bool colorMode_ = false;
 };
 
 }  // namespace ohmpair

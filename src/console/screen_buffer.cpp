@@ -38,13 +38,13 @@ constexpr std::string_view kHighAscii =
 static_assert(kLowAscii.size() == 0x20 && kHighAscii.size() == 0x81);
 
 struct Utf8Char {
-  char bytes[4] = {};
-  uint8_t size = 0;
+  char Bytes[4] = {};
+  uint8_t Size = 0;
 };
 
 constexpr Utf8Char EncodeUtf8(char32_t cp) {
   Utf8Char out;
-  auto put = [&out](unsigned value) { out.bytes[out.size++] = static_cast<char>(value); };
+  auto put = [&out](unsigned value) { out.Bytes[out.Size++] = static_cast<char>(value); };
   if (cp < 0x80) {
     put(cp);
   } else if (cp < 0x800) {
@@ -70,13 +70,13 @@ constexpr auto kUtf8Table = [] {
   return table;
 }();
 
-bool IsBlank(const Cell& cell) { return Cp437ToUtf8(cell.ch) == " "; }
+bool IsBlank(const Cell& cell) { return Cp437ToUtf8(cell.Ch) == " "; }
 
 }  // namespace
 
 std::string_view Cp437ToUtf8(uint8_t code) {
   const Utf8Char& c = kUtf8Table[code];
-  return {c.bytes, c.size};
+  return {c.Bytes, c.Size};
 }
 
 int Cp437FromUnicode(char32_t character) {
@@ -140,7 +140,7 @@ const Cell& ScreenBuffer::At(int row, int column) const {
 
 std::string ScreenBuffer::RowText(int row) const {
   std::string text;
-  for (const Cell& cell : cells_[std::clamp(row, 1, kScreenRows) - 1]) text += Cp437ToUtf8(cell.ch);
+  for (const Cell& cell : cells_[std::clamp(row, 1, kScreenRows) - 1]) text += Cp437ToUtf8(cell.Ch);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -160,9 +160,9 @@ std::string ScreenBuffer::ColorText() const {
     if (row > 0) text += '\n';
     const auto& cells = cells_[row];
     auto end = cells.end();
-    while (end != cells.begin() && IsBlank(*(end - 1)) && (end - 1)->color == 7) --end;
+    while (end != cells.begin() && IsBlank(*(end - 1)) && (end - 1)->Color == 7) --end;
     for (auto it = cells.begin(); it != end; ++it) {
-      text += it->color <= 9 ? static_cast<char>('0' + it->color) : '?';
+      text += it->Color <= 9 ? static_cast<char>('0' + it->Color) : '?';
     }
   }
   return text;

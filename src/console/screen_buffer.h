@@ -10,8 +10,8 @@
 namespace ohmpair {
 
 struct Cell {
-  uint8_t ch = ' ';   // code page 437 code point
-  uint8_t color = 7;  // foreground palette number
+  uint8_t Ch = ' ';   // code page 437 code point
+  uint8_t Color = 7;  // foreground palette number
   bool operator==(const Cell&) const = default;
 };
 
@@ -23,7 +23,7 @@ class ScreenBuffer {
   void Clear();                      // blanks in the current colour, cursor home
   void MoveTo(int row, int column);  // clamped to the screen
   void SetColor(int foreground) { color_ = static_cast<uint8_t>(foreground); }
-  void ShowCursor(bool shown) { cursor_visible_ = shown; }
+  void ShowCursor(bool shown) { cursorVisible_ = shown; }
   void Write(std::string_view text);  // advances, wraps after column 80, scrolls past row 25
   void BlanksUpTo(int column);
   void EndLine();
@@ -32,7 +32,7 @@ class ScreenBuffer {
   const Cell& At(int row, int column) const;
   int CursorRow() const { return row_; }
   int CursorColumn() const { return column_; }
-  bool CursorVisible() const { return cursor_visible_; }
+  bool CursorVisible() const { return cursorVisible_; }
   int CurrentColor() const { return color_; }
   // How often output ran off the bottom and moved the screen up.
   int ScrollCount() const { return scrolls_; }
@@ -53,7 +53,7 @@ class ScreenBuffer {
   int row_ = 1;
   int column_ = 1;
   uint8_t color_ = 7;
-  bool cursor_visible_ = true;
+  bool cursorVisible_ = true;
   int scrolls_ = 0;
 };
 

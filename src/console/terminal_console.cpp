@@ -66,25 +66,25 @@ constexpr std::size_t kMaxQueuedKeys = 1024;
 // program needs, the two are set to the capped size while it starts.
 SCREEN* StartCurses(int rows, int columns) {
   const bool capped = rows > kMaxCursesRows || columns > kMaxCursesColumns;
-  std::optional<std::string> lines_before;
-  std::optional<std::string> columns_before;
+  std::optional<std::string> linesBefore;
+  std::optional<std::string> columnsBefore;
   if (capped) {
-    if (const char* value = std::getenv("LINES")) lines_before = value;
-    if (const char* value = std::getenv("COLUMNS")) columns_before = value;
+    if (const char* value = std::getenv("LINES")) linesBefore = value;
+    if (const char* value = std::getenv("COLUMNS")) columnsBefore = value;
     setenv("LINES", std::to_string(std::min(rows, kMaxCursesRows)).c_str(), 1);
     setenv("COLUMNS", std::to_string(std::min(columns, kMaxCursesColumns)).c_str(), 1);
   }
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (capped) {
-    const auto put_back = [](const char* name, const std::optional<std::string>& value) {
+    const auto putBack = [](const char* name, const std::optional<std::string>& value) {
       if (value) {
         setenv(name, value->c_str(), 1);
       } else {
         unsetenv(name);
       }
     };
-    put_back("LINES", lines_before);
-    put_back("COLUMNS", columns_before);
+    putBack("LINES", linesBefore);
+    putBack("COLUMNS", columnsBefore);
   }
   return screen;
 }
@@ -115,22 +115,22 @@ void FlowControlOff() {
 }  // namespace
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
-  const char* const not_a_terminal = "ohmpair: standard input and output must be a terminal";
+  const char* const notATerminal = "ohmpair: standard input and output must be a terminal";
   if (g_open != nullptr) {
     error = "ohmpair: the terminal is already in use";
     return nullptr;
   }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    error = not_a_terminal;
+    error = notATerminal;
     return nullptr;
   }
   std::string restore;
-  std::vector<KeySequence> terminal_keys;
-  error = terminal::CheckTerminalType(restore, terminal_keys);
+  std::vector<KeySequence> terminalKeys;
+  error = terminal::CheckTerminalType(restore, terminalKeys);
   if (!error.empty()) return nullptr;
   termios original{};
   if (tcgetattr(STDOUT_FILENO, &original) != 0) {
-    error = not_a_terminal;
+    error = notATerminal;
     return nullptr;
   }
 
@@ -146,8 +146,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   }
   int rows = 0;
   int columns = 0;
-  const bool size_known = TerminalSize(rows, columns);
-  g_screen = size_known ? StartCurses(rows, columns) : newterm(nullptr, stdout, stdin);
+  const bool sizeKnown = TerminalSize(rows, columns);
+  g_screen = sizeKnown ? StartCurses(rows, columns) : newterm(nullptr, stdout, stdin);
   if (g_screen == nullptr) {
     terminal::RemoveSignalHandlers();
     error = "ohmpair: cannot start the terminal";
@@ -166,14 +166,14 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   std::unique_ptr<TerminalConsole> console(new TerminalConsole);
   console->utf8_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   console->decoder_ =
-      KeyDecoder(std::move(terminal_keys), console->utf8_ ? nullptr : LocaleCharacter);
-  console->rows_ = size_known ? rows : LINES;
-  console->columns_ = size_known ? columns : COLS;
+      KeyDecoder(std::move(terminalKeys), console->utf8_ ? nullptr : LocaleCharacter);
+  console->rows_ = sizeKnown ? rows : LINES;
+  console->columns_ = sizeKnown ? columns : COLS;
   console->open_ = true;
   g_open = console.get();
   // A program may leave through exit() with the console still alive.
-  static const bool at_exit = std::atexit(CloseAtExit) == 0;
-  (void)at_exit;
+  static const bool kAtExit = std::atexit(CloseAtExit) == 0;
+  (void)kAtExit;
   return console;
 }
 
@@ -202,16 +202,16 @@ void TerminalConsole::Close() {
 }
 
 void TerminalConsole::SetMode(bool color) {
-  if (color && !colors_ready_ && has_colors()) {
+  if (color && !colorsReady_ && has_colors()) {
     start_color();
     if (COLOR_PAIRS > 8) {
       for (short i = 0; i < 8; ++i)
         init_pair(static_cast<short>(i + 1), kCursesColors[i], COLOR_BLACK);
-      colors_ready_ = true;
+      colorsReady_ = true;
     }
   }
   // A terminal without colours shows the black-and-white mode either way.
-  color_mode_ = color && colors_ready_;
+  colorMode_ = color && colorsReady_;
   dirty_ = true;
 }
 
@@ -280,13 +280,13 @@ void TerminalConsole::Present() {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = screen_.At(row, column);
-      attrset(color_mode_ ? ColorAttributes(cell.color) : A_NORMAL);
+      attrset(colorMode_ ? ColorAttributes(cell.Color) : A_NORMAL);
       if (utf8_) {
-        const std::string_view glyph = Cp437ToUtf8(cell.ch);
+        const std::string_view glyph = Cp437ToUtf8(cell.Ch);
         mvaddnstr(row - 1, column - 1, glyph.data(), static_cast<int>(glyph.size()));
       } else {
         mvaddch(row - 1, column - 1,
-                static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.ch))));
+                static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.Ch))));
       }
     }
   }
@@ -315,33 +315,33 @@ void TerminalConsole::PresentNotice() {
   refresh();
 }
 
-void TerminalConsole::Service(int timeout_ms) {
+void TerminalConsole::Service(int timeoutMs) {
   if (decoder_.Waiting()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        escape_deadline_ - std::chrono::steady_clock::now());
+        escapeDeadline_ - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       EndEscape();
-      timeout_ms = 0;
-    } else if (timeout_ms < 0 || left.count() < timeout_ms) {
-      timeout_ms = static_cast<int>(left.count());
+      timeoutMs = 0;
+    } else if (timeoutMs < 0 || left.count() < timeoutMs) {
+      timeoutMs = static_cast<int>(left.count());
     }
   }
   // A full queue reads nothing more; a hangup still shows.
   const bool room = keys_.size() + 2 <= kMaxQueuedKeys;
   pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(room ? POLLIN : 0), 0},
                        {terminal::WakeFd(), POLLIN, 0}};
-  const int ready = poll(watched, 2, timeout_ms);
+  const int ready = poll(watched, 2, timeoutMs);
   if (ready < 0) return;  // interrupted: the caller looks again
   if ((watched[1].revents & POLLIN) != 0) {
     const terminal::NotedSignals noted = terminal::TakeNotedSignals();
-    if (noted.suspend) Suspend();
-    if (noted.suspend || noted.resumed) {
+    if (noted.Suspend) Suspend();
+    if (noted.Suspend || noted.Resumed) {
       // Back from a stop, by Ctrl-Z or by anyone else: the shell had the
       // terminal meanwhile and left its own modes and keypad setting.
       reset_prog_mode();
       keypad(stdscr, TRUE);
     }
-    if (noted.suspend || noted.resized || noted.resumed) FitToTerminal();
+    if (noted.Suspend || noted.Resized || noted.Resumed) FitToTerminal();
   }
   if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     // The terminal has gone away: nobody is left to type a key, so end as a
@@ -354,7 +354,7 @@ void TerminalConsole::Service(int timeout_ms) {
   if ((watched[0].revents & POLLIN) != 0) {
     TakeKeys();
   } else if (ready == 0 && decoder_.Waiting() &&
-             std::chrono::steady_clock::now() >= escape_deadline_) {
+             std::chrono::steady_clock::now() >= escapeDeadline_) {
     EndEscape();
   }
 }
@@ -369,7 +369,7 @@ void TerminalConsole::TakeKeys() {
   if (got <= 0) return;
   std::vector<std::string> keys;
   for (ssize_t i = 0; i < got; ++i) decoder_.Take(bytes[i], keys);
-  if (decoder_.Waiting()) escape_deadline_ = std::chrono::steady_clock::now() + kEscapeDelay;
+  if (decoder_.Waiting()) escapeDeadline_ = std::chrono::steady_clock::now() + kEscapeDelay;
   Queue(keys);
 }
 

@@ -58,7 +58,7 @@ class TerminalConsole : public Console {
   // Waits up to timeout_ms (-1: no limit, but never past the end of a
   // pending Esc's pause) for input or a signal, and takes in the keys that
   // have arrived, as many as the queue has room for.
-  void Service(int timeout_ms);
+  void Service(int timeoutMs);
   void TakeKeys();
   void EndEscape();
   void Queue(std::vector<std::string>& keys);
@@ -68,14 +68,14 @@ class TerminalConsole : public Console {
   ScreenBuffer screen_;
   std::deque<std::string> keys_;
   KeyDecoder decoder_;
-  std::chrono::steady_clock::time_point escape_deadline_;
+  std::chrono::steady_clock::time_point escapeDeadline_;
   // The terminal's own size, which curses is not told beyond a cap.
   int rows_ = 0;
   int columns_ = 0;
   bool open_ = false;
   bool utf8_ = false;
-  bool color_mode_ = false;
-  bool colors_ready_ = false;
+  bool colorMode_ = false;
+  bool colorsReady_ = false;
   bool dirty_ = true;
 };
 

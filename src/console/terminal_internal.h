@@ -28,9 +28,9 @@ void RemoveSignalHandlers();
 
 int WakeFd();
 struct NotedSignals {
-  bool resized = false;
-  bool suspend = false;
-  bool resumed = false;
+  bool Resized = false;
+  bool Suspend = false;
+  bool Resumed = false;
 };
 NotedSignals TakeNotedSignals();
 

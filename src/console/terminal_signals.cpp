@@ -29,7 +29,7 @@ constexpr std::array kNotedSignals = {SIGWINCH, SIGTSTP, SIGCONT};
 // stays unchanged while they are in.
 termios g_original{};
 char g_restore[512];
-std::size_t g_restore_size = 0;
+std::size_t g_restoreSize = 0;
 int g_wake[2] = {-1, -1};
 // The terminal once more, opened without blocking for the handlers alone:
 // setting O_NONBLOCK on stdout would change it for the shell as well.
@@ -39,13 +39,13 @@ std::atomic<bool> g_suspend{false};
 std::atomic<bool> g_resumed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-struct sigaction g_previous_ending[kEndingSignals.size()];
-struct sigaction g_previous_noted[kNotedSignals.size()];
-bool g_installed_ending[kEndingSignals.size()] = {};
-bool g_installed_noted[kNotedSignals.size()] = {};
+struct sigaction g_previousEnding[kEndingSignals.size()];
+struct sigaction g_previousNoted[kNotedSignals.size()];
+bool g_installedEnding[kEndingSignals.size()] = {};
+bool g_installedNoted[kNotedSignals.size()] = {};
 
 // A crash from stack overflow needs a stack of its own to restore on.
-alignas(16) char g_alternate_stack[64 * 1024];
+alignas(16) char g_alternateStack[64 * 1024];
 
 // How long a handler waits, at the most, for a terminal that takes no
 // output: what does not fit by then is given up rather than have the
@@ -73,22 +73,22 @@ void WriteWithoutHanging(int fd, const char* data, std::size_t size) {
   }
 }
 
-void OnEndingSignal(int signal_number) {
+void OnEndingSignal(int signalNumber) {
   RestoreTerminal();
   // SA_RESETHAND has put the default action back; it takes effect as soon as
   // this handler returns and the signal is unblocked, so the exit status is
   // the usual one for the signal.
-  raise(signal_number);
+  raise(signalNumber);
 }
 
-void OnNotedSignal(int signal_number) {
-  const int saved_errno = errno;
-  if (signal_number == SIGWINCH) g_resized = true;
-  if (signal_number == SIGTSTP) g_suspend = true;
-  if (signal_number == SIGCONT) g_resumed = true;
+void OnNotedSignal(int signalNumber) {
+  const int savedErrno = errno;
+  if (signalNumber == SIGWINCH) g_resized = true;
+  if (signalNumber == SIGTSTP) g_suspend = true;
+  if (signalNumber == SIGCONT) g_resumed = true;
   const char byte = 0;
   [[maybe_unused]] const ssize_t ignored = write(g_wake[1], &byte, 1);
-  errno = saved_errno;
+  errno = savedErrno;
 }
 
 // Installs handler for sig unless the signal was ignored at start (nohup,
@@ -111,33 +111,32 @@ bool InstallSignalHandlers(const termios& original, const std::string& restore) 
     g_terminal = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   g_original = original;
-  g_restore_size = std::min(restore.size(), sizeof g_restore);
-  std::memcpy(g_restore, restore.data(), g_restore_size);
+  g_restoreSize = std::min(restore.size(), sizeof g_restore);
+  std::memcpy(g_restore, restore.data(), g_restoreSize);
 
   stack_t stack{};
-  stack.ss_sp = g_alternate_stack;
-  stack.ss_size = sizeof g_alternate_stack;
+  stack.ss_sp = g_alternateStack;
+  stack.ss_size = sizeof g_alternateStack;
   sigaltstack(&stack, nullptr);
 
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    g_installed_ending[i] =
-        Install(kEndingSignals[i], OnEndingSignal, SA_RESETHAND, g_previous_ending[i]);
+    g_installedEnding[i] =
+        Install(kEndingSignals[i], OnEndingSignal, SA_RESETHAND, g_previousEnding[i]);
   }
   for (std::size_t i = 0; i < kNotedSignals.size(); ++i) {
-    g_installed_noted[i] =
-        Install(kNotedSignals[i], OnNotedSignal, SA_RESTART, g_previous_noted[i]);
+    g_installedNoted[i] = Install(kNotedSignals[i], OnNotedSignal, SA_RESTART, g_previousNoted[i]);
   }
   return true;
 }
 
 void RemoveSignalHandlers() {
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    if (g_installed_ending[i]) sigaction(kEndingSignals[i], &g_previous_ending[i], nullptr);
-    g_installed_ending[i] = false;
+    if (g_installedEnding[i]) sigaction(kEndingSignals[i], &g_previousEnding[i], nullptr);
+    g_installedEnding[i] = false;
   }
   for (std::size_t i = 0; i < kNotedSignals.size(); ++i) {
-    if (g_installed_noted[i]) sigaction(kNotedSignals[i], &g_previous_noted[i], nullptr);
-    g_installed_noted[i] = false;
+    if (g_installedNoted[i]) sigaction(kNotedSignals[i], &g_previousNoted[i], nullptr);
+    g_installedNoted[i] = false;
   }
   for (int* fd : {&g_wake[0], &g_wake[1], &g_terminal}) {
     if (*fd >= 0) close(*fd);
@@ -155,16 +154,16 @@ NotedSignals TakeNotedSignals() {
 }
 
 void StopUntilContinued() {
-  struct sigaction stop_now {};
-  stop_now.sa_handler = SIG_DFL;
+  struct sigaction stopNow {};
+  stopNow.sa_handler = SIG_DFL;
   struct sigaction ours {};
-  sigaction(SIGTSTP, &stop_now, &ours);
+  sigaction(SIGTSTP, &stopNow, &ours);
   raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
 void RestoreTerminal() {
-  WriteWithoutHanging(g_terminal >= 0 ? g_terminal : STDOUT_FILENO, g_restore, g_restore_size);
+  WriteWithoutHanging(g_terminal >= 0 ? g_terminal : STDOUT_FILENO, g_restore, g_restoreSize);
   RestoreModes();
 }
 

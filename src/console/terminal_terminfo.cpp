@@ -42,8 +42,8 @@ void AppendCapability(std::string& out, const char* name) {
 
 // The PC scan code of each key capability that has one.
 struct KeyCapability {
-  const char* name;
-  int scan_code;
+  const char* Name;
+  int ScanCode;
 };
 constexpr KeyCapability kKeyCapabilities[] = {
     {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71}, {"ka1", 71},
@@ -70,13 +70,13 @@ void AddKey(std::vector<KeySequence>& keys, const char* name, std::string key) {
 std::vector<KeySequence> TerminalKeys() {
   std::vector<KeySequence> keys;
   for (const KeyCapability& capability : kKeyCapabilities) {
-    AddKey(keys, capability.name, ExtendedKeyText(capability.scan_code));
+    AddKey(keys, capability.Name, ExtendedKeyText(capability.ScanCode));
   }
   for (int number = 1; number <= 34; ++number) {
-    const int scan_code = FunctionKeyScanCode(number);
-    if (scan_code == 0) continue;
+    const int scanCode = FunctionKeyScanCode(number);
+    if (scanCode == 0) continue;
     const std::string name = "kf" + std::to_string(number);
-    AddKey(keys, name.c_str(), ExtendedKeyText(scan_code));
+    AddKey(keys, name.c_str(), ExtendedKeyText(scanCode));
   }
   AddKey(keys, "kent", kKeyEnter);
   return keys;

@@ -88,13 +88,13 @@ std::string CsiKey(std::string_view body) {
   const int number = OnlyNumber(body.substr(0, body.size() - 1));
   if (number < 0) return "";
   if (final == '~') {
-    const int scan_code = TildeScanCode(number);
-    return scan_code != 0 ? ExtendedKeyText(scan_code) : "";
+    const int scanCode = TildeScanCode(number);
+    return scanCode != 0 ? ExtendedKeyText(scanCode) : "";
   }
   if (number > 1) return "";
   if (final == 'Z') return ExtendedKeyText(15);  // Shift-Tab
-  const int scan_code = CursorScanCode(final);
-  return scan_code != 0 ? ExtendedKeyText(scan_code) : "";
+  const int scanCode = CursorScanCode(final);
+  return scanCode != 0 ? ExtendedKeyText(scanCode) : "";
 }
 
 std::string Ss3Key(std::string_view body) {
@@ -104,13 +104,13 @@ std::string Ss3Key(std::string_view body) {
   if (final == 'M') return kKeyEnter;                                          // keypad Enter
   // The numeric keypad in application mode types what is written on it.
   if (final >= 'p' && final <= 'y') return std::string(1, static_cast<char>('0' + final - 'p'));
-  constexpr std::string_view keypad_from = "jklmnoX";
-  constexpr std::string_view keypad_to = "*+,-./=";
-  if (const auto at = keypad_from.find(final); at != std::string_view::npos) {
-    return std::string(1, keypad_to[at]);
+  constexpr std::string_view kKeypadFrom = "jklmnoX";
+  constexpr std::string_view kKeypadTo = "*+,-./=";
+  if (const auto at = kKeypadFrom.find(final); at != std::string_view::npos) {
+    return std::string(1, kKeypadTo[at]);
   }
-  const int scan_code = CursorScanCode(final);
-  return scan_code != 0 ? ExtendedKeyText(scan_code) : "";
+  const int scanCode = CursorScanCode(final);
+  return scanCode != 0 ? ExtendedKeyText(scanCode) : "";
 }
 
 // The key of a whole sequence the common terminals send; "" for one that
@@ -137,8 +137,8 @@ std::string CharacterKeyText(char32_t character) {
   return code >= 0 ? std::string(1, static_cast<char>(code)) : "";
 }
 
-std::string ExtendedKeyText(int scan_code) {
-  return std::string(1, '\0') + static_cast<char>(scan_code);
+std::string ExtendedKeyText(int scanCode) {
+  return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 
 std::optional<char32_t> Utf8Decoder::Take(uint8_t byte) {
@@ -162,15 +162,15 @@ std::optional<char32_t> Utf8Decoder::Take(uint8_t byte) {
   return std::nullopt;  // a lead byte, or one that cannot start a character
 }
 
-KeyDecoder::KeyDecoder(std::vector<KeySequence> terminal_keys, Narrow narrow)
-    : terminal_keys_(std::move(terminal_keys)), narrow_(narrow) {}
+KeyDecoder::KeyDecoder(std::vector<KeySequence> terminalKeys, Narrow narrow)
+    : terminalKeys_(std::move(terminalKeys)), narrow_(narrow) {}
 
 void KeyDecoder::Take(uint8_t byte, std::vector<std::string>& keys) {
   if (state_ != State::Ground && state_ != State::Mouse) {
     if (sequence_.size() < kMaxSequence) {
       sequence_ += static_cast<char>(byte);
     } else {
-      too_long_ = true;
+      tooLong_ = true;
     }
   }
   switch (state_) {
@@ -178,7 +178,7 @@ void KeyDecoder::Take(uint8_t byte, std::vector<std::string>& keys) {
       if (byte == kEsc) {
         state_ = State::Escape;
         sequence_.assign(1, static_cast<char>(kEsc));
-        too_long_ = false;
+        tooLong_ = false;
         utf8_ = Utf8Decoder{};  // Esc breaks off a half-typed character
       } else {
         TakeCharacter(byte, keys);
@@ -204,7 +204,7 @@ void KeyDecoder::Take(uint8_t byte, std::vector<std::string>& keys) {
         } else if (narrow_ == nullptr && byte >= 0x80) {
           // Alt with a character of several bytes: the rest of it goes too.
           utf8_.Take(byte);
-          alt_character_ = utf8_.Partial();
+          altCharacter_ = utf8_.Partial();
         }
         alt_ = false;
       }
@@ -212,7 +212,7 @@ void KeyDecoder::Take(uint8_t byte, std::vector<std::string>& keys) {
     case State::Csi:
       if (sequence_ == "\x1b[M") {
         state_ = State::Mouse;  // X10: three bytes follow, of any value
-        mouse_bytes_ = 3;
+        mouseBytes_ = 3;
       } else if (sequence_ == "\x1b[[") {
         state_ = State::LinuxFunction;
       } else if (IsFinal(byte)) {
@@ -236,7 +236,7 @@ void KeyDecoder::Take(uint8_t byte, std::vector<std::string>& keys) {
       }
       return;
     case State::Mouse:
-      if (--mouse_bytes_ == 0) {
+      if (--mouseBytes_ == 0) {
         state_ = State::Ground;
         alt_ = false;
       }
@@ -259,13 +259,13 @@ void KeyDecoder::TakeCharacter(uint8_t byte, std::vector<std::string>& keys) {
   if (narrow_ != nullptr) {
     character = narrow_(byte);
   } else {
-    const bool continues = alt_character_ && (byte & 0xC0) == 0x80;
+    const bool continues = altCharacter_ && (byte & 0xC0) == 0x80;
     character = utf8_.Take(byte);
     if (continues) {
-      alt_character_ = utf8_.Partial();
+      altCharacter_ = utf8_.Partial();
       return;  // the Alt key's character, dropped
     }
-    alt_character_ = false;
+    altCharacter_ = false;
   }
   if (!character) return;
   if (std::string key = CharacterKeyText(*character); !key.empty()) Emit(std::move(key), keys);
@@ -274,7 +274,7 @@ void KeyDecoder::TakeCharacter(uint8_t byte, std::vector<std::string>& keys) {
 void KeyDecoder::Complete(std::vector<std::string>& keys) {
   state_ = State::Ground;
   std::string key;
-  if (!too_long_) {
+  if (!tooLong_) {
     key = TerminalKey(sequence_);
     if (key.empty()) key = CommonKey(sequence_);
   }
@@ -303,8 +303,8 @@ void KeyDecoder::Abandon(uint8_t byte, std::vector<std::string>& keys) {
 }
 
 std::string KeyDecoder::TerminalKey(const std::string& bytes) const {
-  for (const KeySequence& known : terminal_keys_) {
-    if (known.bytes == bytes) return known.key;
+  for (const KeySequence& known : terminalKeys_) {
+    if (known.Bytes == bytes) return known.Key;
   }
   return "";
 }

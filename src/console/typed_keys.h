@@ -15,7 +15,7 @@ namespace ohmpair {
 std::string CharacterKeyText(char32_t character);
 
 // The key text of an extended key: code 0, then the PC scan code.
-std::string ExtendedKeyText(int scan_code);
+std::string ExtendedKeyText(int scanCode);
 
 // UTF-8 from the terminal, one byte at a time. A malformed sequence is
 // dropped up to the byte that breaks it, and that byte starts afresh: a
@@ -34,8 +34,8 @@ class Utf8Decoder {
 
 // A terminal's key sequence and the key text it stands for.
 struct KeySequence {
-  std::string bytes;
-  std::string key;
+  std::string Bytes;
+  std::string Key;
 };
 
 // The bytes a terminal sends, turned into whole keys. Escape sequences (CSI
@@ -56,7 +56,7 @@ class KeyDecoder {
   // terminal_keys, the sequences the terminal's own description names, are
   // looked up before the common ones.
   using Narrow = std::optional<char32_t> (*)(uint8_t);
-  explicit KeyDecoder(std::vector<KeySequence> terminal_keys = {}, Narrow narrow = nullptr);
+  explicit KeyDecoder(std::vector<KeySequence> terminalKeys = {}, Narrow narrow = nullptr);
 
   // Appends to keys what this byte completes: nothing, one key, or two (Esc
   // and a digit).
@@ -76,15 +76,15 @@ class KeyDecoder {
   void Abandon(uint8_t byte, std::vector<std::string>& keys);
   std::string TerminalKey(const std::string& bytes) const;
 
-  std::vector<KeySequence> terminal_keys_;
+  std::vector<KeySequence> terminalKeys_;
   Narrow narrow_;
   Utf8Decoder utf8_;
   State state_ = State::Ground;
   std::string sequence_;  // from the Esc on; never longer than kMaxSequence
-  bool too_long_ = false;
-  bool alt_ = false;            // Esc Esc: the key that follows has Alt
-  bool alt_character_ = false;  // Alt with a UTF-8 character: drop it whole
-  int mouse_bytes_ = 0;         // an X10 mouse report's bytes still to come
+  bool tooLong_ = false;
+  bool alt_ = false;           // Esc Esc: the key that follows has Alt
+  bool altCharacter_ = false;  // Alt with a UTF-8 character: drop it whole
+  int mouseBytes_ = 0;         // an X10 mouse report's bytes still to come
 };
 
 }  // namespace ohmpair

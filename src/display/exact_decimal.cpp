@@ -46,9 +46,9 @@ void RoundExactly(Decimal& d, double magnitude) {
     whole = kPow10[15];
     ++decimalExponent;
   }
-  d.digits = whole;
-  d.count = kSignificantDigits;
-  d.pointPos = decimalExponent + 1;
+  d.Digits = whole;
+  d.Count = kSignificantDigits;
+  d.PointPos = decimalExponent + 1;
 }
 
 // The same rounding for the magnitudes outside the exact path; to_chars
@@ -59,14 +59,14 @@ void RoundByPrinter(Decimal& d, double magnitude) {
                                     std::chars_format::scientific, kSignificantDigits - 1);
   // text: d.ddddddddddddddde[+-]xx[x]
   const char* p = text.data();
-  d.digits = 0;
+  d.Digits = 0;
   for (; p < result.ptr && *p != 'e'; ++p) {
-    if (*p != '.') d.digits = d.digits * 10 + static_cast<uint64_t>(*p - '0');
+    if (*p != '.') d.Digits = d.Digits * 10 + static_cast<uint64_t>(*p - '0');
   }
   int exponent = 0;
   std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), result.ptr, exponent);
-  d.count = kSignificantDigits;
-  d.pointPos = exponent + 1;
+  d.Count = kSignificantDigits;
+  d.PointPos = exponent + 1;
 }
 
 char* WriteText(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
@@ -76,15 +76,15 @@ char* WriteText(char* p, std::string_view text) { return std::copy(text.begin(),
 Decimal RoundedDecimalOf(double value) {
   Decimal d;
   if (std::isnan(value)) {
-    d.kind = Decimal::Kind::NotANumber;
+    d.Kind = Decimal::Kind::NotANumber;
     return d;
   }
   // Negative zero is no negative number.
-  d.negative = value < 0;
+  d.Negative = value < 0;
   const double magnitude = std::fabs(value);
   if (magnitude == 0) return d;
   if (std::isinf(magnitude)) {
-    d.kind = Decimal::Kind::Infinite;
+    d.Kind = Decimal::Kind::Infinite;
     return d;
   }
   constexpr double kTwoTo53 = 9007199254740992.0;
@@ -97,30 +97,30 @@ Decimal RoundedDecimalOf(double value) {
     RoundByPrinter(d, magnitude);
   }
   // Only whole numbers reach 10^16; below 0.1 nothing is whole but zero.
-  d.exponentForm = magnitude >= 1e16 || magnitude < 0.1;
+  d.ExponentForm = magnitude >= 1e16 || magnitude < 0.1;
   return d;
 }
 
 char* WriteFreeText(char* p, const Decimal& d, bool leadingBlank) {
-  if (d.negative) {
+  if (d.Negative) {
     *p++ = '-';
   } else if (leadingBlank) {
     *p++ = ' ';
   }
-  if (d.kind == Decimal::Kind::NotANumber) return WriteText(p, "NaN ");
-  if (d.kind == Decimal::Kind::Infinite) return WriteText(p, "Inf ");
-  if (d.count == 0) return WriteText(p, "0 ");
+  if (d.Kind == Decimal::Kind::NotANumber) return WriteText(p, "NaN ");
+  if (d.Kind == Decimal::Kind::Infinite) return WriteText(p, "Inf ");
+  if (d.Count == 0) return WriteText(p, "0 ");
   std::array<char, 20> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), d.digits).ptr;
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), d.Digits).ptr;
   std::string_view digits(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  if (d.exponentForm) {
+  if (d.ExponentForm) {
     while (digits.back() == '0') digits.remove_suffix(1);
     *p++ = digits[0];
     if (digits.size() > 1) {
       *p++ = '.';
       p = WriteText(p, digits.substr(1));
     }
-    const int exponent = d.pointPos - 1;
+    const int exponent = d.PointPos - 1;
     const int size = exponent < 0 ? -exponent : exponent;
     *p++ = 'E';
     *p++ = exponent < 0 ? '-' : '+';
@@ -130,7 +130,7 @@ char* WriteFreeText(char* p, const Decimal& d, bool leadingBlank) {
   } else {
     // The point lies at or after the first digit, and a whole number below
     // 10^16 has all its digits here.
-    const auto integerDigits = static_cast<std::size_t>(d.pointPos);
+    const auto integerDigits = static_cast<std::size_t>(d.PointPos);
     p = WriteText(p, digits.substr(0, integerDigits));
     std::string_view fraction = digits.substr(integerDigits);
     while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
@@ -144,23 +144,23 @@ char* WriteFreeText(char* p, const Decimal& d, bool leadingBlank) {
 }
 
 void RoundToPlaces(Decimal& d, std::size_t places) {
-  const long long kept = static_cast<long long>(d.pointPos) + static_cast<long long>(places);
-  if (d.count == 0 || kept >= d.count) return;
+  const long long kept = static_cast<long long>(d.PointPos) + static_cast<long long>(places);
+  if (d.Count == 0 || kept >= d.Count) return;
   if (kept < 0) {
     // Even the first digit cut off is a leading zero of the fraction.
-    d.digits = 0;
-    d.count = 0;
+    d.Digits = 0;
+    d.Count = 0;
     return;
   }
-  const uint64_t unit = kPow10[static_cast<std::size_t>(d.count - kept)];
-  uint64_t rounded = d.digits / unit;
-  if (d.digits % unit >= unit / 2) ++rounded;
-  d.digits = rounded;
-  d.count = static_cast<int>(kept);
+  const uint64_t unit = kPow10[static_cast<std::size_t>(d.Count - kept)];
+  uint64_t rounded = d.Digits / unit;
+  if (d.Digits % unit >= unit / 2) ++rounded;
+  d.Digits = rounded;
+  d.Count = static_cast<int>(kept);
   if (rounded == kPow10[static_cast<std::size_t>(kept)]) {
     // The carry ran through every digit kept: 999.96 becomes 1000.0.
-    ++d.count;
-    ++d.pointPos;
+    ++d.Count;
+    ++d.PointPos;
   }
 }
 

@@ -41,12 +41,12 @@ inline int DigitCount(uint64_t value) {
 // count), where digits has exactly count decimal digits (count 0 for zero).
 struct Decimal {
   enum class Kind { Finite, NotANumber, Infinite };
-  Kind kind = Kind::Finite;
-  bool negative = false;
-  bool exponentForm = false;
-  uint64_t digits = 0;
-  int count = 0;
-  int pointPos = 0;
+  Kind Kind = Kind::Finite;
+  bool Negative = false;
+  bool ExponentForm = false;
+  uint64_t Digits = 0;
+  int Count = 0;
+  int PointPos = 0;
 };
 
 // Everything but the whole numbers from 1 up to 2^53.
@@ -62,10 +62,10 @@ inline Decimal DecimalOf(double value) {
   const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
   if (shift >= 0 && shift <= 52 && (mantissa & ((uint64_t{1} << shift) - 1)) == 0) {
     Decimal d;
-    d.negative = (bits >> 63) != 0;
-    d.digits = mantissa >> shift;
-    d.count = DigitCount(d.digits);
-    d.pointPos = d.count;
+    d.Negative = (bits >> 63) != 0;
+    d.Digits = mantissa >> shift;
+    d.Count = DigitCount(d.Digits);
+    d.PointPos = d.Count;
     return d;
   }
   return RoundedDecimalOf(value);

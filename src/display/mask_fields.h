@@ -22,17 +22,17 @@ namespace ohmpair::detail {
 // A run of literal characters and the field that follows it; a field of
 // width 0 means the mask ends after the literal.
 struct Segment {
-  std::size_t literalStart = 0;
-  std::size_t literalLength = 0;
-  FieldShape field;
+  std::size_t LiteralStart = 0;
+  std::size_t LiteralLength = 0;
+  FieldShape Field;
 };
 
 // A mask read into its segments (the last one without a field), and its
 // text with every field blank: the line before any number is written in.
 struct ParsedMask {
-  std::string text;
-  std::string blank;
-  std::vector<Segment> segments;
+  std::string Text;
+  std::string Blank;
+  std::vector<Segment> Segments;
 };
 
 void ParseMask(std::string_view mask, ParsedMask& parsed);
@@ -41,21 +41,21 @@ void ParseMask(std::string_view mask, ParsedMask& parsed);
 // has none) and whether commas go between them; empty when the field
 // overflows.
 struct FieldLayout {
-  std::size_t shownDigits = 0;
-  bool commas = false;
+  std::size_t ShownDigits = 0;
+  bool Commas = false;
 };
 
 [[gnu::always_inline]] inline std::optional<FieldLayout> LayoutOf(const FieldShape& shape,
                                                                   bool negative,
                                                                   std::size_t integerDigits) {
-  if (integerDigits > shape.integerPositions) return std::nullopt;
+  if (integerDigits > shape.IntegerPositions) return std::nullopt;
   FieldLayout layout;
-  layout.shownDigits = integerDigits > 0 ? integerDigits : 1;
-  layout.commas = shape.grouping && integerDigits + integerDigits / 3 <= shape.integerPositions;
-  const std::size_t length = (negative ? 1 : 0) + layout.shownDigits +
-                             (layout.commas ? (layout.shownDigits - 1) / 3 : 0) +
-                             (shape.places > 0 ? 1 + shape.places : 0);
-  if (length > shape.width) return std::nullopt;
+  layout.ShownDigits = integerDigits > 0 ? integerDigits : 1;
+  layout.Commas = shape.Grouping && integerDigits + integerDigits / 3 <= shape.IntegerPositions;
+  const std::size_t length = (negative ? 1 : 0) + layout.ShownDigits +
+                             (layout.Commas ? (layout.ShownDigits - 1) / 3 : 0) +
+                             (shape.Places > 0 ? 1 + shape.Places : 0);
+  if (length > shape.Width) return std::nullopt;
   return layout;
 }
 

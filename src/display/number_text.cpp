@@ -24,21 +24,21 @@ bool IsFieldChar(char c) { return c == '#' || c == ',' || c == '.' || c == '-'; 
 std::size_t ReadSegment(std::string_view mask, std::size_t pos, Segment& segment) {
   std::size_t i = pos;
   while (i < mask.size() && !IsFieldChar(mask[i])) ++i;
-  segment.literalStart = pos;
-  segment.literalLength = i - pos;
-  FieldShape& shape = segment.field;
+  segment.LiteralStart = pos;
+  segment.LiteralLength = i - pos;
+  FieldShape& shape = segment.Field;
   shape = FieldShape{};
   const std::size_t fieldStart = i;
   bool afterPoint = false;
   for (; i < mask.size() && IsFieldChar(mask[i]); ++i) {
     switch (mask[i]) {
       case '#':
-        ++(afterPoint ? shape.places : shape.integerPositions);
+        ++(afterPoint ? shape.Places : shape.IntegerPositions);
         break;
       case ',':
         if (!afterPoint) {
-          ++shape.integerPositions;
-          shape.grouping = true;
+          ++shape.IntegerPositions;
+          shape.Grouping = true;
         }
         break;
       case '.':
@@ -48,7 +48,7 @@ std::size_t ReadSegment(std::string_view mask, std::size_t pos, Segment& segment
         break;
     }
   }
-  shape.width = i - fieldStart;
+  shape.Width = i - fieldStart;
   return i;
 }
 
@@ -86,8 +86,8 @@ char* WriteIntegerDigits(char* end, uint64_t value, std::size_t count, bool comm
 // zeros again once the digits run out.
 char* WriteWideDigits(char* end, const Decimal& d, std::size_t places, std::size_t shownDigits,
                       bool commas) {
-  const long long lowest = static_cast<long long>(d.pointPos) - d.count;
-  uint64_t rest = d.digits;
+  const long long lowest = static_cast<long long>(d.PointPos) - d.Count;
+  uint64_t rest = d.Digits;
   auto digitAt = [&](long long power) {
     if (power < lowest) return '0';
     const auto digit = static_cast<char>('0' + rest % 10);
@@ -110,26 +110,26 @@ char* WriteWideDigits(char* end, const Decimal& d, std::size_t places, std::size
 }  // namespace
 
 void ParseMask(std::string_view mask, ParsedMask& parsed) {
-  parsed.text.assign(mask);
-  parsed.blank.assign(mask);
-  parsed.segments.clear();
+  parsed.Text.assign(mask);
+  parsed.Blank.assign(mask);
+  parsed.Segments.clear();
   Segment segment;
   std::size_t pos = 0;
   do {
     pos = ReadSegment(mask, pos, segment);
-    parsed.segments.push_back(segment);
-    const std::size_t fieldStart = segment.literalStart + segment.literalLength;
-    std::fill_n(parsed.blank.begin() + static_cast<std::ptrdiff_t>(fieldStart), segment.field.width,
+    parsed.Segments.push_back(segment);
+    const std::size_t fieldStart = segment.LiteralStart + segment.LiteralLength;
+    std::fill_n(parsed.Blank.begin() + static_cast<std::ptrdiff_t>(fieldStart), segment.Field.Width,
                 ' ');
-  } while (segment.field.width > 0);
+  } while (segment.Field.Width > 0);
 }
 
 uint64_t UnitsNearHalf(double value, std::size_t places) {
   Decimal d = DecimalOf(value);
   RoundToPlaces(d, places);
-  if (d.count == 0) return 0;
-  return d.digits *
-         kPow10[static_cast<std::size_t>(d.pointPos - d.count + static_cast<int>(places))];
+  if (d.Count == 0) return 0;
+  return d.Digits *
+         kPow10[static_cast<std::size_t>(d.PointPos - d.Count + static_cast<int>(places))];
 }
 
 char* WriteOverflow(char* p, const Decimal& d) {
@@ -138,40 +138,40 @@ char* WriteOverflow(char* p, const Decimal& d) {
 }
 
 char* WriteUnits(char* end, uint64_t units, const FieldShape& shape, const FieldLayout& layout) {
-  if (shape.places > 0) {
-    end = WriteDigits(end, units, shape.places);
+  if (shape.Places > 0) {
+    end = WriteDigits(end, units, shape.Places);
     *--end = '.';
   }
-  return WriteIntegerDigits(end, units, layout.shownDigits, layout.commas);
+  return WriteIntegerDigits(end, units, layout.ShownDigits, layout.Commas);
 }
 
 char* WriteField(char* p, const FieldShape& shape, double value, bool fillBlanks) {
   Decimal d = DecimalOf(value);
-  if (d.kind != Decimal::Kind::Finite) return nullptr;
-  if (d.count > 0 && d.pointPos - 1 < -36) d = Decimal{};
-  RoundToPlaces(d, shape.places);
+  if (d.Kind != Decimal::Kind::Finite) return nullptr;
+  if (d.Count > 0 && d.PointPos - 1 < -36) d = Decimal{};
+  RoundToPlaces(d, shape.Places);
   const std::size_t integerDigits =
-      (d.count > 0 && d.pointPos > 0) ? static_cast<std::size_t>(d.pointPos) : 0;
-  const std::optional<FieldLayout> layout = LayoutOf(shape, d.negative, integerDigits);
+      (d.Count > 0 && d.PointPos > 0) ? static_cast<std::size_t>(d.PointPos) : 0;
+  const std::optional<FieldLayout> layout = LayoutOf(shape, d.Negative, integerDigits);
   if (!layout) return nullptr;
 
   // Right-aligned: written from the field's last column leftwards.
-  char* const end = p + shape.width;
+  char* const end = p + shape.Width;
   char* q = end;
-  if (layout->shownDigits + shape.places <= 19) {
+  if (layout->ShownDigits + shape.Places <= 19) {
     // The units stay below 10^19. After the rounding no digit held lies
     // below the last place.
     uint64_t units = 0;
-    if (d.count > 0) {
+    if (d.Count > 0) {
       const long long scale =
-          static_cast<long long>(d.pointPos) - d.count + static_cast<long long>(shape.places);
-      units = d.digits * kPow10[static_cast<std::size_t>(scale)];
+          static_cast<long long>(d.PointPos) - d.Count + static_cast<long long>(shape.Places);
+      units = d.Digits * kPow10[static_cast<std::size_t>(scale)];
     }
     q = WriteUnits(q, units, shape, *layout);
   } else {
-    q = WriteWideDigits(q, d, shape.places, layout->shownDigits, layout->commas);
+    q = WriteWideDigits(q, d, shape.Places, layout->ShownDigits, layout->Commas);
   }
-  if (d.negative) *--q = '-';
+  if (d.Negative) *--q = '-';
   if (fillBlanks) std::fill(p, q, ' ');
   return end;
 }
@@ -200,7 +200,7 @@ void AppendWithMask(std::string& out, std::string_view mask, std::span<const dou
   // an overflow moves what follows it; from then on literals are copied
   // and blanks written to the new places.
   const std::size_t start = out.size();
-  out.append(parsed.blank);
+  out.append(parsed.Blank);
   char* line = out.data() + start;  // again after every resize
   std::ptrdiff_t shift = 0;
   bool moved = false;
@@ -209,24 +209,24 @@ void AppendWithMask(std::string& out, std::string_view mask, std::span<const dou
   auto place = [&](std::size_t maskPos) {
     return line + static_cast<std::ptrdiff_t>(maskPos) + shift;
   };
-  for (const Segment& segment : parsed.segments) {
+  for (const Segment& segment : parsed.Segments) {
     if (moved) {
-      std::copy_n(parsed.text.data() + segment.literalStart, segment.literalLength,
-                  place(segment.literalStart));
+      std::copy_n(parsed.Text.data() + segment.LiteralStart, segment.LiteralLength,
+                  place(segment.LiteralStart));
     }
-    const std::size_t fieldStart = segment.literalStart + segment.literalLength;
-    if (segment.field.width == 0 || next == numbers.size()) {
+    const std::size_t fieldStart = segment.LiteralStart + segment.LiteralLength;
+    if (segment.Field.Width == 0 || next == numbers.size()) {
       end = fieldStart;
       break;
     }
     const double value = numbers[next++];
-    if (WriteField(place(fieldStart), segment.field, value, moved) != nullptr) continue;
+    if (WriteField(place(fieldStart), segment.Field, value, moved) != nullptr) continue;
     // The overflow form, of at most kLongestOverflow characters.
     out.resize(out.size() + kLongestOverflow);
     line = out.data() + start;
     char* const fieldText = place(fieldStart);
     const char* const overflowEnd = WriteOverflow(fieldText, DecimalOf(value));
-    shift += (overflowEnd - fieldText) - static_cast<std::ptrdiff_t>(segment.field.width);
+    shift += (overflowEnd - fieldText) - static_cast<std::ptrdiff_t>(segment.Field.Width);
     moved = true;
   }
   out.resize(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start + end) + shift));

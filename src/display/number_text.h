@@ -24,10 +24,10 @@ void AppendWithMask(std::string& out, std::string_view mask, std::span<const dou
 
 // One number field of a mask, read from its characters.
 struct FieldShape {
-  std::size_t width = 0;
-  std::size_t integerPositions = 0;
-  std::size_t places = 0;
-  bool grouping = false;
+  std::size_t Width = 0;
+  std::size_t IntegerPositions = 0;
+  std::size_t Places = 0;
+  bool Grouping = false;
 };
 
 }  // namespace ohmpair

@@ -30,8 +30,8 @@ constexpr std::size_t kCompactIntegerPositions = 9;
 constexpr Uint128 kBlanks16 = (Uint128{0x2020202020202020} << 64) | 0x2020202020202020;
 
 constexpr bool IsCompact(const FieldShape& shape) {
-  return shape.width >= kCompactNarrowest && shape.width <= kCompactWidth &&
-         shape.places <= kCompactPlaces && shape.integerPositions <= kCompactIntegerPositions;
+  return shape.Width >= kCompactNarrowest && shape.Width <= kCompactWidth &&
+         shape.Places <= kCompactPlaces && shape.IntegerPositions <= kCompactIntegerPositions;
 }
 
 // The digits of a field's integer part (none for 0), or one more than the
@@ -70,7 +70,7 @@ constexpr auto kMinusBefore = [] {
   uint64_t fraction = 0;
   Uint128 text = 0;
   std::size_t point = 16;  // where the integer part ends
-  switch (shape.places) {
+  switch (shape.Places) {
     case 1:
       whole = units / 10;
       fraction = units % 10;
@@ -89,22 +89,22 @@ constexpr auto kMinusBefore = [] {
     default:
       break;
   }
-  if (shape.places > 0) {
-    point = 15 - shape.places;
+  if (shape.Places > 0) {
+    point = 15 - shape.Places;
     text |= Placed('.', point);
   }
-  const std::size_t integerDigits = IntegerDigitsOf(whole, shape.integerPositions);
+  const std::size_t integerDigits = IntegerDigitsOf(whole, shape.IntegerPositions);
   const std::optional<FieldLayout> layout = LayoutOf(shape, negative, integerDigits);
   if (!layout) return false;
   const uint64_t low = kDigitTriples[whole % 1000];
   const uint64_t middle = kDigitTriples[whole / 1000 % 1000];
   const uint64_t high = kDigitTriples[whole / 1000000];
-  std::size_t integerLength = layout->shownDigits;
+  std::size_t integerLength = layout->ShownDigits;
   text |= Placed(low, point - 3);
-  if (layout->commas) {
+  if (layout->Commas) {
     text |= Placed(',', point - 4) | Placed(middle, point - 7) | Placed(',', point - 8) |
             Placed(high, point - 11);
-    integerLength += (layout->shownDigits - 1) / 3;
+    integerLength += (layout->ShownDigits - 1) / 3;
   } else {
     text |= Placed(middle, point - 6) | Placed(high, point - 9);
   }
@@ -114,7 +114,7 @@ constexpr auto kMinusBefore = [] {
   // A blank plus 13 is a minus sign. Kept free of a branch: the sign of an
   // error is as good as random.
   text += kMinusBefore[textStart] & (Uint128{0} - static_cast<Uint128>(negative));
-  const std::size_t width = shape.width;
+  const std::size_t width = shape.Width;
   const auto first = text >> (8 * (16 - width));
   if (width >= 8) {
     const auto head = static_cast<uint64_t>(first);
@@ -136,15 +136,15 @@ constexpr auto kMinusBefore = [] {
 bool WriteFieldShortcut(char* p, const FieldShape& shape, double value) {
   bool negative = false;
   uint64_t units = 0;
-  if (!ShortcutUnits(value, shape.places, negative, units)) return false;
+  if (!ShortcutUnits(value, shape.Places, negative, units)) return false;
   if (IsCompact(shape)) return WriteCompactField(p, shape, negative, units);
   const int allDigits = DigitCount(units);
-  const std::size_t integerDigits = allDigits > static_cast<int>(shape.places)
-                                        ? static_cast<std::size_t>(allDigits) - shape.places
+  const std::size_t integerDigits = allDigits > static_cast<int>(shape.Places)
+                                        ? static_cast<std::size_t>(allDigits) - shape.Places
                                         : 0;
   const std::optional<FieldLayout> layout = LayoutOf(shape, negative, integerDigits);
   if (!layout) return false;
-  char* q = WriteUnits(p + shape.width, units, shape, *layout);
+  char* q = WriteUnits(p + shape.Width, units, shape, *layout);
   if (negative) *--q = '-';
   return true;
 }
@@ -177,7 +177,7 @@ bool WriteNarrowField(char* p, bool negative, uint64_t units) {
   }
   const std::size_t textStart =
       static_cast<std::size_t>(8 - static_cast<int>(Places > 0 ? 1 + Places : 0)) -
-      layout->shownDigits;
+      layout->ShownDigits;
   const uint64_t kept = ~uint64_t{0} << (8 * textStart);
   text = (text & kept) | (uint64_t{0x2020202020202020} & ~kept);
   // Only a negative number needs the column before the text, and then it
@@ -262,8 +262,8 @@ bool WriteKnownField(char* p, const FieldShape& /*shape*/, double value) {
 // The field kinds of the result lines and the side panel.
 using FieldWriter = bool (*)(char*, const FieldShape&, double);
 struct KnownField {
-  FieldShape shape;
-  FieldWriter write;
+  FieldShape Shape;
+  FieldWriter Write;
 };
 constexpr std::array<KnownField, 4> kKnownFields = {{
     {{10, 9, 0, true}, &WriteKnownField<10, 9, 0, true>},  // ########,.
@@ -274,10 +274,10 @@ constexpr std::array<KnownField, 4> kKnownFields = {{
 
 FieldWriter WriterFor(const FieldShape& shape) {
   for (const KnownField& known : kKnownFields) {
-    if (known.shape.width == shape.width &&
-        known.shape.integerPositions == shape.integerPositions &&
-        known.shape.places == shape.places && known.shape.grouping == shape.grouping) {
-      return known.write;
+    if (known.Shape.Width == shape.Width &&
+        known.Shape.IntegerPositions == shape.IntegerPositions &&
+        known.Shape.Places == shape.Places && known.Shape.Grouping == shape.Grouping) {
+      return known.Write;
     }
   }
   return &WriteFieldShortcut;
@@ -288,19 +288,19 @@ FieldWriter WriterFor(const FieldShape& shape) {
 PreparedMask::PreparedMask(std::string_view mask) {
   ParsedMask parsed;
   ParseMask(mask, parsed);
-  text_ = std::move(parsed.text);
-  blank_ = std::move(parsed.blank);
-  for (const Segment& segment : parsed.segments) {
-    if (segment.field.width == 0) break;
-    fields_.push_back(Field{segment.literalStart + segment.literalLength, segment.field,
-                            WriterFor(segment.field)});
+  text_ = std::move(parsed.Text);
+  blank_ = std::move(parsed.Blank);
+  for (const Segment& segment : parsed.Segments) {
+    if (segment.Field.Width == 0) break;
+    fields_.push_back(Field{segment.LiteralStart + segment.LiteralLength, segment.Field,
+                            WriterFor(segment.Field)});
   }
 }
 
 bool PreparedMask::WriteField(std::size_t i, char* text, double value) const {
   const Field& field = fields_[i];
-  std::memcpy(text, blank_.data() + field.start, field.shape.width);
-  return field.write(text, field.shape, value);
+  std::memcpy(text, blank_.data() + field.Start, field.Shape.Width);
+  return field.Write(text, field.Shape, value);
 }
 
 void PreparedMask::Append(std::string& out, std::span<const double> numbers) const {
@@ -311,7 +311,7 @@ void PreparedMask::Append(std::string& out, std::span<const double> numbers) con
     bool written = true;
     for (std::size_t i = 0; i < fields_.size() && written; ++i) {
       const Field& field = fields_[i];
-      written = field.write(line + field.start, field.shape, numbers[i]);
+      written = field.Write(line + field.Start, field.Shape, numbers[i]);
     }
     if (written) return;
     out.resize(start);

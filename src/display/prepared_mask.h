@@ -26,16 +26,16 @@ class PreparedMask {
   // Append puts them in the line at FieldStart(i) of the blank line; false
   // when the number needs the general way.
   std::size_t FieldCount() const { return fields_.size(); }
-  std::size_t FieldStart(std::size_t i) const { return fields_[i].start; }
-  std::size_t FieldWidth(std::size_t i) const { return fields_[i].shape.width; }
+  std::size_t FieldStart(std::size_t i) const { return fields_[i].Start; }
+  std::size_t FieldWidth(std::size_t i) const { return fields_[i].Shape.Width; }
   std::string_view Blank() const { return blank_; }
   bool WriteField(std::size_t i, char* text, double value) const;
 
  private:
   struct Field {
-    std::size_t start = 0;
-    FieldShape shape;
-    bool (*write)(char*, const FieldShape&, double) = nullptr;  // false: the general way
+    std::size_t Start = 0;
+    FieldShape Shape;
+    bool (*Write)(char*, const FieldShape&, double) = nullptr;  // false: the general way
   };
   std::string text_;
   std::string blank_;  // the mask with every field blank

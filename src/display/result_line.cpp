@@ -157,10 +157,10 @@ constexpr uint64_t kMinusLessBlank = '-' - ' ';
 // The texts of a line's total, error and percentage, as the words they are
 // stored as; false when one of the numbers needs the general way.
 struct NumberTexts {
-  uint64_t totalHead = 0;
-  uint64_t totalTail = 0;
-  uint64_t error = 0;
-  uint64_t percent = 0;
+  uint64_t TotalHead = 0;
+  uint64_t TotalTail = 0;
+  uint64_t Error = 0;
+  uint64_t Percent = 0;
 };
 
 [[gnu::always_inline]] inline bool MakeNumberTexts(const MatchFigures& f, NumberTexts& texts) {
@@ -177,18 +177,18 @@ struct NumberTexts {
       !ShortcutUnits(f.ErrorPercent, 3, percentNegative, percent) || percent >= 100000) {
     return false;
   }
-  TotalText(total, texts.totalHead, texts.totalTail);
-  texts.error = ErrorText(errorNegative, error);
-  texts.percent = PercentText(percentNegative, percent);
+  TotalText(total, texts.TotalHead, texts.TotalTail);
+  texts.Error = ErrorText(errorNegative, error);
+  texts.Percent = PercentText(percentNegative, percent);
   return true;
 }
 
 // After the columns: each store covers what the one before left over.
 [[gnu::always_inline]] inline char* StoreNumberTexts(char* line, const NumberTexts& texts) {
-  std::memcpy(line + kTotalStart, &texts.totalHead, 8);
-  std::memcpy(line + kTotalStart + 8, &texts.totalTail, 8);
-  std::memcpy(line + kErrorStart, &texts.error, 8);
-  std::memcpy(line + kPercentStart - 1, &texts.percent, 8);
+  std::memcpy(line + kTotalStart, &texts.TotalHead, 8);
+  std::memcpy(line + kTotalStart + 8, &texts.TotalTail, 8);
+  std::memcpy(line + kErrorStart, &texts.Error, 8);
+  std::memcpy(line + kPercentStart - 1, &texts.Percent, 8);
   line[MatchLineWriter::kLineLength - 1] = '\n';
   return line + MatchLineWriter::kLineLength;
 }
@@ -212,16 +212,16 @@ MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.S
     Columns& c = columns_[slot];
     // The first column is the same field in both masks; its text is used
     // only where both write it alike.
-    c.firstMade = whole.FieldWidth(0) == tenth.FieldWidth(0) &&
-                  whole.WriteField(0, c.first.data(), value) &&
+    c.FirstMade = whole.FieldWidth(0) == tenth.FieldWidth(0) &&
+                  whole.WriteField(0, c.First.data(), value) &&
                   tenth.WriteField(0, other.data(), value) &&
-                  std::memcmp(c.first.data(), other.data(), whole.FieldWidth(0)) == 0;
+                  std::memcmp(c.First.data(), other.data(), whole.FieldWidth(0)) == 0;
     // The second column with the literal before it, in the mask its value
     // selects.
     const PreparedMask& second = LineMaskFor(value);
     const std::size_t at = second.FieldStart(1) - kSecondStart;
-    std::memcpy(c.second.data(), second.Blank().data() + kSecondStart, kColumnRoom);
-    c.secondMade = second.WriteField(1, c.second.data() + at, value);
+    std::memcpy(c.Second.data(), second.Blank().data() + kSecondStart, kColumnRoom);
+    c.SecondMade = second.WriteField(1, c.Second.data() + at, value);
   }
 }
 
@@ -230,9 +230,9 @@ MatchLineWriter::MatchLineWriter(const SeriesLadder& ladder) : columns_(ladder.S
   if (slots.First < 0 || slots.Second < 0) return false;
   const Columns& a = columns_[static_cast<std::size_t>(slots.First)];
   const Columns& b = columns_[static_cast<std::size_t>(slots.Second)];
-  if (!a.firstMade || !b.secondMade) return false;
-  std::memcpy(line, a.first.data(), kColumnRoom);
-  std::memcpy(line + kSecondStart, b.second.data(), kColumnRoom);
+  if (!a.FirstMade || !b.SecondMade) return false;
+  std::memcpy(line, a.First.data(), kColumnRoom);
+  std::memcpy(line + kSecondStart, b.Second.data(), kColumnRoom);
   return true;
 }
 

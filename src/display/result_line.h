@@ -101,10 +101,10 @@ class MatchLineWriter {
   // covers the line's first 16 characters, the second from character 10 on.
   static constexpr std::size_t kColumnRoom = 16;
   struct Columns {
-    std::array<char, kColumnRoom> first{};
-    std::array<char, kColumnRoom> second{};
-    bool firstMade = false;
-    bool secondMade = false;
+    std::array<char, kColumnRoom> First{};
+    std::array<char, kColumnRoom> Second{};
+    bool FirstMade = false;
+    bool SecondMade = false;
   };
   std::vector<Columns> columns_;  // by the ladder's slots
 

@@ -37,36 +37,36 @@ std::optional<ListFormat> FormatFromText(std::string_view text) {
 // the order given, read once the mode is known.
 enum class GoalSource : int16_t { Argument, Divider, Vout };
 struct PendingGoal {
-  std::string_view text;
-  std::size_t index;  // of the argument, to report the earliest error
-  GoalSource source;
+  std::string_view Text;
+  std::size_t Index;  // of the argument, to report the earliest error
+  GoalSource Source;
 };
 
 struct ArgumentState {
-  ListOptions& options;
-  std::vector<PendingGoal>& goals;
-  bool dividerGiven = false;
-  bool voutGiven = false;
+  ListOptions& Options;
+  std::vector<PendingGoal>& Goals;
+  bool DividerGiven = false;
+  bool VoutGiven = false;
 };
 
 // One option as given: its name as written (--class, -c) for messages, its
 // value (empty for a flag) and the index of its argument.
 struct OptionUse {
-  std::string_view name;
-  std::string_view value;
-  std::size_t index;
+  std::string_view Name;
+  std::string_view Value;
+  std::size_t Index;
 };
 
 std::string NotOneOf(const OptionEntry& option, const OptionUse& use) {
-  return std::string(use.name) + " must be " + ValueHint(option) + ", not " +
-         QuotedInput(use.value);
+  return std::string(use.Name) + " must be " + ValueHint(option) + ", not " +
+         QuotedInput(use.Value);
 }
 
 std::string ApplyClass(ListOptions& options, const OptionEntry& option, const OptionUse& use) {
-  if (std::find(option.Choices.begin(), option.Choices.end(), use.value) == option.Choices.end()) {
+  if (std::find(option.Choices.begin(), option.Choices.end(), use.Value) == option.Choices.end()) {
     return NotOneOf(option, use);
   }
-  const auto toleranceClass = ToleranceClassNumbered(use.value[0] - '0');
+  const auto toleranceClass = ToleranceClassNumbered(use.Value[0] - '0');
   options.Series = SeriesOfClass(*toleranceClass);
   options.SeriesSet = {options.Series};
   options.SeriesGiven = true;
@@ -76,14 +76,14 @@ std::string ApplyClass(ListOptions& options, const OptionEntry& option, const Op
 
 std::string ApplySeries(ListOptions& options, const OptionEntry& option, const OptionUse& use) {
   // One name keeps its message of old; a union has its own.
-  if (use.value.find('+') == std::string_view::npos) {
-    const auto series = SeriesFromText(use.value);
+  if (use.Value.find('+') == std::string_view::npos) {
+    const auto series = SeriesFromText(use.Value);
     if (!series) return NotOneOf(option, use);
     options.Series = *series;
     options.SeriesSet = {*series};
   } else {
-    Parsed<SeriesUnion> set = ParseSeriesUnion(use.value);
-    if (!set.Ok()) return std::string(use.name) + ": " + set.Error;
+    Parsed<SeriesUnion> set = ParseSeriesUnion(use.Value);
+    if (!set.Ok()) return std::string(use.Name) + ": " + set.Error;
     options.SeriesSet = std::move(set.Value);
     options.Series = options.SeriesSet.front();
   }
@@ -93,46 +93,46 @@ std::string ApplySeries(ListOptions& options, const OptionEntry& option, const O
 }
 
 std::string ApplyFormat(ListOptions& options, const OptionEntry& option, const OptionUse& use) {
-  const auto format = FormatFromText(use.value);
+  const auto format = FormatFromText(use.Value);
   if (!format) return NotOneOf(option, use);
   options.Format = *format;
   return {};
 }
 
 std::string ApplyJobs(ListOptions& options, const OptionUse& use) {
-  const std::optional<int> jobs = ReadWholeNumber(use.value, 1, kMostJobs);
+  const std::optional<int> jobs = ReadWholeNumber(use.Value, 1, kMostJobs);
   if (!jobs) {
-    return std::string(use.name) + " must be a whole number from 1 to " +
-           std::to_string(kMostJobs) + ", not " + QuotedInput(use.value);
+    return std::string(use.Name) + " must be a whole number from 1 to " +
+           std::to_string(kMostJobs) + ", not " + QuotedInput(use.Value);
   }
   options.Jobs = *jobs;
   return {};
 }
 
 std::string ApplyBest(ListOptions& options, const OptionUse& use) {
-  options.Best = ReadWholeNumber(use.value, 1, kMostBest);
+  options.Best = ReadWholeNumber(use.Value, 1, kMostBest);
   if (!options.Best) {
-    return std::string(use.name) + " must be a whole number from 1 to 100000, not " +
-           QuotedInput(use.value);
+    return std::string(use.Name) + " must be a whole number from 1 to 100000, not " +
+           QuotedInput(use.Value);
   }
   return {};
 }
 
 std::string ApplyResistors(ListOptions& options, const OptionEntry& option, const OptionUse& use) {
-  options.Resistors = ReadWholeNumber(use.value, 1, kMaxNetworkResistors);
+  options.Resistors = ReadWholeNumber(use.Value, 1, kMaxNetworkResistors);
   if (!options.Resistors) return NotOneOf(option, use);
   return {};
 }
 
 std::string ApplyValues(ListOptions& options, const OptionUse& use) {
-  if (use.value.empty()) return std::string(use.name) + " needs a file name";
-  options.ValuesFile = std::string(use.value);
+  if (use.Value.empty()) return std::string(use.Name) + " needs a file name";
+  options.ValuesFile = std::string(use.Value);
   return {};
 }
 
 std::string ApplyExclude(ListOptions& options, const OptionUse& use) {
-  Parsed<std::vector<double>> values = ParseValueList(use.value, ReadPartValue);
-  if (!values.Ok()) return std::string(use.name) + ": " + values.Error;
+  Parsed<std::vector<double>> values = ParseValueList(use.Value, ReadPartValue);
+  if (!values.Ok()) return std::string(use.Name) + ": " + values.Error;
   options.Exclude.insert(options.Exclude.end(), values.Value.begin(), values.Value.end());
   return {};
 }
@@ -141,38 +141,38 @@ std::string ApplyExclude(ListOptions& options, const OptionUse& use) {
 // bounds have none.
 std::string ApplyRange(std::optional<OhmRange>& range, const OhmRange& defaults,
                        const OptionUse& use) {
-  Parsed<OhmRange> read = ParseOhmRange(use.value, ReadPartValue, defaults);
-  if (!read.Ok()) return std::string(use.name) + ": " + read.Error;
+  Parsed<OhmRange> read = ParseOhmRange(use.Value, ReadPartValue, defaults);
+  if (!read.Ok()) return std::string(use.Name) + ": " + read.Error;
   range = read.Value;
   return {};
 }
 
 std::string ApplyDivider(ArgumentState& state, const OptionUse& use) {
-  state.dividerGiven = true;
-  if (use.value == "-") {
-    state.options.DividerStdin = true;
+  state.DividerGiven = true;
+  if (use.Value == "-") {
+    state.Options.DividerStdin = true;
   } else {
-    state.goals.push_back({use.value, use.index, GoalSource::Divider});
+    state.Goals.push_back({use.Value, use.Index, GoalSource::Divider});
   }
   return {};
 }
 
 std::string ApplyVout(ArgumentState& state, const OptionUse& use) {
-  state.voutGiven = true;
-  state.goals.push_back({use.value, use.index, GoalSource::Vout});
+  state.VoutGiven = true;
+  state.Goals.push_back({use.Value, use.Index, GoalSource::Vout});
   return {};
 }
 
 std::string ApplyVref(ListOptions& options, const OptionUse& use) {
-  const Parsed<double> volts = ParseVoltage(use.value);
-  if (!volts.Ok()) return std::string(use.name) + ": " + volts.Error;
+  const Parsed<double> volts = ParseVoltage(use.Value);
+  if (!volts.Ok()) return std::string(use.Name) + ": " + volts.Error;
   options.Vref = volts.Value;
   return {};
 }
 
 std::string ApplyTolerance(ListOptions& options, const OptionUse& use) {
-  const Parsed<double> tolerance = ParseTolerancePercent(use.value);
-  if (!tolerance.Ok()) return std::string(use.name) + ": " + tolerance.Error;
+  const Parsed<double> tolerance = ParseTolerancePercent(use.Value);
+  if (!tolerance.Ok()) return std::string(use.Name) + ": " + tolerance.Error;
   options.Tolerance = tolerance.Value;
   return {};
 }
@@ -181,7 +181,7 @@ std::string ApplyTolerance(ListOptions& options, const OptionUse& use) {
 // good. Every option has its case, so a new one in the table that the
 // parser does not know fails the build (-Wswitch).
 std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const OptionUse& use) {
-  ListOptions& options = state.options;
+  ListOptions& options = state.Options;
   switch (option.Id) {
     case ListOption::Class:
       return ApplyClass(options, option, use);
@@ -283,7 +283,7 @@ std::string ReadShortOptions(ArgumentState& state, const std::vector<std::string
 }
 
 ListKind KindOf(const ListOptions& options, const ArgumentState& state) {
-  if (state.dividerGiven || state.voutGiven || options.Vref) return ListKind::Divider;
+  if (state.DividerGiven || state.VoutGiven || options.Vref) return ListKind::Divider;
   if (options.Best || options.Resistors || options.SeriesOnly) return ListKind::Networks;
   return ListKind::Pairs;
 }
@@ -311,11 +311,11 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (options.SeriesOnly && parallel) return "--series-only and --parallel exclude each other";
       break;
     case ListKind::Divider:
-      if (state.dividerGiven && (state.voutGiven || options.Vref)) {
+      if (state.DividerGiven && (state.VoutGiven || options.Vref)) {
         return "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / "
                "Vout)";
       }
-      if (!options.Vref && !state.dividerGiven) {
+      if (!options.Vref && !state.DividerGiven) {
         return "--vout needs --vref, the regulator's reference voltage";
       }
       if (options.Resistors) return "--resistors" + std::string(kNetworks);
@@ -338,23 +338,23 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
 // when there is none) in the mode the options give; the first bad one is
 // the parse's error.
 void ReadGoals(const std::vector<PendingGoal>& goals, std::size_t errorIndex, ListParse& parse) {
-  ListOptions& options = parse.options;
+  ListOptions& options = parse.Options;
   for (const PendingGoal& goal : goals) {
-    if (goal.index >= errorIndex) break;
+    if (goal.Index >= errorIndex) break;
     Parsed<double> value;
-    if (goal.source == GoalSource::Divider) {
-      value = ParseRatio(goal.text);
+    if (goal.Source == GoalSource::Divider) {
+      value = ParseRatio(goal.Text);
       if (!value.Ok()) value.Error = "--divider: " + value.Error;
-    } else if (goal.source == GoalSource::Vout) {
+    } else if (goal.Source == GoalSource::Vout) {
       // Output voltages in any mode, for the reference given (none yet
       // reads as 0 V).
-      value = ReadVout(goal.text, options.Vref.value_or(0.0));
+      value = ReadVout(goal.Text, options.Vref.value_or(0.0));
       if (!value.Ok()) value.Error = "--vout: " + value.Error;
     } else {
-      value = ReadGoal(options, goal.text);
+      value = ReadGoal(options, goal.Text);
     }
     if (!value.Ok()) {
-      parse.error = value.Error;
+      parse.Error = value.Error;
       return;
     }
     options.Targets.push_back(value.Value);
@@ -365,12 +365,12 @@ void ReadGoals(const std::vector<PendingGoal>& goals, std::size_t errorIndex, Li
 
 ListParse ParseListArguments(const std::vector<std::string_view>& args) {
   ListParse parse;
-  ListOptions& options = parse.options;
+  ListOptions& options = parse.Options;
   std::vector<PendingGoal> goals;
   ArgumentState state{options, goals};
   std::size_t errorIndex = args.size();
   bool optionsDone = false;
-  for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
+  for (std::size_t i = 0; i < args.size() && parse.Error.empty(); ++i) {
     errorIndex = i;
     const std::string_view arg = args[i];
     // "-500" and "-.5" are targets (refused later as out of range).
@@ -380,16 +380,16 @@ ListParse ParseListArguments(const std::vector<std::string_view>& args) {
     } else if (arg == "--") {
       optionsDone = true;
     } else if (arg.starts_with("--")) {
-      parse.error = ReadLongOption(state, args, i);
+      parse.Error = ReadLongOption(state, args, i);
     } else {
-      parse.error = ReadShortOptions(state, args, i);
+      parse.Error = ReadShortOptions(state, args, i);
     }
   }
-  if (parse.error.empty()) errorIndex = args.size();
+  if (parse.Error.empty()) errorIndex = args.size();
   options.Kind = KindOf(options, state);
-  if (parse.error.empty()) {
-    parse.error = ModeProblem(options, state);
-    if (!parse.error.empty()) return parse;
+  if (parse.Error.empty()) {
+    parse.Error = ModeProblem(options, state);
+    if (!parse.Error.empty()) return parse;
   }
   // The goals before the first bad option are read in the mode the options
   // so far give; the earliest bad argument is the one reported.

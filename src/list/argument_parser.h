@@ -11,8 +11,8 @@
 namespace ohmpair {
 
 struct ListParse {
-  ListOptions options;
-  std::string error;  // empty when the arguments were good
+  ListOptions Options;
+  std::string Error;  // empty when the arguments were good
 };
 
 // Reads ohmpair-list's arguments (without the program name). Options and

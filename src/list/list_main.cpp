@@ -94,11 +94,11 @@ int ListArguments(const ListOptions& options, ModeLister& lister) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const ListParse parse = ParseListArguments(args);
-  if (!parse.error.empty()) {
-    std::fprintf(stderr, "ohmpair-list: %s\n", parse.error.c_str());
+  if (!parse.Error.empty()) {
+    std::fprintf(stderr, "ohmpair-list: %s\n", parse.Error.c_str());
     return 2;
   }
-  const ListOptions& options = parse.options;
+  const ListOptions& options = parse.Options;
   if (options.Help) return WriteAll(ListUsage());
   if (options.Version) return WriteAll("ohmpair-list " OHMPAIR_VERSION "\n");
   const bool fromStdin = options.Targets.empty();

@@ -143,8 +143,8 @@ std::string UsageText() {
 }  // namespace
 
 std::string_view ListUsage() {
-  static const std::string usage = UsageText();
-  return usage;
+  static const std::string kUsage = UsageText();
+  return kUsage;
 }
 
 }  // namespace ohmpair

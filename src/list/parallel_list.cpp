@@ -103,30 +103,30 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // do not contend for them.
 struct alignas(64) Batch {
   struct Line {
-    std::size_t number;
-    std::size_t begin;  // in text
-    std::size_t size;
-    bool refused;  // by the reading already: the text is the message
+    std::size_t Number;
+    std::size_t Begin;  // in text
+    std::size_t Size;
+    bool Refused;  // by the reading already: the text is the message
   };
   struct Refusal {
-    std::size_t at;  // in out: the message goes after what comes before
-    std::size_t line;
-    std::string message;
+    std::size_t At;  // in out: the message goes after what comes before
+    std::size_t Line;
+    std::string Message;
   };
 
-  std::string text;  // the lines' target texts back to back
-  std::vector<Line> lines;
-  std::string out;
-  std::vector<Refusal> refusals;
+  std::string Text;  // the lines' target texts back to back
+  std::vector<Line> Lines;
+  std::string Out;
+  std::vector<Refusal> Refusals;
   // The first line the batch listed (kNone for none) and where its output
   // lies in out.
-  std::size_t firstLine = kNone;
-  std::size_t firstBegin = 0;
-  std::size_t firstEnd = 0;
-  bool done = false;  // guarded by the driver's mutex
+  std::size_t FirstLine = kNone;
+  std::size_t FirstBegin = 0;
+  std::size_t FirstEnd = 0;
+  bool Done = false;  // guarded by the driver's mutex
 
   std::string_view LineText(std::size_t i) const {
-    return std::string_view(text).substr(lines[i].begin, lines[i].size);
+    return std::string_view(Text).substr(Lines[i].Begin, Lines[i].Size);
   }
 };
 
@@ -138,27 +138,27 @@ struct alignas(64) Batch {
 // another worker is filling, at every number.
 void ListBatch(TargetLister& lister, Batch& batch, bool startsListing, std::string& out) {
   out.clear();
-  batch.refusals.clear();
-  batch.firstLine = kNone;
+  batch.Refusals.clear();
+  batch.FirstLine = kNone;
   bool first = startsListing;
   std::string message;
-  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+  for (std::size_t i = 0; i < batch.Lines.size(); ++i) {
     const std::size_t before = out.size();
-    if (batch.lines[i].refused) {
-      batch.refusals.push_back({before, batch.lines[i].number, std::string(batch.LineText(i))});
+    if (batch.Lines[i].Refused) {
+      batch.Refusals.push_back({before, batch.Lines[i].Number, std::string(batch.LineText(i))});
     } else if (lister.List(batch.LineText(i), first, out, message)) {
-      if (batch.firstLine == kNone) {
-        batch.firstLine = i;
-        batch.firstBegin = before;
-        batch.firstEnd = out.size();
+      if (batch.FirstLine == kNone) {
+        batch.FirstLine = i;
+        batch.FirstBegin = before;
+        batch.FirstEnd = out.size();
       }
       first = false;
     } else {
-      batch.refusals.push_back({before, batch.lines[i].number, std::move(message)});
+      batch.Refusals.push_back({before, batch.Lines[i].Number, std::move(message)});
       message.clear();
     }
   }
-  batch.out.swap(out);
+  batch.Out.swap(out);
 }
 
 class Driver {
@@ -240,9 +240,9 @@ class Driver {
   // for a line the reading turned down.
   void AddLine(std::size_t number, std::string_view text, bool refused) {
     Batch& batch = Filling();
-    batch.lines.push_back({number, batch.text.size(), text.size(), refused});
-    batch.text.append(text);
-    if (batch.lines.size() >= batchLines_ || batch.text.size() >= kMostBatchText) Submit();
+    batch.Lines.push_back({number, batch.Text.size(), text.size(), refused});
+    batch.Text.append(text);
+    if (batch.Lines.size() >= batchLines_ || batch.Text.size() >= kMostBatchText) Submit();
   }
 
   void Work() {
@@ -260,7 +260,7 @@ class Driver {
         lock.unlock();
         ListBatch(*lister, batch, number == 0, out);
         lock.lock();
-        batch.done = true;
+        batch.Done = true;
         finished_.notify_one();
       }
     } catch (...) {
@@ -314,13 +314,13 @@ class Driver {
     Batch& batch = ring_[number % ring_.size()];
     ListBatch(*own_, batch, number == 0, serialOut_);
     const std::lock_guard lock(mutex_);
-    batch.done = true;
+    batch.Done = true;
     taken_ = number + 1;
   }
 
   // Lists and writes out everything read so far; flush: and sends it on.
   bool Drain(bool flush) {
-    if (!Filling().lines.empty()) Submit();
+    if (!Filling().Lines.empty()) Submit();
     while (!writeFailed_ && written_ < submitted_) WriteNext(true);
     return !writeFailed_ && (!flush || FlushOut());
   }
@@ -331,12 +331,12 @@ class Driver {
     Batch& batch = ring_[written_ % ring_.size()];
     {
       std::unique_lock lock(mutex_);
-      if (wait) finished_.wait(lock, [&] { return batch.done || failure_ != nullptr; });
+      if (wait) finished_.wait(lock, [&] { return batch.Done || failure_ != nullptr; });
       if (failure_) std::rethrow_exception(failure_);
-      if (!batch.done) return false;
-      batch.done = false;
+      if (!batch.Done) return false;
+      batch.Done = false;
     }
-    if (!listedAny_ && batch.firstLine != kNone && written_ > 0) ListFirstAgain(batch);
+    if (!listedAny_ && batch.FirstLine != kNone && written_ > 0) ListFirstAgain(batch);
     ++written_;
     Write(batch);
     return true;
@@ -345,37 +345,37 @@ class Driver {
   void ListFirstAgain(Batch& batch) {
     std::string again;
     std::string message;
-    own_->List(batch.LineText(batch.firstLine), true, again, message);
-    const std::size_t was = batch.firstEnd - batch.firstBegin;
-    batch.out.replace(batch.firstBegin, was, again);
-    for (Batch::Refusal& refusal : batch.refusals) {
-      if (refusal.at >= batch.firstEnd) refusal.at = refusal.at - was + again.size();
+    own_->List(batch.LineText(batch.FirstLine), true, again, message);
+    const std::size_t was = batch.FirstEnd - batch.FirstBegin;
+    batch.Out.replace(batch.FirstBegin, was, again);
+    for (Batch::Refusal& refusal : batch.Refusals) {
+      if (refusal.At >= batch.FirstEnd) refusal.At = refusal.At - was + again.size();
     }
   }
 
   void Write(Batch& batch) {
-    if (batch.firstLine != kNone) listedAny_ = true;
-    const std::string_view out = batch.out;
+    if (batch.FirstLine != kNone) listedAny_ = true;
+    const std::string_view out = batch.Out;
     std::size_t at = 0;
-    for (const Batch::Refusal& refusal : batch.refusals) {
+    for (const Batch::Refusal& refusal : batch.Refusals) {
       // What came before the bad line goes out first, so a terminal shows
       // the message where it belongs.
-      if (!Emit(out.substr(at, refusal.at - at)) || !FlushOut()) return;
-      std::fprintf(err_, "ohmpair-list: line %zu: %s\n", refusal.line, refusal.message.c_str());
+      if (!Emit(out.substr(at, refusal.At - at)) || !FlushOut()) return;
+      std::fprintf(err_, "ohmpair-list: line %zu: %s\n", refusal.Line, refusal.Message.c_str());
       refused_ = true;
-      at = refusal.at;
+      at = refusal.At;
     }
     if (!Emit(out.substr(at))) return;
 
     // The next batches take as many lines as make about kBatchOutput.
-    outputSoFar_ += batch.out.size();
-    linesSoFar_ += batch.lines.size();
+    outputSoFar_ += batch.Out.size();
+    linesSoFar_ += batch.Lines.size();
     batchLines_ = std::clamp(kBatchOutput * linesSoFar_ / std::max<std::size_t>(outputSoFar_, 1),
                              std::size_t{1}, kMostBatchLines);
     // A batch of unusually long lines keeps no more than it needs.
-    if (batch.out.capacity() > 4 * kBatchOutput) std::string().swap(batch.out);
-    batch.text.clear();
-    batch.lines.clear();
+    if (batch.Out.capacity() > 4 * kBatchOutput) std::string().swap(batch.Out);
+    batch.Text.clear();
+    batch.Lines.clear();
   }
 
   bool Emit(std::string_view text) {

@@ -19,8 +19,8 @@ namespace {
 // through the index into the table. Moving an entry moves its key with it,
 // so every comparison sees exactly the key it would have read in the table.
 struct Entry {
-  float key;
-  int16_t row;
+  float Key;
+  int16_t Row;
 };
 using Entries = std::array<Entry, kMatchCapacity + 1>;
 
@@ -41,19 +41,19 @@ class RangeStack {
 // final position.
 int16_t PartitionRange(Entries& e, int16_t low, int16_t high) {
   auto at = [&e](int16_t position) -> Entry& { return e[static_cast<std::size_t>(position)]; };
-  const float pivot = at(high).key;
+  const float pivot = at(high).Key;
   auto i = static_cast<int16_t>(low - 1);
   int16_t j = high;
   Entry t{};
   do {
     do {
       ++i;
-    } while (at(i).key < pivot);
+    } while (at(i).Key < pivot);
     // Position low - 1 is row 0 or an earlier pivot's place, whose key is
     // not above any key here, so the scan stops there at the latest.
     do {
       --j;
-    } while (at(j).key > pivot && j != 0);
+    } while (at(j).Key > pivot && j != 0);
     t = at(i);
     at(i) = at(j);
     at(j) = t;
@@ -75,9 +75,9 @@ void SettleThree(Entries& e, int16_t low) {
   const Entry a = at[0];
   const Entry b = at[1];
   const Entry c = at[2];
-  const float x = a.key;
-  const float y = b.key;
-  const float z = c.key;
+  const float x = a.Key;
+  const float y = b.Key;
+  const float z = c.Key;
   if (x >= z) {
     if (y <= z) {
       at[0] = b, at[1] = c, at[2] = a;
@@ -181,9 +181,9 @@ void QuickSortIndex(SearchRecord& s) {
   int16_t high = count;
   RangeStack stack;
   for (;;) {
-    if (high - low == 2 && !std::isnan(e[static_cast<std::size_t>(low)].key) &&
-        !std::isnan(e[static_cast<std::size_t>(low) + 1].key) &&
-        !std::isnan(e[static_cast<std::size_t>(high)].key)) {
+    if (high - low == 2 && !std::isnan(e[static_cast<std::size_t>(low)].Key) &&
+        !std::isnan(e[static_cast<std::size_t>(low) + 1].Key) &&
+        !std::isnan(e[static_cast<std::size_t>(high)].Key)) {
       SettleThree(e, low);
       if (stack.Empty()) break;
       high = stack.Pop();
@@ -209,7 +209,7 @@ void QuickSortIndex(SearchRecord& s) {
       if (high - low == 1) {
         Entry& lower = e[static_cast<std::size_t>(low)];
         Entry& upper = e[static_cast<std::size_t>(high)];
-        if (!(lower.key < upper.key)) std::swap(lower, upper);
+        if (!(lower.Key < upper.Key)) std::swap(lower, upper);
       }
       if (stack.Empty()) break;
       high = stack.Pop();
@@ -217,7 +217,7 @@ void QuickSortIndex(SearchRecord& s) {
     }
   }
   for (int16_t p = 1; p <= count; ++p) {
-    s.SortIndex[static_cast<std::size_t>(p)] = e[static_cast<std::size_t>(p)].row;
+    s.SortIndex[static_cast<std::size_t>(p)] = e[static_cast<std::size_t>(p)].Row;
   }
 }
 

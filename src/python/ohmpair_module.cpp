@@ -170,7 +170,7 @@ constexpr auto kSignalSlice = std::chrono::milliseconds(20);
 // back-to-back calls pass work and answers without either.
 constexpr auto kSpin = std::chrono::microseconds(200);
 
-std::atomic<unsigned long> mainThread{0};
+std::atomic<unsigned long> g_mainThread{0};
 
 template <typename Ready>
 bool SpinFor(Ready ready) {
@@ -189,8 +189,8 @@ bool SpinFor(Ready ready) {
 class Workers {
  public:
   static Workers& The() {
-    static Workers* const workers = new Workers;
-    return *workers;
+    static Workers* const kWorkers = new Workers;
+    return *kWorkers;
   }
 
   void Run(std::function<void()> job) {
@@ -262,7 +262,7 @@ struct Job {
 template <typename Work>
 auto Compute(Work work) -> decltype(work()) {
   using Result = decltype(work());
-  if (PyThread_get_thread_ident() != mainThread.load()) {
+  if (PyThread_get_thread_ident() != g_mainThread.load()) {
     const py::gil_scoped_release unlocked;
     return work();
   }
@@ -503,7 +503,7 @@ PYBIND11_MODULE(ohmpair, m) {
   m.attr("__version__") = OHMPAIR_VERSION;
   m.attr("lowest_target") = ohmpair::lowest_target;
   m.attr("highest_target") = ohmpair::highest_target;
-  mainThread =
+  g_mainThread =
       py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
 
   py::class_<ohmpair::Pair> pair(

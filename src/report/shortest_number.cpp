@@ -225,9 +225,9 @@ LadderTexts::LadderTexts(const SeriesLadder& ladder) {
     char text[kLongestShortest];
     const auto length = static_cast<std::size_t>(WriteShortest(text, ladder.SlotOhms(slot)) - text);
     Text entry{};
-    if (length <= entry.chars.size()) {
-      std::memcpy(entry.chars.data(), text, length);
-      entry.length = static_cast<uint8_t>(length);
+    if (length <= entry.Chars.size()) {
+      std::memcpy(entry.Chars.data(), text, length);
+      entry.Length = static_cast<uint8_t>(length);
     }  // else length 0: printed when asked for
     texts_.push_back(entry);
   }
@@ -241,9 +241,9 @@ char* LadderTexts::Write(char* out, const SeriesLadder& ladder, int16_t mantissa
 char* LadderTexts::Write(char* out, std::ptrdiff_t slot, double value) const {
   if (slot >= 0) {
     const Text& text = texts_[static_cast<std::size_t>(slot)];
-    if (text.length > 0) {
-      std::memcpy(out, text.chars.data(), text.chars.size());
-      return out + text.length;
+    if (text.Length > 0) {
+      std::memcpy(out, text.Chars.data(), text.Chars.size());
+      return out + text.Length;
     }
   }
   return WriteShortest(out, value);

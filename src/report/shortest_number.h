@@ -45,8 +45,8 @@ class LadderTexts {
  private:
   // Long enough for every kept value's text ("0.0102", "9.76e+10").
   struct Text {
-    std::array<char, 15> chars;
-    uint8_t length;
+    std::array<char, 15> Chars;
+    uint8_t Length;
   };
   std::vector<Text> texts_;  // by the ladder's slots
 };

@@ -9,7 +9,7 @@ namespace ohmpair {
 // 2T and the larger at or above 2T, so after the pairs around 2T the walk
 // takes R1 from just below 2T down to the first value not above T.
 void SearchParallel(SearchRecord& s, double target, const SeriesLadder& values) {
-  constexpr Connection mode = Connection::Parallel;
+  constexpr Connection kMode = Connection::Parallel;
   ladder::Position first{values, s.FirstIndex, s.FirstDecade};
   ladder::Position second{values, s.SecondIndex, s.SecondDecade};
 
@@ -17,9 +17,9 @@ void SearchParallel(SearchRecord& s, double target, const SeriesLadder& values) 
   const ladder::Position v0 = first;
   first.StepDown();
   const ladder::Position v1 = first;
-  ladder::RecordPair(s, target, mode, v0, v0);
-  ladder::RecordPair(s, target, mode, v0, v1);
-  ladder::RecordPair(s, target, mode, v1, v1);
+  ladder::RecordPair(s, target, kMode, v0, v0);
+  ladder::RecordPair(s, target, kMode, v0, v1);
+  ladder::RecordPair(s, target, kMode, v1, v1);
 
   while (!(first.Value() < target)) {
     first.StepDown();
@@ -35,9 +35,9 @@ void SearchParallel(SearchRecord& s, double target, const SeriesLadder& values) 
     // Where a coarse series steps from above 2T to T or below at once, the
     // second cursor still stands on its starting place, the table's zero
     // entry: a 0-ohm partner is no pair.
-    if (second.Index() != 0) ladder::RecordPair(s, target, mode, first, second);
+    if (second.Index() != 0) ladder::RecordPair(s, target, kMode, first, second);
     second.StepDown();
-    ladder::RecordPair(s, target, mode, first, second);
+    ladder::RecordPair(s, target, kMode, first, second);
   }
   ladder::StoreCursors(s, first, second);
 }

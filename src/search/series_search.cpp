@@ -15,15 +15,15 @@ constexpr double SingleValueWindow = 10.0;
 // Below 1 ohm this lands on a power of ten already at or above the value,
 // which is what makes a sub-ohm partner come out as 1 ohm and its neighbour.
 int16_t TruncatedLog10(double value) {
-  const auto floor_log = static_cast<int16_t>(StartingDecade(value) + 2);
-  if (value >= 1.0 || value == PreferredOhms(1, floor_log)) return floor_log;
-  return static_cast<int16_t>(floor_log + 1);
+  const auto floorLog = static_cast<int16_t>(StartingDecade(value) + 2);
+  if (value >= 1.0 || value == PreferredOhms(1, floorLog)) return floorLog;
+  return static_cast<int16_t>(floorLog + 1);
 }
 
 }  // namespace
 
 void SearchSeries(SearchRecord& s, double target, const SeriesLadder& values) {
-  constexpr Connection mode = Connection::Series;
+  constexpr Connection kMode = Connection::Series;
   ladder::Position first{values, s.FirstIndex, s.FirstDecade};
 
   // The smallest preferred value at or above the target, on its own. One
@@ -34,7 +34,7 @@ void SearchSeries(SearchRecord& s, double target, const SeriesLadder& values) {
     s.FirstDecade = first.Decade();
     s.SecondMantissa = 0;
     s.SecondDecade = 0;
-    AppendMatch(s, target, mode, first.Value(), 0.0);
+    AppendMatch(s, target, kMode, first.Value(), 0.0);
   }
   first.StepDown();
 
@@ -45,9 +45,9 @@ void SearchSeries(SearchRecord& s, double target, const SeriesLadder& values) {
                           static_cast<int16_t>(TruncatedLog10(s.IdealPartner) - 2)};
   for (;;) {
     second.RaiseTo(s.IdealPartner);
-    ladder::RecordPair(s, target, mode, first, second);
+    ladder::RecordPair(s, target, kMode, first, second);
     second.StepDown();
-    ladder::RecordPair(s, target, mode, first, second);
+    ladder::RecordPair(s, target, kMode, first, second);
     // Equal values go on: the walk ends once the lower partner exceeds R1.
     if (second.Value() > first.Value()) break;
     first.StepDown();

@@ -10,20 +10,20 @@ namespace ohmpair {
 
 // Code page 437 box-drawing characters.
 namespace box {
-inline constexpr uint8_t DoubleTopLeft = 201;
-inline constexpr uint8_t DoubleHorizontal = 205;
-inline constexpr uint8_t DoubleTopRight = 187;
-inline constexpr uint8_t DoubleVertical = 186;
-inline constexpr uint8_t DoubleBottomLeft = 200;
-inline constexpr uint8_t DoubleBottomRight = 188;
-inline constexpr uint8_t TopLeft = 218;
-inline constexpr uint8_t Horizontal = 196;
-inline constexpr uint8_t TopJoint = 194;
-inline constexpr uint8_t TopRight = 191;
-inline constexpr uint8_t Vertical = 179;
-inline constexpr uint8_t BottomLeft = 192;
-inline constexpr uint8_t BottomJoint = 193;
-inline constexpr uint8_t BottomRight = 217;
+inline constexpr uint8_t kDoubleTopLeft = 201;
+inline constexpr uint8_t kDoubleHorizontal = 205;
+inline constexpr uint8_t kDoubleTopRight = 187;
+inline constexpr uint8_t kDoubleVertical = 186;
+inline constexpr uint8_t kDoubleBottomLeft = 200;
+inline constexpr uint8_t kDoubleBottomRight = 188;
+inline constexpr uint8_t kTopLeft = 218;
+inline constexpr uint8_t kHorizontal = 196;
+inline constexpr uint8_t kTopJoint = 194;
+inline constexpr uint8_t kTopRight = 191;
+inline constexpr uint8_t kVertical = 179;
+inline constexpr uint8_t kBottomLeft = 192;
+inline constexpr uint8_t kBottomJoint = 193;
+inline constexpr uint8_t kBottomRight = 217;
 }  // namespace box
 
 inline std::string BoxChars(uint8_t code, int count = 1) {
@@ -40,22 +40,23 @@ inline std::string BoxEdge(uint8_t left, uint8_t line, int lineCount, uint8_t ri
 inline void DoubleBoxRow(Console& console, int row, int left, std::string_view text,
                          int rightBorder) {
   console.MoveTo(row, left);
-  console.Write(BoxChars(box::DoubleVertical));
+  console.Write(BoxChars(box::kDoubleVertical));
   console.Write(text);
   console.BlanksUpTo(rightBorder - 1);
-  console.Write(BoxChars(box::DoubleVertical));
+  console.Write(BoxChars(box::kDoubleVertical));
 }
 
 // A double-line box around one empty row. The row ends in a line end, as
 // the boxes over the result area always have.
 inline void OneRowDoubleBox(Console& console, int top, int left, int lineCount) {
   console.MoveTo(top, left);
-  console.Write(BoxEdge(box::DoubleTopLeft, box::DoubleHorizontal, lineCount, box::DoubleTopRight));
+  console.Write(
+      BoxEdge(box::kDoubleTopLeft, box::kDoubleHorizontal, lineCount, box::kDoubleTopRight));
   DoubleBoxRow(console, top + 1, left, "", left + lineCount + 1);
   console.EndLine();
   console.MoveTo(top + 2, left);
   console.Write(
-      BoxEdge(box::DoubleBottomLeft, box::DoubleHorizontal, lineCount, box::DoubleBottomRight));
+      BoxEdge(box::kDoubleBottomLeft, box::kDoubleHorizontal, lineCount, box::kDoubleBottomRight));
 }
 
 // Side panel and label texts go out with the cursor hidden.

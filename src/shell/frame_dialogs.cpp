@@ -28,43 +28,45 @@ void DrawFrame(Console& console, const ProgramState& state) {
   console.Clear();
   console.SetColor(FrameColor(state));
   console.MoveTo(1, 1);
-  console.Write(BoxEdge(box::DoubleTopLeft, box::DoubleHorizontal, 77, box::DoubleTopRight));
+  console.Write(BoxEdge(box::kDoubleTopLeft, box::kDoubleHorizontal, 77, box::kDoubleTopRight));
   console.MoveTo(2, 1);
-  console.Write(BoxChars(box::DoubleVertical));
+  console.Write(BoxChars(box::kDoubleVertical));
   console.BlanksUpTo(78);
-  console.Write(BoxChars(box::DoubleVertical));
+  console.Write(BoxChars(box::kDoubleVertical));
   console.MoveTo(3, 1);
-  console.Write(BoxEdge(box::DoubleBottomLeft, box::DoubleHorizontal, 77, box::DoubleBottomRight));
+  console.Write(
+      BoxEdge(box::kDoubleBottomLeft, box::kDoubleHorizontal, 77, box::kDoubleBottomRight));
   console.MoveTo(2, 3);
   console.Write(kBannerText);
 
   console.MoveTo(4, 1);
-  console.Write(BoxEdge(box::TopLeft, box::Horizontal, 60, box::TopJoint));
-  console.Write(BoxChars(box::Horizontal, 16) + BoxChars(box::TopRight));
+  console.Write(BoxEdge(box::kTopLeft, box::kHorizontal, 60, box::kTopJoint));
+  console.Write(BoxChars(box::kHorizontal, 16) + BoxChars(box::kTopRight));
   console.EndLine();
   for (int row = 5; row <= 23; ++row) {
-    console.Write(BoxChars(box::Vertical));
+    console.Write(BoxChars(box::kVertical));
     console.BlanksUpTo(61);
-    console.Write(BoxChars(box::Vertical));
+    console.Write(BoxChars(box::kVertical));
     console.BlanksUpTo(78);
-    console.Write(BoxChars(box::Vertical));
+    console.Write(BoxChars(box::kVertical));
     console.EndLine();
   }
   // No line end after the bottom border, or the screen would move up.
-  console.Write(BoxEdge(box::BottomLeft, box::Horizontal, 60, box::BottomJoint));
-  console.Write(BoxChars(box::Horizontal, 16) + BoxChars(box::BottomRight));
+  console.Write(BoxEdge(box::kBottomLeft, box::kHorizontal, 60, box::kBottomJoint));
+  console.Write(BoxChars(box::kHorizontal, 16) + BoxChars(box::kBottomRight));
 }
 
 Step AskTolerance(Console& console, ProgramState& state) {
   console.SetColor(PanelColor(state));
   console.MoveTo(16, 10);
-  console.Write(BoxEdge(box::DoubleTopLeft, box::DoubleHorizontal, 22, box::DoubleTopRight));
+  console.Write(BoxEdge(box::kDoubleTopLeft, box::kDoubleHorizontal, 22, box::kDoubleTopRight));
   DoubleBoxRow(console, 17, 10, "Resistor Tolerance:", 33);
   DoubleBoxRow(console, 18, 10, " 1 - .1% ", 33);
   DoubleBoxRow(console, 19, 10, " 2 -  1%", 33);
   DoubleBoxRow(console, 20, 10, " 3 -  5%   ", 33);
   console.MoveTo(21, 10);
-  console.Write(BoxEdge(box::DoubleBottomLeft, box::DoubleHorizontal, 22, box::DoubleBottomRight));
+  console.Write(
+      BoxEdge(box::kDoubleBottomLeft, box::kDoubleHorizontal, 22, box::kDoubleBottomRight));
 
   console.MoveTo(17, 31);
   console.ShowCursor(true);

@@ -121,42 +121,42 @@ double NetworkTotal(const Network& network) {
   // C++ adds left to right, so v0 + v1 + v2 is (v0 + v1) + v2.
   const double v0 = network.Values[0], v1 = network.Values[1];
   const double v2 = network.Values[2], v3 = network.Values[3];
-  const auto P = ParallelOf;
+  const auto par = ParallelOf;
   switch (network.Shape) {
     case NetworkShape::One:
       return v0;
     case NetworkShape::Series2:
       return v0 + v1;
     case NetworkShape::Parallel2:
-      return P(v0, v1);
+      return par(v0, v1);
     case NetworkShape::Series3:
       return v0 + v1 + v2;
     case NetworkShape::Parallel3:
-      return P(P(v0, v1), v2);
+      return par(par(v0, v1), v2);
     case NetworkShape::SeriesLeafParallel:
-      return v0 + P(v1, v2);
+      return v0 + par(v1, v2);
     case NetworkShape::ParallelLeafSeries:
-      return P(v0, v1 + v2);
+      return par(v0, v1 + v2);
     case NetworkShape::Series4:
       return v0 + v1 + v2 + v3;
     case NetworkShape::Parallel4:
-      return P(P(P(v0, v1), v2), v3);
+      return par(par(par(v0, v1), v2), v3);
     case NetworkShape::Series2Parallel:
-      return v0 + v1 + P(v2, v3);
+      return v0 + v1 + par(v2, v3);
     case NetworkShape::Parallel2Series:
-      return P(P(v0, v1), v2 + v3);
+      return par(par(v0, v1), v2 + v3);
     case NetworkShape::SeriesParallel3:
-      return v0 + P(P(v1, v2), v3);
+      return v0 + par(par(v1, v2), v3);
     case NetworkShape::ParallelSeries3:
-      return P(v0, v1 + v2 + v3);
+      return par(v0, v1 + v2 + v3);
     case NetworkShape::SeriesParallelSeries:
-      return v0 + P(v1, v2 + v3);
+      return v0 + par(v1, v2 + v3);
     case NetworkShape::ParallelSeriesParallel:
-      return P(v0, v1 + P(v2, v3));
+      return par(v0, v1 + par(v2, v3));
     case NetworkShape::ParallelOfSeriesPairs:
-      return P(v0 + v1, v2 + v3);
+      return par(v0 + v1, v2 + v3);
     case NetworkShape::SeriesOfParallelPairs:
-      return P(v0, v1) + P(v2, v3);
+      return par(v0, v1) + par(v2, v3);
   }
   return v0;
 }

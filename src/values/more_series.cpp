@@ -25,7 +25,7 @@ std::string_view SeriesText(SeriesName series) {
 std::optional<SeriesName> SeriesFromText(std::string_view text) {
   if (text.empty() || (text[0] != 'E' && text[0] != 'e')) return std::nullopt;
   const std::string_view number = text.substr(1);
-  for (const SeriesName series : AllSeries) {
+  for (const SeriesName series : kAllSeries) {
     if (SeriesText(series).substr(1) == number) return series;
   }
   return std::nullopt;
@@ -34,19 +34,19 @@ std::optional<SeriesName> SeriesFromText(std::string_view text) {
 PreferredTable SeriesTable(const PreferredTables& tables, SeriesName series) {
   switch (series) {
     case SeriesName::E3:
-      return E3Table;
+      return kE3Table;
     case SeriesName::E6:
-      return E6Table;
+      return kE6Table;
     case SeriesName::E12:
       return tables.E12;
     case SeriesName::E24:
-      return E24Table;
+      return kE24Table;
     case SeriesName::E48:
       return tables.E48;
     case SeriesName::E96:
       return tables.E96;
     case SeriesName::E192:
-      return E192Table;
+      return kE192Table;
   }
   return tables.E48;
 }

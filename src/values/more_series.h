@@ -13,18 +13,18 @@ namespace ohmpair {
 // laid out like the loaded tables (entry 0 = 0, mantissas x 100 ascending),
 // so both searches walk them unchanged. They never change, so they need no
 // loading.
-inline constexpr std::array<int16_t, 4> E3Table = {0, 100, 220, 470};
+inline constexpr std::array<int16_t, 4> kE3Table = {0, 100, 220, 470};
 
-inline constexpr std::array<int16_t, 7> E6Table = {0, 100, 150, 220, 330, 470, 680};
+inline constexpr std::array<int16_t, 7> kE6Table = {0, 100, 150, 220, 330, 470, 680};
 
-inline constexpr std::array<int16_t, 25> E24Table = {
+inline constexpr std::array<int16_t, 25> kE24Table = {
     0,   100, 110, 120, 130, 150, 160, 180, 200, 220, 240, 270, 300,
     330, 360, 390, 430, 470, 510, 560, 620, 680, 750, 820, 910,
 };
 
 // Every second value is the E96 value of the same place; 920 is the
 // standard's own deviation from the rounded 10^(k/192) (919).
-inline constexpr std::array<int16_t, 193> E192Table = {
+inline constexpr std::array<int16_t, 193> kE192Table = {
     0,   100, 101, 102, 104, 105, 106, 107, 109, 110, 111, 113, 114, 115, 117, 118, 120, 121,
     123, 124, 126, 127, 129, 130, 132, 133, 135, 137, 138, 140, 142, 143, 145, 147, 149, 150,
     152, 154, 156, 158, 160, 162, 164, 165, 167, 169, 172, 174, 176, 178, 180, 182, 184, 187,
@@ -41,7 +41,7 @@ inline constexpr std::array<int16_t, 193> E192Table = {
 // Every series a search can run over, coarsest first.
 enum class SeriesName : int16_t { E3, E6, E12, E24, E48, E96, E192 };
 
-inline constexpr std::array<SeriesName, 7> AllSeries = {
+inline constexpr std::array<SeriesName, 7> kAllSeries = {
     SeriesName::E3,  SeriesName::E6,  SeriesName::E12, SeriesName::E24,
     SeriesName::E48, SeriesName::E96, SeriesName::E192};
 

@@ -46,9 +46,9 @@ Parsed<double> ReadPositive(std::string_view text, const ValueReader& read) {
 
 std::string SeriesChoices() {
   std::string text;
-  for (std::size_t i = 0; i < AllSeries.size(); ++i) {
-    if (i > 0) text += i + 1 == AllSeries.size() ? " or " : ", ";
-    text += SeriesText(AllSeries[i]);
+  for (std::size_t i = 0; i < kAllSeries.size(); ++i) {
+    if (i > 0) text += i + 1 == kAllSeries.size() ? " or " : ", ";
+    text += SeriesText(kAllSeries[i]);
   }
   return text;
 }
@@ -60,7 +60,7 @@ Parsed<SeriesUnion> ParseSeriesUnion(std::string_view text) {
     return Parsed<SeriesUnion>::Bad("no series named (" + SeriesChoices() +
                                     ", or a union such as E96+E24)");
   }
-  std::vector<bool> chosen(AllSeries.size(), false);
+  std::vector<bool> chosen(kAllSeries.size(), false);
   for (const std::string_view name : TrimmedItems(text, '+')) {
     if (name.empty()) {
       return Parsed<SeriesUnion>::Bad("series " + Quoted(text) + " has an empty name in it");
@@ -72,8 +72,8 @@ Parsed<SeriesUnion> ParseSeriesUnion(std::string_view text) {
     chosen[static_cast<std::size_t>(*series)] = true;
   }
   SeriesUnion members;
-  for (std::size_t i = 0; i < AllSeries.size(); ++i) {
-    if (chosen[i]) members.push_back(AllSeries[i]);
+  for (std::size_t i = 0; i < kAllSeries.size(); ++i) {
+    if (chosen[i]) members.push_back(kAllSeries[i]);
   }
   return Parsed<SeriesUnion>::Good(std::move(members));
 }

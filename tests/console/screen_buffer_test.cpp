@@ -44,7 +44,7 @@ TEST(ScreenBufferTest, OutputPastRow25ScrollsAndCounts) {
   EXPECT_EQ(screen.RowText(1), "");
   EXPECT_EQ(screen.RowText(24), "bottom");
   EXPECT_EQ(screen.RowText(25), "");
-  EXPECT_EQ(screen.At(25, 1).color, 3);  // the new row is blank in the current colour
+  EXPECT_EQ(screen.At(25, 1).Color, 3);  // the new row is blank in the current colour
   EXPECT_EQ(screen.CursorRow(), 25);
   EXPECT_EQ(screen.CursorColumn(), 1);
 
@@ -81,7 +81,7 @@ TEST(ScreenBufferTest, BlanksUpToFillsThroughTheColumnInTheCurrentColour) {
     std::string row;
     for (int column = 1; column <= 10; ++column) {
       const Cell& cell = screen.At(1, column);
-      row += cell.ch == ' ' && cell.color == 2 ? '.' : static_cast<char>(cell.ch);
+      row += cell.Ch == ' ' && cell.Color == 2 ? '.' : static_cast<char>(cell.Ch);
     }
     EXPECT_EQ(row, c.row) << "from " << c.from << " up to " << c.upTo;
     EXPECT_EQ(screen.CursorColumn(), c.cursorColumn) << "from " << c.from << " up to " << c.upTo;
@@ -100,7 +100,7 @@ TEST(ScreenBufferTest, EraseBackStepsBackBlanksAndStaysThere) {
   EXPECT_EQ(screen.CursorColumn(), 1);
   screen.EraseBack();  // from column 1 to column 80 of the row above
   EXPECT_EQ(screen.RowText(4), Repeat(' ', 77) + "xy");
-  EXPECT_EQ(screen.At(4, 80).color, 3);
+  EXPECT_EQ(screen.At(4, 80).Color, 3);
   EXPECT_EQ(screen.CursorRow(), 4);
   EXPECT_EQ(screen.CursorColumn(), 80);
 

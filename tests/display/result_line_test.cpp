@@ -71,7 +71,7 @@ TEST(MatchLineText, FollowsTheSortIndex) {
 TEST(MatchLineWriter, WritesEveryLadderValueInEitherColumnAsTheGeneralLine) {
   PreferredTables tables;
   LoadPreferredTables(tables);
-  for (const SeriesName series : AllSeries) {
+  for (const SeriesName series : kAllSeries) {
     const SeriesLadder ladder(SeriesTable(tables, series));
     const MatchLineWriter writer(ladder);
     const PreferredTable table = ladder.Table();

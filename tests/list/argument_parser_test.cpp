@@ -16,48 +16,48 @@ ListParse Parse(std::vector<std::string_view> args) { return ParseListArguments(
 TEST(ListArguments, ReadsOptionsInAnyOrder) {
   const ListParse p =
       Parse({"--parallel", "4700", "--class", "3", "--unsorted", "--format", "csv"});
-  ASSERT_EQ(p.error, "");
-  EXPECT_EQ(p.options.Series, SeriesName::E12);
-  EXPECT_EQ(p.options.Mode, Connection::Parallel);
-  EXPECT_FALSE(p.options.Sorted);
-  EXPECT_EQ(p.options.Format, ListFormat::Csv);
-  ASSERT_EQ(p.options.Targets.size(), 1U);
-  EXPECT_EQ(p.options.Targets[0], 4700.0);
+  ASSERT_EQ(p.Error, "");
+  EXPECT_EQ(p.Options.Series, SeriesName::E12);
+  EXPECT_EQ(p.Options.Mode, Connection::Parallel);
+  EXPECT_FALSE(p.Options.Sorted);
+  EXPECT_EQ(p.Options.Format, ListFormat::Csv);
+  ASSERT_EQ(p.Options.Targets.size(), 1U);
+  EXPECT_EQ(p.Options.Targets[0], 4700.0);
 
   const ListParse defaults = Parse({"150.5"});
-  ASSERT_EQ(defaults.error, "");
-  EXPECT_EQ(defaults.options.Series, SeriesName::E48);
-  EXPECT_EQ(defaults.options.Mode, Connection::Series);
-  EXPECT_TRUE(defaults.options.Sorted);
-  EXPECT_EQ(defaults.options.Format, ListFormat::Text);
-  EXPECT_EQ(defaults.options.Targets, std::vector<double>{150.5});
-  EXPECT_TRUE(Parse({"--help"}).options.Help);
-  EXPECT_TRUE(Parse({"--version"}).options.Version);
-  EXPECT_EQ(Parse({"--class=1", "99"}).options.Series, SeriesName::E96);
+  ASSERT_EQ(defaults.Error, "");
+  EXPECT_EQ(defaults.Options.Series, SeriesName::E48);
+  EXPECT_EQ(defaults.Options.Mode, Connection::Series);
+  EXPECT_TRUE(defaults.Options.Sorted);
+  EXPECT_EQ(defaults.Options.Format, ListFormat::Text);
+  EXPECT_EQ(defaults.Options.Targets, std::vector<double>{150.5});
+  EXPECT_TRUE(Parse({"--help"}).Options.Help);
+  EXPECT_TRUE(Parse({"--version"}).Options.Version);
+  EXPECT_EQ(Parse({"--class=1", "99"}).Options.Series, SeriesName::E96);
 }
 
 TEST(ListArguments, ShortOptionsBundleAndTakeAttachedOrFollowingValues) {
   const ListParse p = Parse({"-pu", "-c1", "-f", "json", "100", "-sE192"});
-  ASSERT_EQ(p.error, "");
-  EXPECT_EQ(p.options.Mode, Connection::Parallel);
-  EXPECT_FALSE(p.options.Sorted);
-  EXPECT_EQ(p.options.Format, ListFormat::Json);
+  ASSERT_EQ(p.Error, "");
+  EXPECT_EQ(p.Options.Mode, Connection::Parallel);
+  EXPECT_FALSE(p.Options.Sorted);
+  EXPECT_EQ(p.Options.Format, ListFormat::Json);
   // The later of class and series wins.
-  EXPECT_EQ(p.options.Series, SeriesName::E192);
-  EXPECT_EQ(Parse({"-s", "e24", "-c", "2", "100"}).options.Series, SeriesName::E48);
-  EXPECT_EQ(Parse({"--series=E24", "100"}).options.Series, SeriesName::E24);
-  EXPECT_EQ(Parse({"-fCSV", "100"}).options.Format, ListFormat::Csv);
-  EXPECT_TRUE(Parse({"-h"}).options.Help);
-  EXPECT_TRUE(Parse({"-V"}).options.Version);
+  EXPECT_EQ(p.Options.Series, SeriesName::E192);
+  EXPECT_EQ(Parse({"-s", "e24", "-c", "2", "100"}).Options.Series, SeriesName::E48);
+  EXPECT_EQ(Parse({"--series=E24", "100"}).Options.Series, SeriesName::E24);
+  EXPECT_EQ(Parse({"-fCSV", "100"}).Options.Format, ListFormat::Csv);
+  EXPECT_TRUE(Parse({"-h"}).Options.Help);
+  EXPECT_TRUE(Parse({"-V"}).Options.Version);
 }
 
 TEST(ListArguments, TakesEveryTargetInOrderAndNoneMeansStandardInput) {
   const ListParse p = Parse({"4k7", "-p", "100", "--", "2M"});
-  ASSERT_EQ(p.error, "");
-  EXPECT_EQ(p.options.Targets, (std::vector<double>{4700.0, 100.0, 2000000.0}));
+  ASSERT_EQ(p.Error, "");
+  EXPECT_EQ(p.Options.Targets, (std::vector<double>{4700.0, 100.0, 2000000.0}));
   const ListParse none = Parse({"--class", "3"});
-  EXPECT_EQ(none.error, "");
-  EXPECT_TRUE(none.options.Targets.empty());
+  EXPECT_EQ(none.Error, "");
+  EXPECT_TRUE(none.Options.Targets.empty());
 }
 
 TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
@@ -92,53 +92,53 @@ TEST(ListArguments, RejectsBadArgumentsWithAMessageNamingThem) {
       {{"-px", "100"}, "unknown option '-x'"},
       {{"--=3"}, "unknown option '--'"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.message);
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).Error, c.message);
 }
 
 TEST(ListArguments, JobsTakesAThreadCountInEveryOptionForm) {
-  EXPECT_EQ(Parse({}).options.Jobs, 0);  // the program decides
-  EXPECT_EQ(Parse({"-j4"}).options.Jobs, 4);
-  EXPECT_EQ(Parse({"-pj", "2"}).options.Jobs, 2);
-  EXPECT_EQ(Parse({"--jobs=1"}).options.Jobs, 1);
-  EXPECT_EQ(Parse({"--jobs", "256"}).options.Jobs, 256);
+  EXPECT_EQ(Parse({}).Options.Jobs, 0);  // the program decides
+  EXPECT_EQ(Parse({"-j4"}).Options.Jobs, 4);
+  EXPECT_EQ(Parse({"-pj", "2"}).Options.Jobs, 2);
+  EXPECT_EQ(Parse({"--jobs=1"}).Options.Jobs, 1);
+  EXPECT_EQ(Parse({"--jobs", "256"}).Options.Jobs, 256);
   const char* const kRange = "--jobs must be a whole number from 1 to 256, not ";
-  EXPECT_EQ(Parse({"--jobs", "0"}).error, kRange + std::string("'0'"));
-  EXPECT_EQ(Parse({"--jobs=257"}).error, kRange + std::string("'257'"));
-  EXPECT_EQ(Parse({"-j", "4x"}).error, "-j must be a whole number from 1 to 256, not '4x'");
-  EXPECT_EQ(Parse({"-j", "-3"}).error, "-j must be a whole number from 1 to 256, not '-3'");
-  EXPECT_EQ(Parse({"--jobs"}).error, "--jobs needs a value: a number of threads");
+  EXPECT_EQ(Parse({"--jobs", "0"}).Error, kRange + std::string("'0'"));
+  EXPECT_EQ(Parse({"--jobs=257"}).Error, kRange + std::string("'257'"));
+  EXPECT_EQ(Parse({"-j", "4x"}).Error, "-j must be a whole number from 1 to 256, not '4x'");
+  EXPECT_EQ(Parse({"-j", "-3"}).Error, "-j must be a whole number from 1 to 256, not '-3'");
+  EXPECT_EQ(Parse({"--jobs"}).Error, "--jobs needs a value: a number of threads");
 }
 
 TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {
   // 4R7 is below the pair listing's range but a network target, even when
   // the option that makes it one comes after it.
   const ListParse networks = Parse({"4R7", "-b", "3", "-n", "4", "--series-only", "-s", "E96+E24"});
-  ASSERT_EQ(networks.error, "");
-  EXPECT_EQ(networks.options.Kind, ListKind::Networks);
-  EXPECT_EQ(networks.options.Targets, std::vector<double>{4.7});
-  EXPECT_EQ(networks.options.Best, 3);
-  EXPECT_EQ(networks.options.Resistors, 4);
-  EXPECT_EQ(networks.options.SeriesSet, (SeriesUnion{SeriesName::E24, SeriesName::E96}));
-  EXPECT_EQ(Parse({"4R7"}).error, "target '4R7' is out of range (99 to 2000000 ohms)");
+  ASSERT_EQ(networks.Error, "");
+  EXPECT_EQ(networks.Options.Kind, ListKind::Networks);
+  EXPECT_EQ(networks.Options.Targets, std::vector<double>{4.7});
+  EXPECT_EQ(networks.Options.Best, 3);
+  EXPECT_EQ(networks.Options.Resistors, 4);
+  EXPECT_EQ(networks.Options.SeriesSet, (SeriesUnion{SeriesName::E24, SeriesName::E96}));
+  EXPECT_EQ(Parse({"4R7"}).Error, "target '4R7' is out of range (99 to 2000000 ohms)");
 
   const ListParse divider = Parse({"--divider", "1/4", "0.5", "--total", "10k..", "--r2", "..4k7"});
-  ASSERT_EQ(divider.error, "");
-  EXPECT_EQ(divider.options.Kind, ListKind::Divider);
-  EXPECT_EQ(divider.options.Targets, (std::vector<double>{0.25, 0.5}));
-  ASSERT_TRUE(divider.options.Total && divider.options.Bottom);
-  EXPECT_EQ(divider.options.Total->Min, 10000.0);
-  EXPECT_EQ(divider.options.Total->Max, kAnyOhms.Max);
-  EXPECT_EQ(divider.options.Bottom->Max, 4700.0);
+  ASSERT_EQ(divider.Error, "");
+  EXPECT_EQ(divider.Options.Kind, ListKind::Divider);
+  EXPECT_EQ(divider.Options.Targets, (std::vector<double>{0.25, 0.5}));
+  ASSERT_TRUE(divider.Options.Total && divider.Options.Bottom);
+  EXPECT_EQ(divider.Options.Total->Min, 10000.0);
+  EXPECT_EQ(divider.Options.Total->Max, kAnyOhms.Max);
+  EXPECT_EQ(divider.Options.Bottom->Max, 4700.0);
 
   // Output voltages from --vout and from the arguments, in order.
   const ListParse regulator = Parse({"5", "--vref", "800mV", "--vout=3.3V", "-f", "csv"});
-  ASSERT_EQ(regulator.error, "");
-  EXPECT_EQ(regulator.options.Targets, (std::vector<double>{5.0, 3.3}));
-  EXPECT_EQ(regulator.options.Vref, 0.8);
+  ASSERT_EQ(regulator.Error, "");
+  EXPECT_EQ(regulator.Options.Targets, (std::vector<double>{5.0, 3.3}));
+  EXPECT_EQ(regulator.Options.Vref, 0.8);
   // A class sets the divider's tolerance, a later series takes it back.
-  EXPECT_EQ(Parse({"-c1", "--divider", "0.5"}).options.ToleranceClass,
+  EXPECT_EQ(Parse({"-c1", "--divider", "0.5"}).Options.ToleranceClass,
             ToleranceClass::PointOnePercent);
-  EXPECT_FALSE(Parse({"-c1", "-s", "E24", "--divider", "0.5"}).options.ToleranceClass);
+  EXPECT_FALSE(Parse({"-c1", "-s", "E24", "--divider", "0.5"}).Options.ToleranceClass);
 }
 
 TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgument) {
@@ -173,7 +173,7 @@ TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgume
        "--divider: ratio '3/2' must lie between 0 and 1 (the output over the input)"},
       {{"-b", "2", "--range", "10..1"}, "--range: range '10..1' is empty: 10 ohms is above 1 ohms"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.message);
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).Error, c.message);
 }
 
 }  // namespace

@@ -21,36 +21,36 @@ void ExpectPreferredLayout(std::span<const int16_t> table, std::size_t n, int16_
 }
 
 TEST(MoreSeries, E24HoldsE12AtEverySecondPlace) {
-  ExpectPreferredLayout(E24Table, 24, 910);
+  ExpectPreferredLayout(kE24Table, 24, 910);
   const PreferredTables tables = testing::LoadedTables();
-  for (std::size_t k = 1; k <= 12; ++k) EXPECT_EQ(E24Table[2 * k - 1], tables.E12[k]) << k;
+  for (std::size_t k = 1; k <= 12; ++k) EXPECT_EQ(kE24Table[2 * k - 1], tables.E12[k]) << k;
 }
 
 TEST(MoreSeries, E192HoldsE96AtEverySecondPlaceAndFollowsTheRoundedRoots) {
-  ExpectPreferredLayout(E192Table, 192, 988);
+  ExpectPreferredLayout(kE192Table, 192, 988);
   const PreferredTables tables = testing::LoadedTables();
-  for (std::size_t k = 1; k <= 96; ++k) EXPECT_EQ(E192Table[2 * k - 1], tables.E96[k]) << k;
+  for (std::size_t k = 1; k <= 96; ++k) EXPECT_EQ(kE192Table[2 * k - 1], tables.E96[k]) << k;
   // Each value is 100 x 10^((k-1)/192) to three figures, with the one
   // deviation the standard makes (920 where the root gives 919).
   for (std::size_t k = 1; k <= 192; ++k) {
     const double root = 100.0 * std::pow(10.0, static_cast<double>(k - 1) / 192.0);
     const int expected = k == 186 ? 920 : static_cast<int>(std::lround(root));
-    EXPECT_EQ(E192Table[k], expected) << k;
+    EXPECT_EQ(kE192Table[k], expected) << k;
   }
 }
 
 TEST(MoreSeries, E3AndE6AreTheCoarsestSteps) {
-  ExpectPreferredLayout(E3Table, 3, 470);
-  ExpectPreferredLayout(E6Table, 6, 680);
+  ExpectPreferredLayout(kE3Table, 3, 470);
+  ExpectPreferredLayout(kE6Table, 6, 680);
   // E6 is every second E12 value, E3 every second E6 value.
   const PreferredTables tables = testing::LoadedTables();
-  for (std::size_t k = 1; k <= 6; ++k) EXPECT_EQ(E6Table[k], tables.E12[2 * k - 1]) << k;
-  for (std::size_t k = 1; k <= 3; ++k) EXPECT_EQ(E3Table[k], E6Table[2 * k - 1]) << k;
+  for (std::size_t k = 1; k <= 6; ++k) EXPECT_EQ(kE6Table[k], tables.E12[2 * k - 1]) << k;
+  for (std::size_t k = 1; k <= 3; ++k) EXPECT_EQ(kE3Table[k], kE6Table[2 * k - 1]) << k;
 }
 
 TEST(MoreSeries, NamesClassesAndTables) {
   const PreferredTables tables = testing::LoadedTables();
-  for (const SeriesName series : AllSeries) {
+  for (const SeriesName series : kAllSeries) {
     EXPECT_EQ(SeriesFromText(SeriesText(series)), series);
     const std::size_t n = SeriesTable(tables, series).size() - 1;
     EXPECT_EQ(SeriesText(series), "E" + std::to_string(n));

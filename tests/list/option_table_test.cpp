@@ -16,19 +16,19 @@ namespace {
 
 TEST(OptionTable, ChoicesAreTheWordsTheReadersTake) {
   const OptionEntry& series = OptionOf(ListOption::Series);
-  ASSERT_EQ(series.Choices.size(), AllSeries.size());
-  for (std::size_t i = 0; i < AllSeries.size(); ++i) {
-    EXPECT_EQ(series.Choices[i], SeriesText(AllSeries[i]));
+  ASSERT_EQ(series.Choices.size(), kAllSeries.size());
+  for (std::size_t i = 0; i < kAllSeries.size(); ++i) {
+    EXPECT_EQ(series.Choices[i], SeriesText(kAllSeries[i]));
   }
   // Each format word gives the format of its place, whatever its case.
   for (std::size_t i = 0; i < kFormatNames.size(); ++i) {
     const std::string word(kFormatNames[i]);
     const ListParse parse = ParseListArguments({"--format", word, "100"});
-    ASSERT_EQ(parse.error, "") << word;
-    EXPECT_EQ(parse.options.Format, static_cast<ListFormat>(i)) << word;
+    ASSERT_EQ(parse.Error, "") << word;
+    EXPECT_EQ(parse.Options.Format, static_cast<ListFormat>(i)) << word;
   }
   for (const std::string_view word : OptionOf(ListOption::Class).Choices) {
-    EXPECT_EQ(ParseListArguments({"-c", word, "100"}).error, "") << word;
+    EXPECT_EQ(ParseListArguments({"-c", word, "100"}).Error, "") << word;
   }
 }
 
@@ -44,10 +44,10 @@ TEST(OptionTable, EveryNameOfEveryOptionReachesTheParser) {
     for (const std::string& name : names) {
       if (option.Kind == ValueKind::None) {
         if (name.starts_with("--")) {
-          EXPECT_EQ(ParseListArguments({name + "=1"}).error, name + " takes no value");
+          EXPECT_EQ(ParseListArguments({name + "=1"}).Error, name + " takes no value");
         }
       } else {
-        EXPECT_EQ(ParseListArguments({name}).error, name + " needs a value: " + ValueHint(option));
+        EXPECT_EQ(ParseListArguments({name}).Error, name + " needs a value: " + ValueHint(option));
       }
     }
   }

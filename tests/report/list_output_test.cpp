@@ -160,7 +160,7 @@ TEST(TextListing, ColumnNamesHeadTheFieldsOnce) {
 // computes, for every series and both connections, sorted and not.
 TEST(CsvListing, EveryRowHoldsTheResultPageFiguresExactly) {
   const std::vector<double> targets = {99, 100, 150.5, 999.9, 1000, 1005, 4700, 33333.3, 2000000};
-  for (const SeriesName series : AllSeries) {
+  for (const SeriesName series : kAllSeries) {
     for (const Connection mode : {Connection::Series, Connection::Parallel}) {
       for (const bool sorted : {true, false}) {
         ListSettings settings{series, mode, sorted, ListFormat::Csv, false, std::nullopt, {}};
@@ -335,7 +335,7 @@ TEST(ShortestNumber, BothPrintersWriteExactlyWhatToCharsWrites) {
 TEST(LadderTexts, EveryValueReadsAsItsShortestTextInsideAndOutsideTheKeptRows) {
   PreferredTables tables;
   LoadPreferredTables(tables);
-  for (const SeriesName series : AllSeries) {
+  for (const SeriesName series : kAllSeries) {
     const PreferredTable table = SeriesTable(tables, series);
     const SeriesLadder ladder(table);
     const LadderTexts texts(ladder);

@@ -84,8 +84,8 @@ TEST(SortMatches, ShowsTheCountAndTheBoxInTheCurrentColour) {
   EXPECT_EQ(screen.RowText(14),
             "         \u255a\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"
             "\u2550\u2550\u2550\u2550\u255d");
-  EXPECT_EQ(screen.At(13, 11).color, kGreen);
-  EXPECT_EQ(screen.At(8, 64).color, kGreen);
+  EXPECT_EQ(screen.At(13, 11).Color, kGreen);
+  EXPECT_EQ(screen.At(8, 64).Color, kGreen);
   EXPECT_EQ(state.Search.SortIndex[1], 37);
   EXPECT_EQ(state.Search.SortIndex[37], 1);
   EXPECT_EQ(console.Tones(), (std::vector<ToneEvent>{{5000, 1}}));
@@ -125,14 +125,14 @@ TEST(Colours, FollowTheColourLetter) {
 TEST(Colours, NewTargetUsesTheColourLeftCurrent) {
   // After the first page the panel colour is current ...
   const Session paged("c", {"3\r4700\r", "N"});
-  EXPECT_EQ(paged.console.Screen().At(25, 1).color, kCyan);
-  EXPECT_EQ(paged.console.Screen().At(25, 79).color, kCyan);
-  EXPECT_EQ(paged.console.Screen().At(6, 10).color, kCyan);
+  EXPECT_EQ(paged.console.Screen().At(25, 1).Color, kCyan);
+  EXPECT_EQ(paged.console.Screen().At(25, 79).Color, kCyan);
+  EXPECT_EQ(paged.console.Screen().At(6, 10).Color, kCyan);
   // ... after U the result colour, for the bottom line and the target box.
   const Session unordered("c", {"3\r4700\r", "U", "N"});
-  EXPECT_EQ(unordered.console.Screen().At(25, 1).color, kGreen);
-  EXPECT_EQ(unordered.console.Screen().At(6, 10).color, kGreen);
-  EXPECT_EQ(unordered.console.Screen().At(7, 20).color, kGreen);
+  EXPECT_EQ(unordered.console.Screen().At(25, 1).Color, kGreen);
+  EXPECT_EQ(unordered.console.Screen().At(6, 10).Color, kGreen);
+  EXPECT_EQ(unordered.console.Screen().At(7, 20).Color, kGreen);
 }
 
 TEST(Quit, ClearsTheScreenInGreyAndEndsWithStatusZero) {

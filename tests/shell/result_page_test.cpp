@@ -41,8 +41,8 @@ TEST(ResultPage, MatchRowsReachColumn51AndBlankRowsColumn53) {
   EXPECT_EQ(CellText(screen, 5, 1, 53), "xx       390        120        510     -10   -2.000xx");
   EXPECT_EQ(CellText(screen, 6, 1, 54), "xx" + std::string(51, ' ') + "x");
   EXPECT_EQ(CellText(screen, 23, 1, 54), "xx" + std::string(51, ' ') + "x");
-  EXPECT_EQ(screen.At(5, 3).color, kGreen);
-  EXPECT_EQ(screen.At(23, 53).color, kGreen);
+  EXPECT_EQ(screen.At(5, 3).Color, kGreen);
+  EXPECT_EQ(screen.At(23, 53).Color, kGreen);
   EXPECT_EQ(screen.CurrentColor(), kGreen);
   EXPECT_EQ(state.ListPosition, 19);
   EXPECT_EQ(state.PageRow, 4);
@@ -61,10 +61,10 @@ TEST(ResultPage, HeadingsAndLabelInPanelColour) {
   EXPECT_EQ(CellText(screen, 4, 29, 51), "Total    Error   %Error");
   EXPECT_EQ(screen.RowText(25),
             "Page 1 of 2   Pg-dn,space,enter - next page     T - tol   N - new    Q - quit");
-  EXPECT_EQ(screen.At(4, 29).color, kCyan);
-  EXPECT_EQ(screen.At(4, 51).color, kCyan);
-  EXPECT_EQ(screen.At(25, 13).color, kCyan);
-  EXPECT_EQ(screen.At(25, 77).color, kCyan);
+  EXPECT_EQ(screen.At(4, 29).Color, kCyan);
+  EXPECT_EQ(screen.At(4, 51).Color, kCyan);
+  EXPECT_EQ(screen.At(25, 13).Color, kCyan);
+  EXPECT_EQ(screen.At(25, 77).Color, kCyan);
   EXPECT_EQ(screen.CurrentColor(), kCyan);
   EXPECT_EQ(screen.ScrollCount(), 0);
 

@@ -27,7 +27,7 @@ inline void Type(MemoryConsole& console, std::initializer_list<std::string_view>
 inline std::string CellText(const ScreenBuffer& screen, int row, int from, int to) {
   std::string text;
   for (int column = from; column <= to; ++column) {
-    text += static_cast<char>(screen.At(row, column).ch);
+    text += static_cast<char>(screen.At(row, column).Ch);
   }
   return text;
 }

@@ -272,7 +272,7 @@ TEST(NetworkSolver, FirstAnswerIsTheBestOfAllOnRandomTargets) {
   };
   const Case cases[] = {
       {Decades(tables.E12, 1, 3), 3},
-      {Decades(E24Table, 2, 2), 3},
+      {Decades(kE24Table, 2, 2), 3},
       {Decades(tables.E12, 2, 1), 4},
   };
   std::mt19937 random(9);

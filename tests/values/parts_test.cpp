@@ -54,7 +54,7 @@ TEST(SeriesUnion, ParsesAnyNumberOfNamesCoarsestFirst) {
       {"e12", {SeriesName::E12}},
       {" E96 + E24 ", {SeriesName::E24, SeriesName::E96}},
       {"E6+e3+E6", {SeriesName::E3, SeriesName::E6}},
-      {"E192+E96+E48+E24+E12+E6+E3", SeriesUnion(AllSeries.begin(), AllSeries.end())},
+      {"E192+E96+E48+E24+E12+E6+E3", SeriesUnion(kAllSeries.begin(), kAllSeries.end())},
   };
   for (const Case& c : cases) {
     const Parsed<SeriesUnion> parsed = ParseSeriesUnion(c.text);
@@ -80,7 +80,7 @@ TEST(SeriesUnion, MantissasAreTheSetUnionAndToleranceTheWidest) {
   EXPECT_TRUE(std::is_sorted(mantissas.begin(), mantissas.end()));
   const std::set<int16_t> distinct(mantissas.begin(), mantissas.end());
   EXPECT_EQ(distinct.size(), mantissas.size());
-  for (const int16_t m : E24Table) EXPECT_TRUE(m == 0 || distinct.contains(m)) << m;
+  for (const int16_t m : kE24Table) EXPECT_TRUE(m == 0 || distinct.contains(m)) << m;
   EXPECT_TRUE(distinct.contains(102) && distinct.contains(976));
 
   const std::pair<SeriesName, double> iec[] = {{SeriesName::E3, 0.2},    {SeriesName::E6, 0.2},
@@ -117,9 +117,9 @@ TEST(SeriesParts, CoverTheRangeWithBothEndsAndExactValues) {
   EXPECT_TRUE(std::adjacent_find(fine.begin(), fine.end(), std::greater_equal<>()) == fine.end());
   std::size_t i = 0;
   for (int decade = -4; decade <= 6; ++decade) {
-    for (std::size_t k = 1; k < E192Table.size(); ++k, ++i) {
+    for (std::size_t k = 1; k < kE192Table.size(); ++k, ++i) {
       char text[32];
-      std::snprintf(text, sizeof text, "%de%d", E192Table[k], decade);
+      std::snprintf(text, sizeof text, "%de%d", kE192Table[k], decade);
       double nearest = 0;
       std::from_chars(text, text + sizeof text, nearest);
       ASSERT_EQ(fine[i], nearest) << text;

@@ -15,7 +15,7 @@ namespace {
 TEST(SeriesLadder, EveryValueAndInverseIsExactToTheBitInsideAndOutsideTheRows) {
   PreferredTables tables;
   LoadPreferredTables(tables);
-  for (const SeriesName series : AllSeries) {
+  for (const SeriesName series : kAllSeries) {
     const PreferredTable table = SeriesTable(tables, series);
     const SeriesLadder ladder(table);
     for (int16_t decade = -12; decade <= 16; ++decade) {
