@@ -203,7 +203,7 @@ def check_zsh(path, table):
     """Returns the pairs of options zsh declares exclusive."""
     with open(path, encoding='utf-8') as f:
         lines = f.read().split('\n')
-    spec = re.compile(r'^(?:\(([^)]*)\))?(--?[\w-]+)([+=]?)(?:\[[^\]]*\])?(?::([^:]*):(.*))?$')
+    word_form = re.compile(r'^(?:\(([^)]*)\))?(--?[\w-]+)([+=]?)(?:\[[^\]]*\])?(?::([^:]*):(.*))?$')
     options = by_name(table)
     found = {}
     exclusive = set()
@@ -212,7 +212,7 @@ def check_zsh(path, table):
         if not line.startswith("'") or line.startswith("'*"):
             continue
         for word in zsh_words(line):
-            m = spec.match(word)
+            m = word_form.match(word)
             if not check(m is not None, 'zsh: cannot read %r' % word):
                 continue
             excluded, name, marker, _, action = m.groups()
