@@ -1,8 +1,7 @@
-// The divider solver as a front end runs it: the part list built once, then
-// one SolveDivider per wanted ratio, K = 10 at 1 %. The ratios cycle through
-// regulator feedbacks from 0.9 V to 24 V on 0.5 to 1.25 V references and
-// some plain ratios, so no single easy ratio sets the figure. Building the
-// part list is timed on its own.
+// The divider solver timed as a front end runs it, and the building of its part list alone.
+// The part list is built once, then one SolveDivider per wanted ratio, K = 10 at 1 %. The ratios
+// cycle through regulator feedbacks from 0.9 V to 24 V on 0.5 to 1.25 V references and some plain
+// ratios, so no single easy ratio sets the figure.
 #include <benchmark/benchmark.h>
 
 #include <array>

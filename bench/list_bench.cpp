@@ -1,7 +1,7 @@
-// One calculation as ohmpair-list runs it: search, ordering, and the text of
-// every match line, for each tolerance class in both connection modes; and
-// the same with the CSV and JSON writers. The targets cycle through a fixed
-// spread over every decade, so no single lucky target sets the figure.
+// One calculation timed as ohmpair-list runs it, in each class, connection mode and format.
+// Search, ordering, and the text of every match line, for each tolerance class in both connection
+// modes; and the same with the CSV and JSON writers. The targets cycle through a fixed spread over
+// every decade, so no single lucky target sets the figure.
 #include <benchmark/benchmark.h>
 
 #include <array>

@@ -1,6 +1,5 @@
-// The exact network solver: one query per iteration with the part tables
-// built once, cycling through targets spread over 1 ohm to 10 Mohm so no
-// lucky target sets the figure; and building the tables alone.
+// The exact network solver timed one query at a time over tables built once, and the build alone.
+// The targets cycle through a spread over 1 ohm to 10 Mohm, so no lucky target sets the figure.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

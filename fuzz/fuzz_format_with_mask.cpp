@@ -1,4 +1,4 @@
-// Numbers through a mask: any mask, any numbers.
+// Fuzzing numbers through a mask: any mask, any numbers.
 //
 // Input: one byte giving the mask's length, the mask, then the numbers as
 // raw 64-bit patterns (so NaN, infinities and denormals all turn up).

@@ -1,4 +1,4 @@
-// The terminal's key decoder with any bytes and pauses.
+// Fuzzing the terminal's key decoder with any bytes and pauses.
 //
 // Input: one byte of settings (bit 0: an 8-bit character set instead of
 // UTF-8; bit 1: a terminal description of its own; bits 2..7: a pause

@@ -1,4 +1,4 @@
-// The whole calculator on the in-memory screen with a random key stream.
+// Fuzzing the whole calculator on the in-memory screen with a random key stream.
 //
 // Input: one byte choosing the command-line letters (C, U, P), then the keys
 // (see fuzz_keys.h). The run ends at Q or when the keys run out.

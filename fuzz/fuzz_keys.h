@@ -1,3 +1,4 @@
+// Fuzz bytes turned into the calculator's keys and queued on the in-memory console.
 #pragma once
 
 #include <cstddef>

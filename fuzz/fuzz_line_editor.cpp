@@ -1,4 +1,4 @@
-// The line editor with any key sequence, at any place on the screen.
+// Fuzzing the line editor with any key sequence, at any place on the screen.
 //
 // Input: two bytes choosing where the entry starts and how ReadNumber is
 // called, then the keys (see fuzz_keys.h). The screen starts full of marked

@@ -1,4 +1,4 @@
-// ohmpair-list's input: any arguments, any standard input.
+// Fuzzing ohmpair-list's input: any arguments, any standard input.
 //
 // Input: one byte of listing settings (series, connection, order, format),
 // one byte shaping how standard input arrives, then the rest, read twice:

@@ -1,4 +1,4 @@
-// Typed entry text to number: any bytes at all.
+// Fuzzing typed entry text to number: any bytes at all.
 
 #include <cmath>
 #include <cstdint>

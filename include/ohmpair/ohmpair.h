@@ -1,3 +1,4 @@
+// The whole public library in one include: the series, the pair lists, the exact solvers.
 #pragma once
 
 // The ohmpair library: standard resistor values for a target resistance.

@@ -1,3 +1,4 @@
+// The calculator's series and parallel pair lists for a target, from the public library.
 #pragma once
 
 // The calculator's pair lists: every pair of preferred values its search

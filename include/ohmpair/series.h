@@ -1,3 +1,4 @@
+// The preferred-value series by name, or from a caller's own values, for the public library.
 #pragma once
 
 // The preferred-value series ohmpair searches: the IEC 60063 series by name,

@@ -1,3 +1,4 @@
+// The public exact solvers: the best networks of up to four resistors, and divider pairs.
 #pragma once
 
 // The exact solvers: the best networks of one to four resistors for a

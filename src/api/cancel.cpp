@@ -1,6 +1,5 @@
-// CancelScope and the check against its flag: a thread-local pointer, so
-// threads cancel their own calls only and a call without a scope pays one
-// load.
+// CancelScope and the check against its flag, the flag found through a thread-local pointer.
+// Thread-local, so threads cancel their own calls only and a call without a scope pays one load.
 #include "api/cancel.h"
 
 #include "ohmpair/solver.h"

@@ -1,5 +1,4 @@
-// The check the library's long calls make between their steps, against the
-// flag of the calling thread's CancelScope.
+// The check the library's long calls make between their steps, against the thread's CancelScope.
 #pragma once
 
 namespace ohmpair::api {

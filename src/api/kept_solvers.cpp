@@ -1,5 +1,5 @@
-// A small least-recently-used list of built network solvers, behind one
-// mutex that is never held while a solver is built.
+// The kept network solvers: a small least-recently-used list of built solvers, behind one mutex.
+// The mutex is never held while a solver is built.
 #include "api/kept_solvers.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// The network solvers of the last few part lists and options, kept so that
-// separate calls over the same parts build the two-resistor tables once.
+// The network solvers of the last few part lists and options, kept for the calls that follow.
+// So that separate calls over the same parts build the two-resistor tables once.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The public pair lists: the target checked, then the search and ordering ohmpair-list runs.
 #include "ohmpair/pairs.h"
 
 #include <stdexcept>

@@ -1,5 +1,5 @@
-// The options' notations for front ends: ohmpair-list's own readers, with
-// their messages thrown as std::invalid_argument.
+// ohmpair-list's own readers of the options' notations, for front ends that take them as text.
+// Their messages are thrown as std::invalid_argument.
 #include <charconv>
 #include <stdexcept>
 

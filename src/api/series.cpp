@@ -1,3 +1,4 @@
+// The public series calls: names checked, a caller's own values made into a search table.
 #include "ohmpair/series.h"
 
 #include <algorithm>

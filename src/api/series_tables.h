@@ -1,3 +1,4 @@
+// The search tables the public library makes from a series name or a caller's own values.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The public solvers: options checked and made the engine's, its answers made into rows.
 #include "ohmpair/solver.h"
 
 #include <cmath>

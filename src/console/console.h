@@ -1,3 +1,4 @@
+// The console the calculator draws on: the 80x25 text screen, the keyboard, the speaker.
 #pragma once
 
 #include <string>

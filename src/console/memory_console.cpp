@@ -1,3 +1,4 @@
+// The in-memory console: drawing passed to its screen buffer, keys taken from the queue.
 #include "console/memory_console.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// An 80x25 console in memory with scripted keys and a log of tones, for tests and fuzzing.
 #pragma once
 
 #include <cstdint>

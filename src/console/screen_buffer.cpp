@@ -1,3 +1,4 @@
+// The screen's cells written and scrolled, and code page 437 shown as UTF-8 or ASCII.
 #include "console/screen_buffer.h"
 
 #include <algorithm>

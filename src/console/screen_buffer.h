@@ -1,3 +1,4 @@
+// The cells, cursor and colour behind every console, and the screen read back as text.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The terminal console: curses started and stopped, the screen shown, keys read and queued.
 #include "console/terminal_console.h"
 
 #define NCURSES_WIDECHAR 1

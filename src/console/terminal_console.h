@@ -1,3 +1,4 @@
+// The calculator's console on a real terminal, through ncursesw.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// What the terminal_*.cpp files share: the terminal type check, the signals, the restore.
 #pragma once
 
 // Shared by the terminal_*.cpp files only; keeps curses and terminfo macros

@@ -1,3 +1,4 @@
+// The terminal's signal handlers: restored on every ending signal, resize and Ctrl-Z noted.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// The terminal type checked against terminfo: the escapes that restore it, its key sequences.
 // terminfo's term.h defines macros such as `lines` and `columns`, so it is
 // kept to this file.
 #define NCURSES_WIDECHAR 1

@@ -1,3 +1,4 @@
+// The key decoder: UTF-8, which escape sequence is which PC key, and where each one ends.
 #include "console/typed_keys.h"
 
 #include <string_view>

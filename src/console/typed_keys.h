@@ -1,3 +1,4 @@
+// The terminal's bytes made into the calculator's keys: UTF-8, escape sequences, a lone Esc.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A number's 16 digits: exact rounding in 128 bits, a printer for the rest, the plain form.
 #include "display/exact_decimal.h"
 
 #include <algorithm>

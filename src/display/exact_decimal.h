@@ -1,3 +1,4 @@
+// The 16 significant digits of a number, exactly rounded, for the number text files.
 #pragma once
 
 // The 16 significant digits of a number, exactly as the plain text form and

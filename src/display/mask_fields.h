@@ -1,3 +1,4 @@
+// Reading a mask into its fields and writing one number into a field, the general way.
 #pragma once
 
 // Reading a mask and writing one number into one of its fields: the general

@@ -1,3 +1,4 @@
+// The plain text form and the mask fields: a mask read, each number written into its field.
 #include "display/number_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Numbers as the calculator writes them: the plain text form and through a digit mask.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The prepared masks' shortcut: a result field built in one 128-bit register, then stored.
 #include "display/prepared_mask.h"
 
 #include <array>

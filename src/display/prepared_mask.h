@@ -1,3 +1,4 @@
+// A mask read once and filled over and over, as the result listing fills its two line masks.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Match lines through the two prepared masks, and the line writer that builds them in words.
 #include "display/result_line.h"
 
 #include <array>

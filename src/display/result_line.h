@@ -1,3 +1,4 @@
+// The result page's line for one match: its five figures and their text through the masks.
 #pragma once
 
 #include <array>

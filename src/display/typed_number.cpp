@@ -1,3 +1,4 @@
+// Reading typed entry text: the decimal prefix, the &H, &O and &B forms, the rounding.
 #include "display/typed_number.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Typed entry text as the dialogs read it: decimals, radix forms, the tolerance choice.
 #pragma once
 
 #include <cstdint>

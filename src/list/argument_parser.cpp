@@ -1,5 +1,4 @@
-// ohmpair-list's option loop over the option table, and the checks of which
-// options go together in which mode.
+// ohmpair-list's option loop over the option table, and which options go together in which mode.
 #include "list/argument_parser.h"
 
 #include <algorithm>

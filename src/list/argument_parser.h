@@ -1,5 +1,5 @@
-// Reads ohmpair-list's command line into its ListOptions, by the option
-// table, and refuses options that do not fit the run's mode.
+// Reading ohmpair-list's command line into its ListOptions, by the option table.
+// Options that do not fit the run's mode are refused.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The exact modes' defaults: E48 or E96, 1 ohm to 10 Mohm, 10 answers, the divider tolerance.
 #include "list/exact_settings.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// What the network and divider modes take from ohmpair-list's options, in the solvers' terms.
 #pragma once
 
 #include <cstddef>

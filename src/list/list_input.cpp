@@ -1,3 +1,4 @@
+// Reading standard input in blocks of 1 MiB, too-long lines skipped, blanks and comments cut.
 #include "list/list_input.h"
 
 #include <poll.h>

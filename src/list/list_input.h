@@ -1,3 +1,4 @@
+// ohmpair-list's standard input: a line reader over large blocks, and a line's target text.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// ohmpair-list's main: the options read, then the goals listed from the arguments or the input.
 #include <unistd.h>
 
 #include <cerrno>

@@ -1,5 +1,4 @@
-// ohmpair-list --help: the fixed prose around the option lines, which come
-// from the option table.
+// ohmpair-list --help: the fixed prose around the option lines, which come from the option table.
 #include "list/list_usage.h"
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// ohmpair-list --help: the usage text, its option lines made from the
-// option table.
+// ohmpair-list --help: the usage text, its option lines made from the option table.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The pair, network and divider listers, and the parts and solver a run builds once for them.
 #include "list/mode_lister.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Each mode of ohmpair-list as a lister: its step from an input item to the bytes it writes.
 #pragma once
 
 #include <memory>

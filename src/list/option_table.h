@@ -1,7 +1,6 @@
-// The one list of ohmpair-list's options: their names, what value each
-// takes, the words a shell may offer for it and its lines in --help. The
-// parser, the usage text and the consistency test of the man page and the
-// shell completions all read it.
+// The one list of ohmpair-list's options: names, what each takes, shell words and --help lines.
+// The parser, the usage text and the consistency test of the man page and the shell completions
+// all read it.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Input lines listed in batches by worker threads, and written out by the reader in order.
 #include "list/parallel_list.h"
 
 #include <sched.h>

@@ -1,3 +1,4 @@
+// Standard input's target lines listed on several threads, the bytes as one thread writes them.
 #pragma once
 
 #include <cstdio>

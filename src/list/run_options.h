@@ -1,5 +1,5 @@
-// What one run of ohmpair-list was asked for: the record the argument
-// parser fills and the listers and writers read.
+// What one run of ohmpair-list was asked for, as the argument parser fills it in.
+// The listers and writers read it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The quicksort over a copy of the keys, and the shortcut for lists with no equal keys.
 #include "order/match_sort.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The ordering of a search's matches by error, the calculator's own quicksort and its ties.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,8 @@
-// The Python face of the public library: the same calls, the same rows (as
-// values: equal, hashable, unpackable), a number or ohmpair-list's text
-// wherever a number goes, the library's std::invalid_argument raised as
-// ValueError (pybind11's own translation) with ohmpair-list's messages.
-// The solvers run without the GIL, and a call from the main thread stays
-// open to Ctrl-C.
+// The Python face of the public library: the same calls, the same rows, the same messages.
+// The rows are values (equal, hashable, unpackable), a number or ohmpair-list's text goes wherever
+// a number goes, and the library's std::invalid_argument is raised as ValueError (pybind11's own
+// translation) with ohmpair-list's messages. The solvers run without the GIL, and a call from the
+// main thread stays open to Ctrl-C.
 #include <Python.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>

@@ -1,3 +1,4 @@
+// Divider blocks written: the bounds in headers, the ratio and Vout columns, the JSON rows.
 #include "report/divider_output.h"
 
 #include <cmath>

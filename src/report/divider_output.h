@@ -1,3 +1,4 @@
+// The divider listing's writer: the best pairs for each goal as text, CSV or JSON.
 #pragma once
 
 #include <cstddef>

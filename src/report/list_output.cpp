@@ -1,3 +1,4 @@
+// The pair listing's rows: the result page's lines, the CSV and JSON rows, the target headers.
 #include "report/list_output.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The pair listing's writer: the calculator's matches for each target as text, CSV or JSON.
 #pragma once
 
 #include <array>

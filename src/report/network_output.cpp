@@ -1,3 +1,4 @@
+// Network blocks written: the kind of network in headers, a row per answer in each format.
 #include "report/network_output.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The network listing's writer: the best networks for each target as text, CSV or JSON.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Shortest digits: whole numbers split in one word, few places tried, Dragonbox for the rest.
 #include "report/shortest_number.h"
 
 #include <fmt/format.h>

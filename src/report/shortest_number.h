@@ -1,3 +1,4 @@
+// The shortest round-trip text of a double, fast for the whole numbers listings are full of.
 #pragma once
 
 #include <array>

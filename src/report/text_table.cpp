@@ -1,3 +1,4 @@
+// Six-figure numbers for people, plain numbers for headers, and columns padded to align.
 #include "report/text_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Numbers and aligned columns for people to read, as the exact modes' text tables show them.
 #pragma once
 
 #include <string>

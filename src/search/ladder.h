@@ -1,3 +1,4 @@
+// A position on the ladder of preferred values over all decades, as both searches walk it.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The list positions closed up over the matches whose parts are all allowed.
 #include "search/match_filter.h"
 
 #include <algorithm>

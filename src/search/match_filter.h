@@ -1,3 +1,4 @@
+// Matches that use a part outside --range or an excluded value, taken out of the list.
 #pragma once
 
 #include <span>

@@ -1,3 +1,4 @@
+// Recording a match from the record's pair, and the sort index put back in recording order.
 #include "search/match_table.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The table of matches a search records, and the sort index that lists them.
 #pragma once
 
 #include <array>

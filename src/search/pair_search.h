@@ -1,3 +1,4 @@
+// The calculator's two pair searches, in series and in parallel, and the setup before them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The parallel search: the pairs around twice the target, then each R1 down to the target.
 #include <cmath>
 
 #include "search/ladder.h"

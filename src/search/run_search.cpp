@@ -1,3 +1,4 @@
+// A search set up for its target and run in its mode: the starting decade, the cursors.
 #include <cmath>
 
 #include "search/pair_search.h"

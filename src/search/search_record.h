@@ -1,3 +1,4 @@
+// What one search leaves behind: its cursors, the rows recorded and their sort index.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The series search: a single value just above the target, then each R1 with its partner.
 #include <cmath>
 
 #include "search/ladder.h"

@@ -1,3 +1,4 @@
+// The calculator's drawing helpers: code page 437 box characters, boxes and placed text.
 #pragma once
 
 #include <cstdint>

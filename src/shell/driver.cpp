@@ -1,3 +1,4 @@
+// The calculator's run: the start-up letters, the frame, each calculation, the step loop.
 #include "shell/driver.h"
 
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// The calculator's driver: start-up from the command-line letters, calculations, the loop.
 #pragma once
 
 #include <string_view>

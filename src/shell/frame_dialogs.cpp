@@ -1,3 +1,4 @@
+// The fixed frame drawn, and the tolerance and target dialogs with their checks and beeps.
 #include "shell/frame_dialogs.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The calculator's fixed frame and its two entry dialogs, for the tolerance and the target.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The command keys: paging back and forth, U to switch the ordering, T, N, S and Q.
 #include "shell/key_loop.h"
 
 #include <string>

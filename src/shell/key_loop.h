@@ -1,3 +1,4 @@
+// The result page's command keys, read one at a time, and the step each one leads to.
 #pragma once
 
 #include "shell/step.h"

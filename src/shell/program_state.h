@@ -1,3 +1,4 @@
+// The calculator's whole state between steps, its colours and the table a class selects.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The line editor's keys, and the entry read as a number after Enter.
 #include "shell/read_number.h"
 
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// The calculator's line editor, and a prompt that reads one number through it.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// A page of match lines in the result area, the column headings and the page label.
 #include "shell/result_page.h"
 
 #include <string_view>

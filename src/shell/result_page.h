@@ -1,3 +1,4 @@
+// The result page: a page of match lines, the column headings, the page label on row 25.
 #pragma once
 
 namespace ohmpair {

@@ -1,3 +1,4 @@
+// The sort step on screen: the match count, the "Sorting..." box, the ordering, a beep.
 #include "shell/sort_matches.h"
 
 #include "console/console.h"

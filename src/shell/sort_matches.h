@@ -1,3 +1,4 @@
+// The sort step as the user sees it, from the match count to the beep.
 #pragma once
 
 namespace ohmpair {

@@ -1,3 +1,4 @@
+// The calculator's steps, each naming the one that follows it.
 #pragma once
 
 namespace ohmpair {

@@ -1,3 +1,4 @@
+// The divider solver: every pair in the bounds tried, the best kept, the worst cases worked out.
 #include "solver/divider.h"
 
 #include <algorithm>

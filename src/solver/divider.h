@@ -1,3 +1,4 @@
+// The divider solver: the best R1 and R2 for a ratio or a regulator's output voltage.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,4 @@
-// A growable array of trivial elements whose first N live inside it, for the solver's per-query
-// lists.
+// A growable array of trivial elements, the first N inside it, for the solver's per-query lists.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Networks by shape pattern: their canonical order, their totals and their text.
 #include "solver/network.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Series-parallel networks of one to four resistors: shapes, canonical order, totals, text.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The sorted tables built by buckets over the values' bit patterns, and the look-ups in them.
 #include "solver/sorted_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Values ascending with ids and a bucket index over their bits, so a look-up costs one probe.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ASCII letters and digits whatever the locale, and the digit pairs "00" to "99".
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Series names read and written, and the table a search walks for each series.
 #include "values/more_series.h"
 
 namespace ohmpair {

@@ -1,3 +1,4 @@
+// The IEC 60063 series beyond the calculator's three, and every series by name.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// A value read from the user's text, or the one-line message that refuses it.
 #pragma once
 
 #include <string>

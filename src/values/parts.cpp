@@ -1,3 +1,4 @@
+// Reading series unions, ranges, value lists and values files, and choosing the parts.
 #include "values/parts.h"
 
 #include <charconv>

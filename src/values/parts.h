@@ -1,3 +1,4 @@
+// The parts a solver may use: series unions, ranges, exclusions and values files.
 #pragma once
 
 #include <algorithm>

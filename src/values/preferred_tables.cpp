@@ -1,3 +1,4 @@
+// The calculator's tables loaded from the one value list, and powers of ten far out.
 #include "values/preferred_tables.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The calculator's E12, E48 and E96 tables, and a preferred value's ohms at a decade.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Quoting input: valid UTF-8 kept, control and stray bytes escaped, long input cut.
 #include "values/quoted_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Text from outside quoted in messages, safe for a terminal and cut to 40 characters.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Reading a resistance: digits, multiplier letters, the ohm words and the nearest double.
 #include "values/resistance_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A resistance as people write it: plain, with an exponent, RKM or with a multiplier.
 #pragma once
 
 #include <cstdint>

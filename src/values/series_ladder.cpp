@@ -1,3 +1,4 @@
+// A series ladder built: the table's index, each decade's ohms and their inverses.
 #include "values/series_ladder.h"
 
 namespace ohmpair {

@@ -1,3 +1,4 @@
+// One table's values in ohms over the decades searches visit, worked out once.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
-// The public library's own logic, here so that the sanitizer build (which
-// has no Python module) runs it too: a caller's own values and the bound
-// that keeps their pairs within the match table.
+// The public library's own logic: a caller's own values, and the bound that keeps their pairs.
+// Here so that the sanitizer build (which has no Python module) runs it too; the bound keeps a
+// caller's pairs within the match table.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

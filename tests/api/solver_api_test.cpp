@@ -1,6 +1,6 @@
-// The exact solvers as a program using the installed library sees them:
-// every answer read back from its own text, the first one against a brute
-// force over a short list of parts, every divider against trying each pair.
+// The exact solvers as a program using the installed library sees them, each answer checked.
+// Every answer is read back from its own text, the first one against a brute force over a short
+// list of parts, every divider against trying each pair.
 #include <gtest/gtest.h>
 
 #include <algorithm>

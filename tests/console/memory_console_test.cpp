@@ -1,3 +1,4 @@
+// The in-memory console: keys in the order queued, then run out; drawing, tones and mode.
 #include "console/memory_console.h"
 
 #include <gtest/gtest.h>

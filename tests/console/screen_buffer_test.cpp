@@ -1,3 +1,4 @@
+// The screen buffer: wrapping, scrolling, blanks, erasing, clamping, and its text in UTF-8.
 #include "console/screen_buffer.h"
 
 #include <gtest/gtest.h>

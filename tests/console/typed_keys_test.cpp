@@ -1,3 +1,4 @@
+// The key decoder: terminal sequences as PC keys, UTF-8, stray bytes, a lone Esc, 8-bit sets.
 #include "console/typed_keys.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The plain text form and the digit masks: signs, rounding, commas, overflow, many masks.
 #include "display/number_text.h"
 
 #include <gtest/gtest.h>

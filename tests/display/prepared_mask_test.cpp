@@ -1,3 +1,4 @@
+// The prepared line masks against the mask text itself, on the rounding edges too.
 #include "display/prepared_mask.h"
 
 #include <gtest/gtest.h>

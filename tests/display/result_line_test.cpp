@@ -1,3 +1,4 @@
+// Match lines: the worked-out lines, the sort index, and the fast writer against the general.
 #include "display/result_line.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Typed entry text as the dialogs read it, and the tolerance choice rounded to 16 bits.
 #include "display/typed_number.h"
 
 #include <gtest/gtest.h>

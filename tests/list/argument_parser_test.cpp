@@ -1,3 +1,4 @@
+// ohmpair-list's command line: option forms, targets, modes, and the messages that refuse.
 #include "list/argument_parser.h"
 
 #include <gtest/gtest.h>

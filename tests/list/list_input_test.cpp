@@ -1,3 +1,4 @@
+// Standard input's line reader over a real descriptor, and a line's target text.
 #include "list/list_input.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The series beyond the calculator's three: their tables, names, and both searches over them.
 #include <gtest/gtest.h>
 
 #include <algorithm>

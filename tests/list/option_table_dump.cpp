@@ -1,5 +1,4 @@
-// Prints ohmpair-list's option table as JSON, for the test that holds the
-// man page and the shell completions to it.
+// Prints the option table as JSON, for the test that holds the man page and completions to it.
 #include <cstdio>
 #include <span>
 #include <string>

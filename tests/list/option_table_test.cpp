@@ -1,5 +1,4 @@
-// The option table against the layers whose words it repeats, and the
-// parser's reach: every option in the table is read by every name it has.
+// The option table against the layers whose words it repeats; every option read by every name.
 #include "list/option_table.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Listing input on many threads writes what one thread writes, in order, with its statuses.
 #include "list/parallel_list.h"
 
 #include <gtest/gtest.h>

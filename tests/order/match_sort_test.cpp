@@ -1,3 +1,4 @@
+// The ordering: the quicksort's exact order of equal keys, and its shortcut agreeing with it.
 #include "order/match_sort.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The pair listing in text, CSV and JSON against the result page, and the shortest numbers.
 #include "report/list_output.h"
 
 #include <gtest/gtest.h>

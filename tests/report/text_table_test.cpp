@@ -1,3 +1,4 @@
+// Numbers for people at six figures, and tables aligned without trailing blanks.
 #include "report/text_table.h"
 
 #include <gtest/gtest.h>

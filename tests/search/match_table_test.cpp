@@ -1,3 +1,4 @@
+// Recording a match: the pair and its single-precision error, and a full table refused.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

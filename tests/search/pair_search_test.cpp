@@ -1,3 +1,4 @@
+// Both pair searches on worked examples, their edge cases, and the setup before them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Both searches swept over targets of every decade: row counts and bracketing partners.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// The two entry dialogs: what they accept, what they reject, and what the
-// side panel and the speaker show for it.
+// The two entry dialogs: what they accept and reject, and what the panel and the speaker show.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
-// Start-up letters, the sort step's screen, the speaker over a whole run,
-// colours, and quitting.
+// Start-up letters, the sort step's screen, the speaker over a whole run, colours, and quitting.
 
 #include "shell/driver.h"
 

@@ -1,6 +1,5 @@
-// The command keys on a list of known length: paging arithmetic, the page
-// label, the keys that lead back into the driver, and the keys that do
-// nothing.
+// The command keys: paging, the page label, the keys that lead back into the driver or do nothing.
+// All on a list of known length, the paging arithmetic included.
 
 #include "shell/key_loop.h"
 

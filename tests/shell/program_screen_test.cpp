@@ -1,6 +1,6 @@
-// Whole screens of the calculator for its main flows, on the in-memory
-// console. The expected screens were worked out from the rules for the
-// search, the ordering and the number masks, not copied from a run.
+// Whole screens of the calculator for its main flows, on the in-memory console.
+// The expected screens were worked out from the rules for the search, the ordering and the number
+// masks, not copied from a run.
 
 #include <gtest/gtest.h>
 

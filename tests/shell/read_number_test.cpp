@@ -1,5 +1,4 @@
-// The line editor behind both entry dialogs: what each key does to the entry
-// and to the screen, and what the entry reads as.
+// The line editor behind both dialogs: what each key does to entry and screen, what it reads as.
 
 #include "shell/read_number.h"
 

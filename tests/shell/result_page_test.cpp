@@ -1,5 +1,4 @@
-// How far the result page reaches on each row, what it leaves behind, and
-// where the headings and the page label go.
+// The result page: how far each row reaches, what it leaves, where headings and the label go.
 
 #include "shell/result_page.h"
 

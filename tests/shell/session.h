@@ -1,3 +1,4 @@
+// Scripted keys, screen cells and whole calculator runs, for the shell's tests.
 #pragma once
 
 #include <initializer_list>

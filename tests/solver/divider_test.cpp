@@ -1,3 +1,4 @@
+// The divider solver against trying every pair, its ties and bounds, worst cases, refusals.
 #include "solver/divider.h"
 
 #include <gtest/gtest.h>

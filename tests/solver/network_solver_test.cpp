@@ -1,3 +1,4 @@
+// The network solver against a brute force over every tree of joins, and how ties rank.
 #include "solver/network_solver.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Networks: canonical order, text and total of each shape, and what each shape counts.
 #include "solver/network.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Loaded tables, searches run as the calculator runs them and rows recorded by hand, for tests.
 #pragma once
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Whole-screen and colour comparisons that name the first row and column that differ.
 #pragma once
 
 // Whole-screen comparisons for screen tests:

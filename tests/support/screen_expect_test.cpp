@@ -1,3 +1,4 @@
+// The whole-screen comparisons: what they accept, and what they name when screens differ.
 #include "support/screen_expect.h"
 
 #include <gtest/gtest.h>

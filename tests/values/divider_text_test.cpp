@@ -1,3 +1,4 @@
+// Reading divider ratios, voltages and tolerances, and numbers checked as their text.
 #include "values/divider_text.h"
 
 #include <gtest/gtest.h>

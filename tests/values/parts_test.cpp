@@ -1,3 +1,4 @@
+// Parts: series unions, ranges, values files, and the part list a solver is given.
 #include "values/parts.h"
 
 #include <gtest/gtest.h>

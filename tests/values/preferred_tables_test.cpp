@@ -1,3 +1,4 @@
+// The calculator's tables after loading, and preferred values at negative decades.
 #include "values/preferred_tables.h"
 
 #include <gtest/gtest.h>

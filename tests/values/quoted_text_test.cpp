@@ -1,3 +1,4 @@
+// Quoting input: every byte that could act on a terminal escaped, long input cut.
 #include "values/quoted_text.h"
 
 #include <gtest/gtest.h>

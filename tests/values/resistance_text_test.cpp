@@ -1,3 +1,4 @@
+// Reading resistances: every notation to the same double, any digits, what is refused.
 #include "values/resistance_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The series ladder's values and inverses exact to the bit, inside and outside its rows.
 #include "values/series_ladder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-// The floating-point <charconv> of libstdc++, rebuilt on {fmt}'s Dragonbox
-// (shortest digits), snprintf (fixed places, exact in musl) and strtod
-// (correctly rounded in musl), for emscripten's libc++ 13.
+// The floating-point <charconv> of libstdc++, rebuilt for emscripten's libc++ 13.
+// Built on {fmt}'s Dragonbox (shortest digits), snprintf (fixed places, exact in musl) and strtod
+// (correctly rounded in musl).
 #include "libcxx13_compat.h"
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000

@@ -1,5 +1,5 @@
-// What emscripten's libc++ 13 lacks of C++20, for the web build only: forced
-// into every source there (-include), so the engine compiles unchanged.
+// What emscripten's libc++ 13 lacks of C++20, for the web build only.
+// Forced into every source there (-include), so the engine compiles unchanged.
 #pragma once
 
 // Names the library and its version before anything else is read.

@@ -1,5 +1,5 @@
-// The embind face of the web module: one JSON string in, one out, so a call
-// costs the page one crossing whatever the answer holds.
+// The embind face of the web module: one JSON string in, one out.
+// So a call costs the page one crossing whatever the answer holds.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 

@@ -1,5 +1,5 @@
-// Reads a web request as ohmpair-list reads its arguments and answers with
-// the writers ohmpair-list uses, so every byte and message is the same.
+// A web request read as ohmpair-list reads its arguments, answered by ohmpair-list's writers.
+// So every byte and message is the same.
 #include "web_solve.h"
 
 #include <charconv>

@@ -1,5 +1,5 @@
-// The web module's one question and answer: request fields as the command
-// line takes them in, ohmpair-list's own bytes out, as JSON text.
+// The web module's one question and answer, as JSON text in and out.
+// Request fields as the command line takes them in, ohmpair-list's own bytes out.
 #pragma once
 
 #include <map>

@@ -1,7 +1,7 @@
-// A program as a user of the installed library writes it: the pairs for
-// TARGET over SERIES (in parallel with a third argument), one CSV row each;
-// or with "networks N" after them the best networks of up to N resistors,
-// a row each: the network's text, then its total.
+// A program as a user of the installed library writes it: pairs or networks, as CSV rows.
+// The pairs for TARGET over SERIES (in parallel with a third argument), one CSV row each; or with
+// "networks N" after them the best networks of up to N resistors, a row each: the network's text,
+// then its total.
 #include <ohmpair/ohmpair.h>
 
 #include <charconv>
