@@ -354,6 +354,10 @@ def check_errors(binary):
         (['--divider', '0.5', '--r2', '..'], None),
         (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
         (['--vout', '3.3'], '--vref'),
+        # Ratios on standard input and as arguments: the arguments would
+        # be listed and standard input never read.
+        (['--divider', '-', '--divider', '0.3'], 'standard input'),
+        (['--divider', '0.3', '2/3', '--divider', '-'], 'standard input'),
         (['--series-only', '-p', '100'], 'exclude each other'),
         (['-s', 'E96+E24', '100'], 'union'),
         (['--values', '/dev/null', '100'], '--values'),
