@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every fuzz target and runs each for a while from its seeds, as
-# many at once as there are cores (or OHMPAIR_FUZZ_JOBS); CI's check that the fuzzers still build
-# and find nothing new in a short run.
+# many at once as there are cores (or OHMPAIR_FUZZ_JOBS): CI's check that
+# the fuzzers still build and find nothing new in a short run.
 #
 #   fuzz/smoke.sh SECONDS
 #
