@@ -66,7 +66,7 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
         rows.push_back({"R1", "R2", "ratio", "error", "error %", "min ratio", "max ratio"});
       }
       out += ": R1 top, R2 bottom from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) +
-             ", " + PeopleNumber(settings_.Tolerance * 100) + " % parts\n";
+             ", " + GoalNumber(settings_.Tolerance * 100) + " % parts\n";
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the

@@ -14,7 +14,8 @@ std::string PeopleNumber(double value);
 
 // A goal as a header names it: PeopleNumber, unless that would read as 0
 // or 1 where the goal is neither (a ratio of 1e-300 or 0.9999999, a Vref
-// of 1e-12 V); then the shortest round-trip form, at most 17 figures.
+// of 1e-12 V, a tolerance of 1e-20 %); then the shortest round-trip
+// form, at most 17 figures.
 std::string GoalNumber(double value);
 
 // Every digit of the shortest round-trip form, never the exponent form:

@@ -349,6 +349,7 @@ def check_header_numbers(binary):
         (['--divider', '1e-30'], 'ratio 1e-30: '),
         (['--divider', '0.9999999'], 'ratio 0.9999999: '),
         (['--vout', '5', '--vref', '1e-12'], 'Vout 5 V from Vref 1e-12 V: '),
+        (['--divider', '0.5', '--tolerance', '1e-20'], ', 1e-20 % parts'),
     ]
     for args, words in cases:
         result = run(binary, args + ['-b', '2'])
