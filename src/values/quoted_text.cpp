@@ -50,9 +50,6 @@ void AppendEscaped(std::string& out, unsigned char c) {
     case '\r':
       out += "\\r";
       return;
-    case '\0':
-      out += "\\0";
-      return;
     case '\\':
       out += "\\\\";
       return;
