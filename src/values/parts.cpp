@@ -1,11 +1,14 @@
 // Reading series unions, ranges, value lists and values files, and choosing the parts.
 #include "values/parts.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "values/preferred_tables.h"
 
@@ -44,6 +47,21 @@ Parsed<double> ReadPositive(std::string_view text, const ValueReader& read) {
   }
   return Parsed<double>::Good(*reading.Ohms);
 }
+
+// "parts.txt: cannot read it: No such file or directory", in the system's
+// words for `error` (an errno).
+std::string CannotRead(std::string_view shownName, int error) {
+  return std::string(shownName) + ": cannot read it: " + std::generic_category().message(error);
+}
+
+// Closes a file descriptor however the read ends.
+struct FileCloser {
+  int Descriptor;
+  explicit FileCloser(int descriptor) : Descriptor(descriptor) {}
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  ~FileCloser() { ::close(Descriptor); }
+};
 
 std::string SeriesChoices() {
   std::string text;
@@ -205,17 +223,28 @@ Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_vi
 }
 
 Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read) {
+  using Values = Parsed<std::vector<double>>;
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
-    return Parsed<std::vector<double>>::Bad(path + ": cannot read it (a directory)");
+    return Values::Bad(path + ": cannot read it (a directory)");
   }
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
-    return Parsed<std::vector<double>>::Bad(path + ": cannot read it");
+  // POSIX calls rather than a stream: a stream says neither why it failed
+  // nor, on a read error partway, that it failed at all.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return Values::Bad(CannotRead(path, errno));
+  const FileCloser closer{descriptor};
+  std::string text;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Values::Bad(CannotRead(path, errno));
+    }
+    text.append(chunk, static_cast<std::size_t>(got));
   }
-  return ReadValuesText(text.str(), path, read);
+  return ReadValuesText(text, path, read);
 }
 
 Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange range,

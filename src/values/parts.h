@@ -115,8 +115,8 @@ std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range);
 // against a range.
 Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
                                            const ValueReader& read);
-// The same from a file on disk; "parts.txt: cannot read it" when it cannot
-// be opened or read.
+// The same from a file on disk; "parts.txt: cannot read it: No such file
+// or directory", with the system's reason, when it cannot be opened or read.
 Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read);
 
 // The part list a solver takes: the values sorted ascending, values that

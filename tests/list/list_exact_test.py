@@ -392,6 +392,29 @@ def check_errors(binary):
           {'4700', '100'}, 'stdin refusals: %r' % (result,))
 
 
+def check_values_file_faults(binary):
+    """A values file that cannot be read, or read whole, is refused with its
+    name and the reason (status 2), never taken as a shorter list."""
+    with tempfile.TemporaryDirectory() as folder:
+        locked = os.path.join(folder, 'locked.txt')
+        with open(locked, 'w') as f:
+            f.write('100\n')
+        os.chmod(locked, 0)
+        cases = [
+            (['/nonexistent/stock.txt'], '',
+             '/nonexistent/stock.txt: cannot read it: No such file or directory'),
+            (['/proc/self/mem'], '', '/proc/self/mem: cannot read it: Input/output error'),
+        ]
+        if os.geteuid() != 0:  # root reads it anyway
+            cases.append(([locked], '', locked + ': cannot read it: Permission denied'))
+        for values, stdin, want in cases:
+            result = run(binary, ['--values'] + values + ['-n', '2', '100'], stdin)
+            check(result.returncode == 2 and result.stdout == b'' and
+                  result.stderr == ('ohmpair-list: %s\n' % want).encode(),
+                  '--values %r: status %d, stdout %r, stderr %r' %
+                  (values, result.returncode, result.stdout[:80], result.stderr[:300]))
+
+
 def main():
     binary = sys.argv[1]
     check_networks(binary)
@@ -399,6 +422,7 @@ def main():
     check_dividers(binary)
     check_worst_case_by_hand(binary)
     check_errors(binary)
+    check_values_file_faults(binary)
     return report()
 
 
