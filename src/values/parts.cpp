@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "values/preferred_tables.h"
@@ -52,6 +53,12 @@ Parsed<double> ReadPositive(std::string_view text, const ValueReader& read) {
 // words for `error` (an errno).
 std::string CannotRead(std::string_view shownName, int error) {
   return std::string(shownName) + ": cannot read it: " + std::generic_category().message(error);
+}
+
+// A list cut short would be listed from without a word, so running out of
+// memory while reading is refused instead.
+std::string NoMemory(std::string_view shownName) {
+  return std::string(shownName) + ": not enough memory to read it";
 }
 
 // Closes a file descriptor however the read ends.
@@ -201,7 +208,12 @@ Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_vi
                                            const ValueReader& read) {
   std::vector<double> values;
   std::size_t start = 0;
-  for (int line = 1; start < text.size(); ++line) {
+  for (std::size_t line = 1; start < text.size(); ++line) {
+    if (line > kMostValuesFileLines) {
+      return Parsed<std::vector<double>>::Bad(std::string(fileName) +
+                                              ": too many lines (a values file holds at most " +
+                                              std::to_string(kMostValuesFileLines) + ")");
+    }
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view content = text.substr(start, end - start);
@@ -214,7 +226,11 @@ Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_vi
       return Parsed<std::vector<double>>::Bad(std::string(fileName) + ": line " +
                                               std::to_string(line) + ": " + value.Error);
     }
-    values.push_back(value.Value);
+    try {
+      values.push_back(value.Value);
+    } catch (const std::bad_alloc&) {
+      return Parsed<std::vector<double>>::Bad(NoMemory(fileName));
+    }
   }
   if (values.empty()) {
     return Parsed<std::vector<double>>::Bad(std::string(fileName) + ": no values in it");
@@ -242,7 +258,15 @@ Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueR
       if (errno == EINTR) continue;
       return Values::Bad(CannotRead(path, errno));
     }
-    text.append(chunk, static_cast<std::size_t>(got));
+    if (text.size() + static_cast<std::size_t>(got) > kMostValuesFileBytes) {
+      return Values::Bad(path + ": too big (a values file holds at most " +
+                         std::to_string(kMostValuesFileBytes >> 20) + " MiB)");
+    }
+    try {
+      text.append(chunk, static_cast<std::size_t>(got));
+    } catch (const std::bad_alloc&) {
+      return Values::Bad(NoMemory(path));
+    }
   }
   return ReadValuesText(text, path, read);
 }

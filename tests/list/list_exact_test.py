@@ -16,6 +16,8 @@ import functools
 import json
 import os
 import re
+import resource
+import subprocess
 import sys
 import tempfile
 
@@ -407,8 +409,32 @@ def check_values_file_faults(binary):
         ]
         if os.geteuid() != 0:  # root reads it anyway
             cases.append(([locked], '', locked + ': cannot read it: Permission denied'))
+        lines = os.path.join(folder, 'lines.txt')
+        with open(lines, 'w') as f:
+            f.write('100\n' * 1000001)
+        cases += [
+            ([lines], '', lines + ': too many lines (a values file holds at most 1000000)'),
+            (['/dev/zero'], '', '/dev/zero: too big (a values file holds at most 64 MiB)'),
+            (['/dev/stdin'], 'yes', '/dev/stdin: too big (a values file holds at most 64 MiB)'),
+        ]
+        with open(binary, 'rb') as f:
+            sanitized = b'__asan_init' in f.read()
+
+        def limited():
+            # A reader without a cap would take all the memory there is; under
+            # a limit it fails (or, worse, stops short) instead. AddressSanitizer
+            # maps more than any such limit, and the caps hold there too.
+            if not sanitized:
+                resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+
         for values, stdin, want in cases:
-            result = run(binary, ['--values'] + values + ['-n', '2', '100'], stdin)
+            feed = subprocess.Popen(['yes', '100'], stdout=subprocess.PIPE) if stdin == 'yes' else None
+            result = subprocess.run([binary, '--values'] + values + ['-n', '2', '100'],
+                                    stdin=feed.stdout if feed else subprocess.DEVNULL,
+                                    capture_output=True, timeout=60, preexec_fn=limited)
+            if feed:
+                feed.kill()
+                feed.wait()
             check(result.returncode == 2 and result.stdout == b'' and
                   result.stderr == ('ohmpair-list: %s\n' % want).encode(),
                   '--values %r: status %d, stdout %r, stderr %r' %
