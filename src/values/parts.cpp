@@ -207,7 +207,9 @@ std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range) {
 Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
                                            const ValueReader& read) {
   std::vector<double> values;
-  std::size_t start = 0;
+  // Editors on Windows open a UTF-8 file with a byte order mark; standard
+  // input drops it too.
+  std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (std::size_t line = 1; start < text.size(); ++line) {
     if (line > kMostValuesFileLines) {
       return Parsed<std::vector<double>>::Bad(std::string(fileName) +

@@ -115,7 +115,8 @@ inline constexpr std::size_t kMostValuesFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMostValuesFileLines = 1'000'000;
 
 // The values of a values file's text: one value a line, '#' starts a
-// comment, blank lines are skipped, a trailing CR is dropped. An error
+// comment, blank lines are skipped, a trailing CR and a leading UTF-8 byte
+// order mark are dropped. An error
 // names the file and line: "parts.txt: line 7: '4x7' is not a resistance
 // value"; so does a file without a single value ("parts.txt: no values in
 // it"), and one of more than kMostValuesFileLines lines ("parts.txt: too

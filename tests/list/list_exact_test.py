@@ -417,6 +417,15 @@ def check_values_file_faults(binary):
             (['/dev/zero'], '', '/dev/zero: too big (a values file holds at most 64 MiB)'),
             (['/dev/stdin'], 'yes', '/dev/stdin: too big (a values file holds at most 64 MiB)'),
         ]
+        # A byte order mark is read past, as on stdin.
+        marked = os.path.join(folder, 'marked.txt')
+        runs = []
+        for text in (b'\xef\xbb\xbf4k7\r\n10k\r\n', b'4k7\r\n10k\r\n'):
+            with open(marked, 'wb') as f:
+                f.write(text)
+            runs.append(run(binary, ['--values', marked, '-n', '2', '100']))
+        check(runs[0].returncode == 0 and runs[0].stdout == runs[1].stdout and
+              runs[0].stderr == b'', 'byte order mark: %r' % (runs[0],))
         with open(binary, 'rb') as f:
             sanitized = b'__asan_init' in f.read()
 
