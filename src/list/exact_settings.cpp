@@ -30,10 +30,13 @@ Parsed<std::vector<double>> ListParts(const ListOptions& options, std::vector<do
     choice.Values = std::move(values.Value);
   }
   Parsed<std::vector<double>> parts = ChosenParts(choice, unmatched);
-  if (!parts.Ok() && !options.ValuesFile.empty()) {
-    parts.Error = options.ValuesFile + ": " + parts.Error;
-  }
+  if (!parts.Ok()) parts.Error = PartsRefusal(options, parts.Error);
   return parts;
+}
+
+std::string PartsRefusal(const ListOptions& options, const std::string& error) {
+  if (options.ValuesFile.empty()) return error;
+  return options.ValuesFile + ": " + error;
 }
 
 SolverOptions NetworkSettings(const ListOptions& options) {

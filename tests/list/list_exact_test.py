@@ -426,6 +426,14 @@ def check_values_file_faults(binary):
             runs.append(run(binary, ['--values', marked, '-n', '2', '100']))
         check(runs[0].returncode == 0 and runs[0].stdout == runs[1].stdout and
               runs[0].stderr == b'', 'byte order mark: %r' % (runs[0],))
+        # More parts than a network can name: the file's fault, status 2.
+        many = os.path.join(folder, 'many.txt')
+        with open(many, 'w') as f:
+            f.write(''.join('%g\n' % (1000 + i / 100) for i in range(100000)))
+        result = run(binary, ['--values', many, '-n', '1', '100'])
+        check(result.returncode == 2 and result.stdout == b'' and
+              result.stderr.startswith(('ohmpair-list: %s: ' % many).encode()) and
+              result.stderr.count(b'\n') == 1, '100,000 parts: %r' % (result,))
         with open(binary, 'rb') as f:
             sanitized = b'__asan_init' in f.read()
 

@@ -308,7 +308,10 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
   const double partTolerance = spread.Ok() ? spread.Value : 0.0;
 
   const Parsed<const NetworkSolver*> made = SolverFor(chosen.Value.Parts, settings, kept);
-  if (!made.Ok()) return RefusalJson({std::string(PartsField(parts)), made.Error});
+  if (!made.Ok()) {
+    return RefusalJson({std::string(PartsField(parts)),
+                        parts.Values ? parts.ValuesName + ": " + made.Error : made.Error});
+  }
   const NetworkSolver& solver = *made.Value;
   const std::vector<NetworkAnswer> answers =
       solver.Solve(target.Value, static_cast<std::size_t>(best));
