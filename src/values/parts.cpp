@@ -206,13 +206,14 @@ std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range) {
 
 Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
                                            const ValueReader& read) {
+  const std::string name = ShownName(fileName);
   std::vector<double> values;
   // Editors on Windows open a UTF-8 file with a byte order mark; standard
   // input drops it too.
   std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (std::size_t line = 1; start < text.size(); ++line) {
     if (line > kMostValuesFileLines) {
-      return Parsed<std::vector<double>>::Bad(std::string(fileName) +
+      return Parsed<std::vector<double>>::Bad(name +
                                               ": too many lines (a values file holds at most " +
                                               std::to_string(kMostValuesFileLines) + ")");
     }
@@ -225,31 +226,32 @@ Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_vi
     if (content.empty()) continue;
     const Parsed<double> value = ReadPositive(content, read);
     if (!value.Ok()) {
-      return Parsed<std::vector<double>>::Bad(std::string(fileName) + ": line " +
-                                              std::to_string(line) + ": " + value.Error);
+      return Parsed<std::vector<double>>::Bad(name + ": line " + std::to_string(line) + ": " +
+                                              value.Error);
     }
     try {
       values.push_back(value.Value);
     } catch (const std::bad_alloc&) {
-      return Parsed<std::vector<double>>::Bad(NoMemory(fileName));
+      return Parsed<std::vector<double>>::Bad(NoMemory(name));
     }
   }
   if (values.empty()) {
-    return Parsed<std::vector<double>>::Bad(std::string(fileName) + ": no values in it");
+    return Parsed<std::vector<double>>::Bad(name + ": no values in it");
   }
   return Parsed<std::vector<double>>::Good(std::move(values));
 }
 
 Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read) {
   using Values = Parsed<std::vector<double>>;
+  const std::string name = ShownName(path);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
-    return Values::Bad(path + ": cannot read it (a directory)");
+    return Values::Bad(name + ": cannot read it (a directory)");
   }
   // POSIX calls rather than a stream: a stream says neither why it failed
   // nor, on a read error partway, that it failed at all.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return Values::Bad(CannotRead(path, errno));
+  if (descriptor < 0) return Values::Bad(CannotRead(name, errno));
   const FileCloser closer{descriptor};
   std::string text;
   char chunk[1 << 16];
@@ -258,16 +260,16 @@ Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueR
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return Values::Bad(CannotRead(path, errno));
+      return Values::Bad(CannotRead(name, errno));
     }
     if (text.size() + static_cast<std::size_t>(got) > kMostValuesFileBytes) {
-      return Values::Bad(path + ": too big (a values file holds at most " +
+      return Values::Bad(name + ": too big (a values file holds at most " +
                          std::to_string(kMostValuesFileBytes >> 20) + " MiB)");
     }
     try {
       text.append(chunk, static_cast<std::size_t>(got));
     } catch (const std::bad_alloc&) {
-      return Values::Bad(NoMemory(path));
+      return Values::Bad(NoMemory(name));
     }
   }
   return ReadValuesText(text, path, read);

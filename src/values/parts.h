@@ -116,12 +116,10 @@ inline constexpr std::size_t kMostValuesFileLines = 1'000'000;
 
 // The values of a values file's text: one value a line, '#' starts a
 // comment, blank lines are skipped, a trailing CR and a leading UTF-8 byte
-// order mark are dropped. An error
-// names the file and line: "parts.txt: line 7: '4x7' is not a resistance
-// value"; so does a file without a single value ("parts.txt: no values in
-// it"), and one of more than kMostValuesFileLines lines ("parts.txt: too
-// many lines ..."). The values come back as written, neither sorted nor
-// checked against a range.
+// order mark are dropped. An error names the file (ShownName) and line: "parts.txt: line 7: '4x7'
+// is not a resistance value"; so does a file without a single value ("parts.txt: no values in it"),
+// and one of more than kMostValuesFileLines lines ("parts.txt: too many lines ..."). The values
+// come back as written, neither sorted nor checked against a range.
 Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
                                            const ValueReader& read);
 // The same from a file on disk; "parts.txt: cannot read it: No such file

@@ -20,4 +20,9 @@ inline constexpr std::size_t kQuotedCharacters = 40;
 // kQuotedCharacters and marked: '4700000...'... (1000000 bytes).
 std::string QuotedInput(std::string_view text);
 
+// A name from outside (a file's) for a message or a header: as it is when
+// every byte of it would stand for itself in QuotedInput, so ordinary names
+// read as they always did, else all of it QuotedInput.
+std::string ShownName(std::string_view name);
+
 }  // namespace ohmpair

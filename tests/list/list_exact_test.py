@@ -434,6 +434,25 @@ def check_values_file_faults(binary):
         check(result.returncode == 2 and result.stdout == b'' and
               result.stderr.startswith(('ohmpair-list: %s: ' % many).encode()) and
               result.stderr.count(b'\n') == 1, '100,000 parts: %r' % (result,))
+        # A name with bytes a terminal would act on is quoted, in messages
+        # and in the header; a plain name (all of the above) is not.
+        odd = os.path.join(folder, 'x\x1b[31mRED\n2nd')
+        shown = ("'" + odd + "'").replace('\x1b', '\\x1b').replace('\n', '\\n')
+        with open(odd, 'w') as f:
+            f.write('100\n')
+        result = run(binary, ['--values', odd, '-n', '2', '100'])
+        check(result.returncode == 0 and
+              result.stdout.startswith(('target 100 ohms: up to 2 resistors, parts %s, 1R to 10M\n'
+                                        % shown).encode()), 'odd name, header: %r' % (result,))
+        with open(odd, 'w') as f:
+            f.write('4x7\n')
+        result = run(binary, ['--values', odd, '-n', '2', '100'])
+        check(result.returncode == 2 and result.stderr == (
+            "ohmpair-list: %s: line 1: '4x7' is not a resistance value\n" % shown).encode(),
+            'odd name, bad line: %r' % (result,))
+        result = run(binary, ['--values', '/x\x1b[31mRED\n2nd', '-n', '2', '100'])
+        check(result.returncode == 2 and result.stderr == b"ohmpair-list: '/x\\x1b[31mRED\\n2nd': "
+              b'cannot read it: No such file or directory\n', 'odd name, missing: %r' % (result,))
         with open(binary, 'rb') as f:
             sanitized = b'__asan_init' in f.read()
 
