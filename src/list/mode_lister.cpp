@@ -134,10 +134,11 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   if (options.Kind == ListKind::Networks) {
     Parsed<NetworkSolver> solver = NetworkSolver::Make(parts.Value, NetworkSettings(options));
     if (!solver.Ok()) {
-      // Only a values file with more distinct values than the solver can
-      // name comes here; the status is the one of a failed listing.
-      setup.Error = solver.Error;
-      setup.Status = 1;
+      // More distinct values than the solver can name: from a values file,
+      // the file is bad (status 2). A series over a vast range keeps the
+      // status of a failed listing until the part values are bounded.
+      setup.Error = PartsRefusal(options, solver.Error);
+      setup.Status = options.ValuesFile.empty() ? 1 : 2;
       return setup;
     }
     NetworkListing listing{options.Format, BestCount(options), description};

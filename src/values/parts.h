@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -107,16 +108,23 @@ Parsed<std::vector<double>> ParseValueList(std::string_view text, const ValueRea
 // FinishParts to report.
 std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range);
 
+// A values file is refused past either cap, so that /dev/zero or an
+// endless pipe ends in a message rather than in taking all the memory.
+// 1,000,000 lines is far more parts than any solver is asked to combine.
+inline constexpr std::size_t kMostValuesFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMostValuesFileLines = 1'000'000;
+
 // The values of a values file's text: one value a line, '#' starts a
-// comment, blank lines are skipped, a trailing CR is dropped. An error
-// names the file and line: "parts.txt: line 7: '4x7' is not a resistance
-// value"; so does a file without a single value ("parts.txt: no values in
-// it"). The values come back as written, neither sorted nor checked
-// against a range.
+// comment, blank lines are skipped, a trailing CR and a leading UTF-8 byte
+// order mark are dropped. An error names the file (ShownName) and line: "parts.txt: line 7: '4x7'
+// is not a resistance value"; so does a file without a single value ("parts.txt: no values in it"),
+// and one of more than kMostValuesFileLines lines ("parts.txt: too many lines ..."). The values
+// come back as written, neither sorted nor checked against a range.
 Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
                                            const ValueReader& read);
-// The same from a file on disk; "parts.txt: cannot read it" when it cannot
-// be opened or read.
+// The same from a file on disk; "parts.txt: cannot read it: No such file
+// or directory", with the system's reason, when it cannot be opened or read;
+// "parts.txt: too big ..." past kMostValuesFileBytes.
 Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read);
 
 // The part list a solver takes: the values sorted ascending, values that

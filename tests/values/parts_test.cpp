@@ -186,7 +186,8 @@ TEST(ValuesFile, ReadsCommentsBlankLinesAndCrlfAndNamesTheBadLine) {
   const Parsed<std::vector<double>> disk = ReadValuesFile(file.string(), kRead);
   std::filesystem::remove(file);
   EXPECT_EQ(disk.Value, (std::vector<double>{1000, 2200}));
-  EXPECT_EQ(ReadValuesFile(file.string(), kRead).Error, file.string() + ": cannot read it");
+  EXPECT_EQ(ReadValuesFile(file.string(), kRead).Error,
+            file.string() + ": cannot read it: No such file or directory");
   EXPECT_EQ(ReadValuesFile(dir.string(), kRead).Error,
             dir.string() + ": cannot read it (a directory)");
 }
