@@ -362,6 +362,13 @@ def check_errors(binary):
         (['--range', '10..1k', '100'], None),
         (['--exclude', '4k7', '100'], None),
         (['-b', '3', '--total', '1k..2k', '100'], '--total'),
+        # 673 parts: four resistors need about 14 MiB of tables.
+        (['-n', '4', '-s', 'E96', '--memory', '8', '100'],
+         '673 distinct parts would need 14 MiB for the solver\'s tables, more than the memory '
+         'budget of 8 MiB'),
+        (['-n', '4', '-s', 'E96', '--memory', '0', '100'], '--memory'),
+        (['--divider', '0.5', '--memory', '64'], '--memory works with networks'),
+        (['-n', '4', '-s', 'E96', '--memory', '16', '100'], None),
     ]
     for args, words in cases:
         result = run(binary, args)
