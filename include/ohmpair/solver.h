@@ -82,8 +82,10 @@ inline constexpr double highest_network_target = 1e9;
 // highest_network_target.
 // Throws std::invalid_argument, with ohmpair-list's message, for a target
 // out of range or unreadable, a series name it does not know, a part range
-// that is empty or leaves no part, a bad own value, resistors outside 1..4
-// or best outside 1..most_answers.
+// that is empty or leaves no part, a bad own value, resistors outside 1..4,
+// best outside 1..most_answers, or so many parts that the tables three or
+// four resistors need would take more than 1 GiB (the message names the
+// part count and the memory).
 std::vector<NetworkRow> networks(double target, const NetworkOptions& options = {});
 std::vector<NetworkRow> networks(std::string_view target, const NetworkOptions& options = {});
 // The same for many targets, a list of rows each, in their order. The
