@@ -35,7 +35,10 @@ class BestNetworks {
   // capacity >= 1; parts: the part list the slots index, which must outlive
   // the keeper.
   BestNetworks(double target, std::size_t capacity, std::span<const double> parts)
-      : target_(target), capacity_(capacity), parts_(parts) {
+      : target_(target),
+        capacity_(capacity),
+        compactAt_(std::max(kLeastCompaction, 4 * capacity)),
+        parts_(parts) {
     if (capacity > kFewAnswers) heap_.reserve(std::min<std::size_t>(capacity, 4096));
   }
   BestNetworks(const BestNetworks&) = delete;
@@ -46,6 +49,9 @@ class BestNetworks {
 
   // capacity: how many distinct networks the bound needs behind it.
   std::size_t Capacity() const { return capacity_; }
+
+  // How many candidates are held, which is what a query's memory grows with.
+  std::size_t CandidateCount() const { return candidates_.size(); }
 
   // A bound that capacity distinct networks of the search are known to
   // meet, before they are offered: the bound offered networks set can only
@@ -61,6 +67,8 @@ class BestNetworks {
   bool Offer(NetworkShape shape, PartSlots slots, double total) {
     const double error = std::fabs(target_ - total);
     if (error > bound_) return false;
+    if (candidates_.size() == compactAt_) [[unlikely]]
+      Compact();
     candidates_.push_back({error, shape, slots});
     return capacity_ > kFewAnswers ? KeepInHeap(error) : KeepInOrder(error);
   }
@@ -76,6 +84,14 @@ class BestNetworks {
   // Up to this many answers the errors are kept in order, which beats a
   // heap at such sizes; above, a max-heap.
   static constexpr std::size_t kFewAnswers = 64;
+
+  // Networks tied exactly at the bound never narrow it (a target that a
+  // million "100 + tiny" meet), so the candidates are cut to the best
+  // capacity, ranked as Answers ranks them, whenever they reach compactAt_:
+  // those cut have capacity distinct networks before them already. A query
+  // without such ties hardly ever gets here.
+  static constexpr std::size_t kLeastCompaction = 8192;
+  void Compact();
 
   // Both keep the capacity smallest errors; true when the bound narrowed.
   bool KeepInOrder(double error) {
@@ -122,6 +138,7 @@ class BestNetworks {
 
   double target_;
   std::size_t capacity_;
+  std::size_t compactAt_;
   std::span<const double> parts_;
   double smallest_[kFewAnswers];  // the first smallestCount_ used, ascending
   std::size_t smallestCount_ = 0;
