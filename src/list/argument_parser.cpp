@@ -155,6 +155,17 @@ std::string ApplyRange(std::optional<OhmRange>& range, const OhmRange& defaults,
   return {};
 }
 
+// Every mode's parts, the pairs' too, keep within the part bounds.
+std::string ApplyPartRange(ListOptions& options, const OptionUse& use) {
+  if (std::string problem = ApplyRange(options.Range, kDefaultPartRange, use); !problem.empty()) {
+    return problem;
+  }
+  if (std::string problem = PartRangeProblem(*options.Range); !problem.empty()) {
+    return std::string(use.Name) + ": " + problem;
+  }
+  return {};
+}
+
 std::string ApplyDivider(ArgumentState& state, const OptionUse& use) {
   state.DividerGiven = true;
   if (use.Value == "-") {
@@ -218,7 +229,7 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
     case ListOption::Exclude:
       return ApplyExclude(options, use);
     case ListOption::Range:
-      return ApplyRange(options.Range, kDefaultPartRange, use);
+      return ApplyPartRange(options, use);
     case ListOption::Resistors:
       return ApplyResistors(options, option, use);
     case ListOption::SeriesOnly:

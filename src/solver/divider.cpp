@@ -159,6 +159,10 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
   if (!ordered || (!parts.empty() && !(parts.front() > 0.0 && std::isfinite(parts.back())))) {
     return Answers::Bad("the part list must be ascending, positive and hold each value once");
   }
+  if (!parts.empty() &&
+      !(kPartBounds.Contains(parts.front()) && kPartBounds.Contains(parts.back()))) {
+    return Answers::Bad("a part value must lie within " + std::string(kPartBoundsText));
+  }
   std::vector<DividerAnswer> answers;
   for (const DividerPair& pair : BestDividerPairs(parts, goal.Ratio, bounds, best)) {
     DividerAnswer a;

@@ -10,6 +10,7 @@
 #include "solver/best_networks.h"
 #include "solver/network_query.h"
 #include "solver/sorted_table.h"
+#include "values/parts.h"
 
 namespace ohmpair {
 
@@ -58,6 +59,10 @@ Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverO
   for (const double part : parts) {
     if (!(part > 0) || !std::isfinite(part)) {
       return Parsed<NetworkSolver>::Bad("a part value must be positive and finite");
+    }
+    if (!kPartBounds.Contains(part)) {
+      return Parsed<NetworkSolver>::Bad("a part value must lie within " +
+                                        std::string(kPartBoundsText));
     }
   }
   std::vector<double> distinct(parts.begin(), parts.end());

@@ -369,6 +369,12 @@ def check_errors(binary):
         (['-n', '4', '-s', 'E96', '--memory', '0', '100'], '--memory'),
         (['--divider', '0.5', '--memory', '64'], '--memory works with networks'),
         (['-n', '4', '-s', 'E96', '--memory', '16', '100'], None),
+        # Parts near 1e155 summed to inf; every mode keeps within the bounds.
+        (['-n', '2', '--range', '1..1e300', '100'], 'within 0.001 to 1000000000000 ohms'),
+        (['-n', '2', '--range', '1e-300..1', '0.1'], 'within 0.001 to 1000000000000 ohms'),
+        (['--divider', '0.5', '--range', '..1.1e12'], 'within 0.001 to 1000000000000 ohms'),
+        (['--range', '1..1e13', '4k7'], 'within 0.001 to 1000000000000 ohms'),
+        (['-n', '3', '-s', 'E12', '--range', '0.001..1e12', '100'], None),
     ]
     for args, words in cases:
         result = run(binary, args)

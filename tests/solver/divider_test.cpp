@@ -206,6 +206,8 @@ TEST(SolveDivider, RefusesWhatCannotBeSolved) {
        "the part list must be ascending, positive and hold each value once"},
       {SolveDivider({{-1, 1000}}, half, {}, 10, 0),
        "the part list must be ascending, positive and hold each value once"},
+      {SolveDivider({{1e300, 1.7e308}}, half, {kAnyOhms, std::nullopt}, 10, 0),
+       "a part value must lie within 0.001 to 1000000000000 ohms"},
       {SolveDivider(parts, {1.0, std::nullopt}, {}, 10, 0),
        "the ratio must lie between 0 and 1 (the output over the input)"},
   };

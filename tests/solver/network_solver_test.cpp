@@ -316,6 +316,8 @@ TEST(NetworkSolver, RefusesBadPartsAndCountsAndAnswersNothingForBadTargets) {
       {{100, -10.0}, 2, "a part value must be positive and finite"},
       {{100, kInf}, 2, "a part value must be positive and finite"},
       {{kNan, 100}, 2, "a part value must be positive and finite"},
+      {{100, 1e155}, 2, "a part value must lie within 0.001 to 1000000000000 ohms"},
+      {{9e-4, 100}, 2, "a part value must lie within 0.001 to 1000000000000 ohms"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NetworkSolver::Make(c.Parts, {c.Resistors, ShapeFilter::Any}).Error, c.Error)
