@@ -352,6 +352,7 @@ def check_errors(binary):
         (['--divider', '0'], 'between 0 and 1'),
         (['--vref', '1.25', '--vout', '0.9'], 'above the reference'),
         (['--vref', '1.25', '1.25'], 'above the reference'),
+        (['--vref', '1e-200', '--vout', '1e200'], 'too far above the reference'),
         (['--divider', '0.5', '--total', '10k..1k'], 'empty'),
         (['--divider', '0.5', '--r2', '..'], None),
         (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
