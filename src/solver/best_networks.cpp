@@ -64,8 +64,16 @@ void BestNetworks::Compact() {
     }
     ++index;
   }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const Ranked& a, const Ranked& b) { return Before(a.K, b.K); });
+  // Only the first capacity are kept: picked and sorted alone, unless a
+  // repeat among them (which sorts next to its twin) calls for the rest.
+  const auto before = [](const Ranked& a, const Ranked& b) { return Before(a.K, b.K); };
+  const auto same = [](const Ranked& a, const Ranked& b) { return a.K.Net == b.K.Net; };
+  const auto wanted =
+      ranked.begin() + static_cast<std::ptrdiff_t>(std::min(ranked.size(), capacity_));
+  std::partial_sort(ranked.begin(), wanted, ranked.end(), before);
+  if (std::adjacent_find(ranked.begin(), wanted, same) != wanted) {
+    std::sort(ranked.begin(), ranked.end(), before);
+  }
   std::vector<Candidate> best;
   best.reserve(std::min(ranked.size(), capacity_));
   for (std::size_t i = 0; i < ranked.size() && best.size() < capacity_; ++i) {

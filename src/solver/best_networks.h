@@ -32,6 +32,14 @@ class BestNetworks {
   // and ranked by its canonical total.
   static constexpr double kSlack = 1e-12;
 
+  // Networks tied exactly at the bound never narrow it (a target that a
+  // million "100 + tiny" meet), so the candidates are cut to the best
+  // capacity whenever they reach this many, or four times the capacity:
+  // those cut have capacity distinct networks before them already. Ordinary
+  // queries rarely get there (a whole-ohm target over E96 with four
+  // resistors now and then: cutting at 8192 cost them 5 % more work).
+  static constexpr std::size_t kLeastCompaction = std::size_t{1} << 16;
+
   // capacity >= 1; parts: the part list the slots index, which must outlive
   // the keeper.
   BestNetworks(double target, std::size_t capacity, std::span<const double> parts)
@@ -85,12 +93,7 @@ class BestNetworks {
   // heap at such sizes; above, a max-heap.
   static constexpr std::size_t kFewAnswers = 64;
 
-  // Networks tied exactly at the bound never narrow it (a target that a
-  // million "100 + tiny" meet), so the candidates are cut to the best
-  // capacity, ranked as Answers ranks them, whenever they reach compactAt_:
-  // those cut have capacity distinct networks before them already. A query
-  // without such ties hardly ever gets here.
-  static constexpr std::size_t kLeastCompaction = 8192;
+  // Cuts the candidates to the best capacity, ranked as Answers ranks them.
   void Compact();
 
   // Both keep the capacity smallest errors; true when the bound narrowed.

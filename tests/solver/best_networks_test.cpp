@@ -189,23 +189,24 @@ TEST(BestNetworks, MatchesSortingEverythingOffered) {
 }
 
 // Exact ties never narrow the bound, so without a limit every one is held:
-// tens of thousands of a + b + c meeting the target exactly, shuffled among
-// networks that miss it. The keeper holds a bounded number and still
+// over a hundred thousand a + b + c meeting the target exactly, shuffled
+// among networks that miss it. The keeper holds a bounded number and still
 // answers the first capacity in the rank order of all of them.
 TEST(BestNetworks, HoldsBoundedCandidatesForManyExactTies) {
+  constexpr int kParts = 1000;
+  constexpr int kTarget = 1500;
   std::vector<double> parts;
-  for (int v = 1; v <= 400; ++v) parts.push_back(v);
-  constexpr double kTarget = 600;
+  for (int v = 1; v <= kParts; ++v) parts.push_back(v);
   std::vector<std::pair<NetworkShape, PartSlots>> offers;
-  for (uint16_t a = 0; a < 400; ++a) {
+  for (uint16_t a = 0; a < kParts; ++a) {
     offers.push_back({S::One, {a}});
     for (uint16_t b = 0; b <= a; ++b) {
-      offers.push_back({S::Series2, {b, a}});
-      const int c = 600 - (a + 1) - (b + 1) - 1;
+      if (a < 300) offers.push_back({S::Series2, {b, a}});
+      const int c = kTarget - (a + 1) - (b + 1) - 1;
       if (c >= 0 && c <= b) offers.push_back({S::Series3, {static_cast<uint16_t>(c), a, b}});
     }
   }
-  ASSERT_GT(offers.size(), 30000u);
+  ASSERT_GT(offers.size(), 2 * BestNetworks::kLeastCompaction);
   std::mt19937 random(11);
   for (const std::size_t capacity : {1, 7, 100}) {
     std::shuffle(offers.begin(), offers.end(), random);
@@ -220,7 +221,7 @@ TEST(BestNetworks, HoldsBoundedCandidatesForManyExactTies) {
       Canonicalize(net);
       expected.push_back({net, NetworkTotal(net), kTarget - NetworkTotal(net), 0});
     }
-    EXPECT_LE(mostHeld, 8192u) << capacity;
+    EXPECT_LE(mostHeld, BestNetworks::kLeastCompaction) << capacity;
     std::sort(expected.begin(), expected.end(), [](const auto& x, const auto& y) {
       return std::tuple{std::fabs(x.Error), x.Net.Resistors(), x.Net.Values} <
              std::tuple{std::fabs(y.Error), y.Net.Resistors(), y.Net.Values};
