@@ -43,6 +43,7 @@ std::string PartsRefusal(const ListOptions& options, const std::string& error) {
 SolverOptions NetworkSettings(const ListOptions& options) {
   SolverOptions settings;
   settings.MaxResistors = options.Resistors.value_or(2);
+  if (options.MemoryMib) settings.MemoryBudget = static_cast<std::size_t>(*options.MemoryMib) << 20;
   if (options.SeriesOnly) {
     settings.Shapes = ShapeFilter::SeriesOnly;
   } else if (options.Mode == Connection::Parallel) {

@@ -134,11 +134,10 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   if (options.Kind == ListKind::Networks) {
     Parsed<NetworkSolver> solver = NetworkSolver::Make(parts.Value, NetworkSettings(options));
     if (!solver.Ok()) {
-      // More distinct values than the solver can name: from a values file,
-      // the file is bad (status 2). A series over a vast range keeps the
-      // status of a failed listing until the part values are bounded.
+      // More distinct values than the solver can name, or tables above the
+      // memory budget: bad input, refused before anything is written.
       setup.Error = PartsRefusal(options, solver.Error);
-      setup.Status = options.ValuesFile.empty() ? 1 : 2;
+      setup.Status = 2;
       return setup;
     }
     NetworkListing listing{options.Format, BestCount(options), description};

@@ -342,7 +342,7 @@ Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange rang
 
 Parsed<std::vector<double>> ChosenParts(const PartChoice& choice, std::vector<double>* unmatched) {
   // Before the series is walked, which would only find no value in it.
-  if (std::string problem = OhmRangeProblem(choice.Range, "part"); !problem.empty()) {
+  if (std::string problem = PartRangeProblem(choice.Range); !problem.empty()) {
     return Parsed<std::vector<double>>::Bad(problem);
   }
   if (choice.Values) return FinishParts(*choice.Values, choice.Range, choice.Exclusions, unmatched);

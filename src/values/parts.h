@@ -47,6 +47,14 @@ inline constexpr OhmRange kDefaultPartRange{1.0, 1e7};
 inline constexpr OhmRange kAnyOhms{std::numeric_limits<double>::min(),
                                    std::numeric_limits<double>::infinity()};
 
+// The values a part may have, both ends included: 1 milliohm to 1 teraohm.
+// Within them no total the solvers work out can overflow or underflow
+// (four in series stay below 4e12 ohms, four in parallel above 2.5e-4, and
+// their reciprocals likewise), where parts near 1e155 gave a parallel
+// total of inf and parts near the largest double NaN.
+inline constexpr OhmRange kPartBounds{1e-3, 1e12};
+inline constexpr std::string_view kPartBoundsText = "0.001 to 1000000000000 ohms";
+
 // Why a range bounds nothing sensible, or empty when it is fine: the lower
 // end must be positive and finite, the upper end may be infinite (open),
 // and the lower may not exceed the upper. `what` names it: "the part range
@@ -57,6 +65,17 @@ inline std::string OhmRangeProblem(const OhmRange& range, std::string_view what)
   }
   if (range.Min > range.Max) {
     return "the " + std::string(what) + " range is empty (its lower end is above its upper end)";
+  }
+  return {};
+}
+
+// OhmRangeProblem for a part range, which must also lie within kPartBounds:
+// a range reaching beyond them is refused rather than narrowed, so that a
+// run never quietly lists fewer parts than it was asked for.
+inline std::string PartRangeProblem(const OhmRange& range) {
+  if (std::string problem = OhmRangeProblem(range, "part"); !problem.empty()) return problem;
+  if (range.Min < kPartBounds.Min || range.Max > kPartBounds.Max) {
+    return "the part range must lie within " + std::string(kPartBoundsText);
   }
   return {};
 }
@@ -153,7 +172,7 @@ struct PartChoice {
 };
 
 // The part list for a choice: FinishParts over the own values, or
-// SeriesParts over the series; a range OhmRangeProblem refuses is refused
+// SeriesParts over the series; a range PartRangeProblem refuses is refused
 // first, whichever it is.
 Parsed<std::vector<double>> ChosenParts(const PartChoice& choice,
                                         std::vector<double>* unmatched = nullptr);

@@ -352,6 +352,7 @@ def check_errors(binary):
         (['--divider', '0'], 'between 0 and 1'),
         (['--vref', '1.25', '--vout', '0.9'], 'above the reference'),
         (['--vref', '1.25', '1.25'], 'above the reference'),
+        (['--vref', '1e-200', '--vout', '1e200'], 'too far above the reference'),
         (['--divider', '0.5', '--total', '10k..1k'], 'empty'),
         (['--divider', '0.5', '--r2', '..'], None),
         (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
@@ -362,6 +363,19 @@ def check_errors(binary):
         (['--range', '10..1k', '100'], None),
         (['--exclude', '4k7', '100'], None),
         (['-b', '3', '--total', '1k..2k', '100'], '--total'),
+        # 673 parts: four resistors need about 14 MiB of tables.
+        (['-n', '4', '-s', 'E96', '--memory', '8', '100'],
+         '673 distinct parts would need 14 MiB for the solver\'s tables, more than the memory '
+         'budget of 8 MiB'),
+        (['-n', '4', '-s', 'E96', '--memory', '0', '100'], '--memory'),
+        (['--divider', '0.5', '--memory', '64'], '--memory works with networks'),
+        (['-n', '4', '-s', 'E96', '--memory', '16', '100'], None),
+        # Parts near 1e155 summed to inf; every mode keeps within the bounds.
+        (['-n', '2', '--range', '1..1e300', '100'], 'within 0.001 to 1000000000000 ohms'),
+        (['-n', '2', '--range', '1e-300..1', '0.1'], 'within 0.001 to 1000000000000 ohms'),
+        (['--divider', '0.5', '--range', '..1.1e12'], 'within 0.001 to 1000000000000 ohms'),
+        (['--range', '1..1e13', '4k7'], 'within 0.001 to 1000000000000 ohms'),
+        (['-n', '3', '-s', 'E12', '--range', '0.001..1e12', '100'], None),
     ]
     for args, words in cases:
         result = run(binary, args)
