@@ -25,6 +25,9 @@ struct OhmsInterval {
 
 // The part values when nothing narrower is asked for: 1 ohm to 10 Mohm.
 inline constexpr OhmsInterval default_part_range{1.0, 1e7};
+// The widest a part range may be: 1 milliohm to 1 teraohm.
+inline constexpr double lowest_part_ohms = 1e-3;
+inline constexpr double highest_part_ohms = 1e12;
 
 // Where the parts come from, for either solver.
 struct PartOptions {
@@ -36,7 +39,8 @@ struct PartOptions {
   std::optional<std::vector<double>> values;
   // Values to leave out; one matching no part is no error.
   std::vector<double> exclude;
-  // Part values outside it are not used.
+  // Part values outside it are not used. Both ends must lie within
+  // lowest_part_ohms to highest_part_ohms, so that no total overflows.
   OhmsInterval range = default_part_range;
 };
 
@@ -82,8 +86,10 @@ inline constexpr double highest_network_target = 1e9;
 // highest_network_target.
 // Throws std::invalid_argument, with ohmpair-list's message, for a target
 // out of range or unreadable, a series name it does not know, a part range
-// that is empty or leaves no part, a bad own value, resistors outside 1..4
-// or best outside 1..most_answers.
+// that is empty or leaves no part, a bad own value, resistors outside 1..4,
+// best outside 1..most_answers, or so many parts that the tables three or
+// four resistors need would take more than 1 GiB (the message names the
+// part count and the memory).
 std::vector<NetworkRow> networks(double target, const NetworkOptions& options = {});
 std::vector<NetworkRow> networks(std::string_view target, const NetworkOptions& options = {});
 // The same for many targets, a list of rows each, in their order. The

@@ -43,7 +43,8 @@ Kept& TheKept() {
 bool Matches(const KeptEntry& entry, const PartChoice& parts, SolverOptions options) {
   const PartChoice& kept = entry.Parts;
   return entry.Options.MaxResistors == options.MaxResistors &&
-         entry.Options.Shapes == options.Shapes && kept.Series == parts.Series &&
+         entry.Options.Shapes == options.Shapes &&
+         entry.Options.MemoryBudget == options.MemoryBudget && kept.Series == parts.Series &&
          kept.Values == parts.Values && kept.Range.Min == parts.Range.Min &&
          kept.Range.Max == parts.Range.Max && kept.Exclusions == parts.Exclusions;
 }

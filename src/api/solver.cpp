@@ -26,6 +26,8 @@ static_assert(default_part_range.min_ohms == kDefaultPartRange.Min &&
                   default_divider_total.min_ohms == kDefaultDividerTotal.Min &&
                   default_divider_total.max_ohms == kDefaultDividerTotal.Max,
               "the public defaults are the engine's");
+static_assert(lowest_part_ohms == kPartBounds.Min && highest_part_ohms == kPartBounds.Max,
+              "the public part bounds are the engine's");
 
 namespace {
 

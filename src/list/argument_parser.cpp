@@ -117,6 +117,15 @@ std::string ApplyBest(ListOptions& options, const OptionUse& use) {
   return {};
 }
 
+std::string ApplyMemory(ListOptions& options, const OptionUse& use) {
+  options.MemoryMib = ReadWholeNumber(use.Value, 1, kMostMemoryMib);
+  if (!options.MemoryMib) {
+    return std::string(use.Name) + " must be a whole number of mebibytes from 1 to " +
+           std::to_string(kMostMemoryMib) + ", not " + QuotedInput(use.Value);
+  }
+  return {};
+}
+
 std::string ApplyResistors(ListOptions& options, const OptionEntry& option, const OptionUse& use) {
   options.Resistors = ReadWholeNumber(use.Value, 1, kMaxNetworkResistors);
   if (!options.Resistors) return NotOneOf(option, use);
@@ -143,6 +152,17 @@ std::string ApplyRange(std::optional<OhmRange>& range, const OhmRange& defaults,
   Parsed<OhmRange> read = ParseOhmRange(use.Value, ReadPartValue, defaults);
   if (!read.Ok()) return std::string(use.Name) + ": " + read.Error;
   range = read.Value;
+  return {};
+}
+
+// Every mode's parts, the pairs' too, keep within the part bounds.
+std::string ApplyPartRange(ListOptions& options, const OptionUse& use) {
+  if (std::string problem = ApplyRange(options.Range, kDefaultPartRange, use); !problem.empty()) {
+    return problem;
+  }
+  if (std::string problem = PartRangeProblem(*options.Range); !problem.empty()) {
+    return std::string(use.Name) + ": " + problem;
+  }
   return {};
 }
 
@@ -209,12 +229,14 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
     case ListOption::Exclude:
       return ApplyExclude(options, use);
     case ListOption::Range:
-      return ApplyRange(options.Range, kDefaultPartRange, use);
+      return ApplyPartRange(options, use);
     case ListOption::Resistors:
       return ApplyResistors(options, option, use);
     case ListOption::SeriesOnly:
       options.SeriesOnly = true;
       return {};
+    case ListOption::Memory:
+      return ApplyMemory(options, use);
     case ListOption::Divider:
       return ApplyDivider(state, use);
     case ListOption::Vref:
@@ -283,7 +305,9 @@ std::string ReadShortOptions(ArgumentState& state, const std::vector<std::string
 
 ListKind KindOf(const ListOptions& options, const ArgumentState& state) {
   if (state.DividerGiven || state.VoutGiven || options.Vref) return ListKind::Divider;
-  if (options.Best || options.Resistors || options.SeriesOnly) return ListKind::Networks;
+  if (options.Best || options.Resistors || options.SeriesOnly || options.MemoryMib) {
+    return ListKind::Networks;
+  }
   return ListKind::Pairs;
 }
 
@@ -324,6 +348,7 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       }
       if (options.Resistors) return "--resistors" + std::string(kNetworks);
       if (options.SeriesOnly) return "--series-only" + std::string(kNetworks);
+      if (options.MemoryMib) return "--memory" + std::string(kNetworks);
       if (parallel) return "--parallel works with networks and the calculator-style list only";
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
       if (!options.ValuesFile.empty() && !options.Tolerance) {

@@ -5,6 +5,7 @@
 
 #include "report/parts_text.h"
 #include "values/part_value_text.h"
+#include "values/quoted_text.h"
 #include "values/tolerance_class.h"
 
 namespace ohmpair {
@@ -30,15 +31,19 @@ Parsed<std::vector<double>> ListParts(const ListOptions& options, std::vector<do
     choice.Values = std::move(values.Value);
   }
   Parsed<std::vector<double>> parts = ChosenParts(choice, unmatched);
-  if (!parts.Ok() && !options.ValuesFile.empty()) {
-    parts.Error = options.ValuesFile + ": " + parts.Error;
-  }
+  if (!parts.Ok()) parts.Error = PartsRefusal(options, parts.Error);
   return parts;
+}
+
+std::string PartsRefusal(const ListOptions& options, const std::string& error) {
+  if (options.ValuesFile.empty()) return error;
+  return ShownName(options.ValuesFile) + ": " + error;
 }
 
 SolverOptions NetworkSettings(const ListOptions& options) {
   SolverOptions settings;
   settings.MaxResistors = options.Resistors.value_or(2);
+  if (options.MemoryMib) settings.MemoryBudget = static_cast<std::size_t>(*options.MemoryMib) << 20;
   if (options.SeriesOnly) {
     settings.Shapes = ShapeFilter::SeriesOnly;
   } else if (options.Mode == Connection::Parallel) {
@@ -73,9 +78,9 @@ DividerGoal DividerGoalOf(const ListOptions& options, double input) {
 }
 
 std::string PartsDescription(const ListOptions& options, std::size_t excluded) {
-  return PartsText(
-      options.ValuesFile.empty() ? SeriesUnionText(ExactSeries(options)) : options.ValuesFile,
-      options.Range.value_or(kDefaultPartRange), excluded);
+  return PartsText(options.ValuesFile.empty() ? SeriesUnionText(ExactSeries(options))
+                                              : ShownName(options.ValuesFile),
+                   options.Range.value_or(kDefaultPartRange), excluded);
 }
 
 }  // namespace ohmpair

@@ -32,6 +32,10 @@ PartChoice ListPartChoice(const ListOptions& options);
 Parsed<std::vector<double>> ListParts(const ListOptions& options,
                                       std::vector<double>* unmatched = nullptr);
 
+// A refusal of the part list, led by the values file's name when there is
+// one ("stock.txt: no part value lies within ..."), as it is the file's fault.
+std::string PartsRefusal(const ListOptions& options, const std::string& error);
+
 // The networks asked for: up to --resistors (2 unless given), every shape
 // unless --series-only or --parallel.
 SolverOptions NetworkSettings(const ListOptions& options);

@@ -134,10 +134,10 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   if (options.Kind == ListKind::Networks) {
     Parsed<NetworkSolver> solver = NetworkSolver::Make(parts.Value, NetworkSettings(options));
     if (!solver.Ok()) {
-      // Only a values file with more distinct values than the solver can
-      // name comes here; the status is the one of a failed listing.
-      setup.Error = solver.Error;
-      setup.Status = 1;
+      // More distinct values than the solver can name, or tables above the
+      // memory budget: bad input, refused before anything is written.
+      setup.Error = PartsRefusal(options, solver.Error);
+      setup.Status = 2;
       return setup;
     }
     NetworkListing listing{options.Format, BestCount(options), description};

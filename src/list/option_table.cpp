@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 4> kResistorCounts = {"1", "2", "3", "4"}
 static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offers every count");
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 20> kTable = {{
+constexpr std::array<OptionEntry, 21> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -120,6 +120,14 @@ constexpr std::array<OptionEntry, 20> kTable = {{
      .Long = "series-only",
      .Group = OptionGroup::Networks,
      .Help = "all-series networks only"},
+    {.Id = ListOption::Memory,
+     .Long = "memory",
+     .Kind = ValueKind::Count,
+     .ValueName = "MIB",
+     .Hint = "a number of mebibytes",
+     .Group = OptionGroup::Networks,
+     .Help = "let the tables of three and four resistors take up\n"
+             "to MIB mebibytes (default 1024); more is refused"},
     {.Id = ListOption::Divider,
      .Long = "divider",
      .Kind = ValueKind::Ratio,

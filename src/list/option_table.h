@@ -27,6 +27,7 @@ enum class ListOption : int16_t {
   Range,
   Resistors,
   SeriesOnly,
+  Memory,
   Divider,
   Vref,
   Vout,

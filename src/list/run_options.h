@@ -28,6 +28,10 @@ inline constexpr int kMostJobs = 256;
 inline constexpr int kDefaultBest = 10;
 inline constexpr int kMostBest = 100000;
 
+// --memory in mebibytes: up to 1 TiB, which no part list reaches (65535
+// parts take about 120 GiB).
+inline constexpr int kMostMemoryMib = 1 << 20;
+
 struct ListOptions {
   SeriesName Series = SeriesName::E48;  // --class 2, the calculator's default
   Connection Mode = Connection::Series;
@@ -51,6 +55,7 @@ struct ListOptions {
   std::optional<int> Best;        // --best K
   std::optional<int> Resistors;   // --resistors N
   bool SeriesOnly = false;        // --series-only
+  std::optional<int> MemoryMib;   // --memory MIB
   std::string ValuesFile;         // --values FILE
   std::vector<double> Exclude;    // --exclude V[,V...]
   std::optional<OhmRange> Range;  // --range MIN..MAX (open ends keep 1 ohm, 10 Mohm)

@@ -38,6 +38,52 @@ constexpr std::size_t kFewKept = 48;
 
 }  // namespace
 
+void BestNetworks::Compact() {
+  // Ranked by the canonical networks, as Answers ranks them, but the
+  // candidates themselves are kept, so Answers sees just what it would
+  // have seen of them.
+  struct Ranked {
+    Kept K;
+    std::size_t Index;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(candidates_.size());
+  std::size_t index = 0;
+  for (const Candidate& c : candidates_) {
+    if (c.AbsError <= bound_) {
+      Ranked& r = ranked.emplace_back();
+      r.Index = index;
+      r.K.Net.Shape = c.Shape;
+      r.K.Resistors = ResistorCount(c.Shape);
+      for (std::size_t i = 0; i < kMaxNetworkResistors; ++i) {
+        r.K.Net.Values[i] = static_cast<int>(i) < r.K.Resistors ? parts_[c.Slots[i]] : 0;
+      }
+      Canonicalize(r.K.Net);
+      r.K.Total = NetworkTotal(r.K.Net);
+      r.K.AbsError = std::fabs(target_ - r.K.Total);
+    }
+    ++index;
+  }
+  // Only the first capacity are kept: picked and sorted alone, unless a
+  // repeat among them (which sorts next to its twin) calls for the rest.
+  const auto before = [](const Ranked& a, const Ranked& b) { return Before(a.K, b.K); };
+  const auto same = [](const Ranked& a, const Ranked& b) { return a.K.Net == b.K.Net; };
+  const auto wanted =
+      ranked.begin() + static_cast<std::ptrdiff_t>(std::min(ranked.size(), capacity_));
+  std::partial_sort(ranked.begin(), wanted, ranked.end(), before);
+  if (std::adjacent_find(ranked.begin(), wanted, same) != wanted) {
+    std::sort(ranked.begin(), ranked.end(), before);
+  }
+  std::vector<Candidate> best;
+  best.reserve(std::min(ranked.size(), capacity_));
+  for (std::size_t i = 0; i < ranked.size() && best.size() < capacity_; ++i) {
+    if (i > 0 && ranked[i].K.Net == ranked[i - 1].K.Net) continue;
+    best.push_back(candidates_.begin()[ranked[i].Index]);
+  }
+  candidates_.Truncate(0);
+  for (const Candidate& c : best) candidates_.push_back(c);
+}
+
 std::vector<NetworkAnswer> BestNetworks::Answers() const {
   InlineBuffer<Kept, 128> kept;
   for (const Candidate& c : candidates_) {

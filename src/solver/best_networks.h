@@ -32,10 +32,21 @@ class BestNetworks {
   // and ranked by its canonical total.
   static constexpr double kSlack = 1e-12;
 
+  // Networks tied exactly at the bound never narrow it (a target that a
+  // million "100 + tiny" meet), so the candidates are cut to the best
+  // capacity whenever they reach this many, or four times the capacity:
+  // those cut have capacity distinct networks before them already. Ordinary
+  // queries rarely get there (a whole-ohm target over E96 with four
+  // resistors now and then: cutting at 8192 cost them 5 % more work).
+  static constexpr std::size_t kLeastCompaction = std::size_t{1} << 16;
+
   // capacity >= 1; parts: the part list the slots index, which must outlive
   // the keeper.
   BestNetworks(double target, std::size_t capacity, std::span<const double> parts)
-      : target_(target), capacity_(capacity), parts_(parts) {
+      : target_(target),
+        capacity_(capacity),
+        compactAt_(std::max(kLeastCompaction, 4 * capacity)),
+        parts_(parts) {
     if (capacity > kFewAnswers) heap_.reserve(std::min<std::size_t>(capacity, 4096));
   }
   BestNetworks(const BestNetworks&) = delete;
@@ -46,6 +57,9 @@ class BestNetworks {
 
   // capacity: how many distinct networks the bound needs behind it.
   std::size_t Capacity() const { return capacity_; }
+
+  // How many candidates are held, which is what a query's memory grows with.
+  std::size_t CandidateCount() const { return candidates_.size(); }
 
   // A bound that capacity distinct networks of the search are known to
   // meet, before they are offered: the bound offered networks set can only
@@ -61,6 +75,8 @@ class BestNetworks {
   bool Offer(NetworkShape shape, PartSlots slots, double total) {
     const double error = std::fabs(target_ - total);
     if (error > bound_) return false;
+    if (candidates_.size() == compactAt_) [[unlikely]]
+      Compact();
     candidates_.push_back({error, shape, slots});
     return capacity_ > kFewAnswers ? KeepInHeap(error) : KeepInOrder(error);
   }
@@ -76,6 +92,9 @@ class BestNetworks {
   // Up to this many answers the errors are kept in order, which beats a
   // heap at such sizes; above, a max-heap.
   static constexpr std::size_t kFewAnswers = 64;
+
+  // Cuts the candidates to the best capacity, ranked as Answers ranks them.
+  void Compact();
 
   // Both keep the capacity smallest errors; true when the bound narrowed.
   bool KeepInOrder(double error) {
@@ -122,6 +141,7 @@ class BestNetworks {
 
   double target_;
   std::size_t capacity_;
+  std::size_t compactAt_;
   std::span<const double> parts_;
   double smallest_[kFewAnswers];  // the first smallestCount_ used, ascending
   std::size_t smallestCount_ = 0;

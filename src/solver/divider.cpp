@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <queue>
 #include <string>
 
@@ -123,13 +124,27 @@ Parsed<DividerGoal> RatioGoal(double ratio) {
 }
 
 Parsed<DividerGoal> RegulatorGoal(double vout, double vref) {
-  if (!(vref > 0.0) || !std::isfinite(vout)) {
-    return Parsed<DividerGoal>::Bad("the reference voltage must be above 0 V");
+  // The command line, the library and the module all ask here, so each
+  // voltage is blamed for its own fault and every ratio let through is one
+  // the divider solver takes.
+  if (!(vref > 0.0)) return Parsed<DividerGoal>::Bad("the reference voltage must be above 0 V");
+  if (!std::isfinite(vref)) {
+    return Parsed<DividerGoal>::Bad("the reference voltage (" + VoltsText(vref) +
+                                    ") must be finite");
+  }
+  if (!std::isfinite(vout)) {
+    return Parsed<DividerGoal>::Bad("the output voltage (" + VoltsText(vout) + ") must be finite");
   }
   const double ratio = vref / vout;
   if (!(vout > vref) || !(ratio < 1.0)) {
     return Parsed<DividerGoal>::Bad("the output voltage (" + VoltsText(vout) +
                                     ") must be above the reference (" + VoltsText(vref) + ")");
+  }
+  // 1e200 V from 1e-200 V: a ratio that underflows is no ratio at all.
+  if (!RatioGoal(ratio).Ok() || ratio < std::numeric_limits<double>::min()) {
+    return Parsed<DividerGoal>::Bad("the output voltage (" + VoltsText(vout) +
+                                    ") is too far above the reference (" + VoltsText(vref) +
+                                    ") for a ratio");
   }
   return Parsed<DividerGoal>::Good({ratio, Regulator{vout, vref}});
 }
@@ -158,6 +173,10 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
       std::adjacent_find(parts.begin(), parts.end(), std::greater_equal<>()) == parts.end();
   if (!ordered || (!parts.empty() && !(parts.front() > 0.0 && std::isfinite(parts.back())))) {
     return Answers::Bad("the part list must be ascending, positive and hold each value once");
+  }
+  if (!parts.empty() &&
+      !(kPartBounds.Contains(parts.front()) && kPartBounds.Contains(parts.back()))) {
+    return Answers::Bad("a part value must lie within " + std::string(kPartBoundsText));
   }
   std::vector<DividerAnswer> answers;
   for (const DividerPair& pair : BestDividerPairs(parts, goal.Ratio, bounds, best)) {

@@ -59,7 +59,9 @@ struct DividerGoal {
 };
 // Refused unless 0 < ratio < 1.
 Parsed<DividerGoal> RatioGoal(double ratio);
-// Refused unless vout > vref > 0.
+// Refused unless vout > vref > 0, both finite, with a ratio vref / vout
+// that does not underflow. The one check of a regulator's goal, for every
+// front end.
 Parsed<DividerGoal> RegulatorGoal(double vout, double vref);
 
 struct VoutFigures {

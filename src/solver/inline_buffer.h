@@ -27,6 +27,8 @@ class InlineBuffer {
     return data_[size_++];
   }
   std::size_t size() const { return size_; }
+  // Keeps the first n (n <= size()), and the room grown so far.
+  void Truncate(std::size_t n) { size_ = n; }
   T* begin() { return data_; }
   T* end() { return data_ + size_; }
   const T* begin() const { return data_; }

@@ -10,8 +10,46 @@
 #include "solver/best_networks.h"
 #include "solver/network_query.h"
 #include "solver/sorted_table.h"
+#include "values/parts.h"
 
 namespace ohmpair {
+
+namespace {
+
+PairTablesWanted WantedTables(SolverOptions options) {
+  // Three resistors look pairs up one at a time; four also sweep pairs
+  // against pairs, in siemens for the parallel joins of two groups.
+  const bool pairs = options.MaxResistors >= 3;
+  const bool four = options.MaxResistors >= 4;
+  PairTablesWanted wanted;
+  wanted.SeriesOhms = pairs && options.Shapes != ShapeFilter::ParallelOnly;
+  wanted.ParallelOhms = pairs && options.Shapes != ShapeFilter::SeriesOnly;
+  wanted.SeriesSiemens = four && options.Shapes == ShapeFilter::Any;
+  wanted.ParallelSiemens = four && options.Shapes != ShapeFilter::SeriesOnly;
+  return wanted;
+}
+
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+
+// Rounded up, so that a refusal never names less than the budget.
+std::string MebibytesText(std::size_t bytes) {
+  return std::to_string((bytes + kMebibyte - 1) / kMebibyte) + " MiB";
+}
+
+}  // namespace
+
+std::size_t NetworkSolver::TableBytes(std::size_t partCount, SolverOptions options) {
+  // A table entry is its value, its id and up to one bucket start; a
+  // siemens table lives beside the ohms one it is made from.
+  constexpr std::size_t kEntryBytes = sizeof(double) + 2 * sizeof(uint32_t);
+  const PairTablesWanted wanted = WantedTables(options);
+  const std::size_t pairTables = std::size_t{wanted.SeriesOhms || wanted.SeriesSiemens} +
+                                 std::size_t{wanted.SeriesSiemens} +
+                                 std::size_t{wanted.ParallelOhms || wanted.ParallelSiemens} +
+                                 std::size_t{wanted.ParallelSiemens};
+  const std::size_t pairs = partCount * (partCount + 1) / 2;
+  return (pairTables * pairs + 2 * partCount) * kEntryBytes;
+}
 
 Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverOptions options) {
   if (options.MaxResistors < 1 || options.MaxResistors > kMaxNetworkResistors) {
@@ -22,6 +60,10 @@ Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverO
     if (!(part > 0) || !std::isfinite(part)) {
       return Parsed<NetworkSolver>::Bad("a part value must be positive and finite");
     }
+    if (!kPartBounds.Contains(part)) {
+      return Parsed<NetworkSolver>::Bad("a part value must lie within " +
+                                        std::string(kPartBoundsText));
+    }
   }
   std::vector<double> distinct(parts.begin(), parts.end());
   std::sort(distinct.begin(), distinct.end());
@@ -30,22 +72,20 @@ Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverO
   if (distinct.size() > 0xffff) {
     return Parsed<NetworkSolver>::Bad("more than 65535 distinct part values");
   }
+  if (const std::size_t bytes = TableBytes(distinct.size(), options);
+      bytes > options.MemoryBudget) {
+    return Parsed<NetworkSolver>::Bad(std::to_string(distinct.size()) +
+                                      " distinct parts would need " + MebibytesText(bytes) +
+                                      " for the solver's tables, more than the memory budget of " +
+                                      MebibytesText(options.MemoryBudget));
+  }
   return Parsed<NetworkSolver>::Good(NetworkSolver(std::move(distinct), options));
 }
 
 NetworkSolver::NetworkSolver(std::vector<double> parts, SolverOptions options)
     : parts_(std::move(parts)), options_(options) {
   auto tables = std::make_shared<SolverTables>();
-  // Three resistors look pairs up one at a time; four also sweep pairs
-  // against pairs, in siemens for the parallel joins of two groups.
-  const bool pairs = options.MaxResistors >= 3;
-  const bool four = options.MaxResistors >= 4;
-  PairTablesWanted wanted;
-  wanted.SeriesOhms = pairs && options.Shapes != ShapeFilter::ParallelOnly;
-  wanted.ParallelOhms = pairs && options.Shapes != ShapeFilter::SeriesOnly;
-  wanted.SeriesSiemens = four && options.Shapes == ShapeFilter::Any;
-  wanted.ParallelSiemens = four && options.Shapes != ShapeFilter::SeriesOnly;
-  BuildSolverTables(parts_, wanted, *tables);
+  BuildSolverTables(parts_, WantedTables(options), *tables);
   tables_ = std::move(tables);
 }
 

@@ -18,9 +18,15 @@ struct SolverTables;
 // all-parallel ones. A single resistor is both all-series and all-parallel.
 enum class ShapeFilter : uint8_t { Any, SeriesOnly, ParallelOnly };
 
+// The most the tables of two-resistor networks may take unless a front end
+// allows more: they grow with the square of the part count, so a long
+// values file or a wide range would otherwise take all the memory there is.
+inline constexpr std::size_t kDefaultMemoryBudget = std::size_t{1} << 30;
+
 struct SolverOptions {
   int MaxResistors = 2;  // 1..4; networks of fewer resistors count too
   ShapeFilter Shapes = ShapeFilter::Any;
+  std::size_t MemoryBudget = kDefaultMemoryBudget;  // bytes, for the tables
 };
 
 struct NetworkAnswer {
@@ -47,9 +53,14 @@ class NetworkSolver {
 
   // The parts in ohms, in any order; repeats are dropped (every part may be
   // used up to MaxResistors times anyway). Error text for a part that is
-  // not positive and finite, MaxResistors outside 1..4, or more than 65535
-  // distinct parts.
+  // not positive and finite, MaxResistors outside 1..4, more than 65535
+  // distinct parts, or tables (TableBytes) above options.MemoryBudget,
+  // refused before any is built.
   static Parsed<NetworkSolver> Make(std::span<const double> parts, SolverOptions options);
+
+  // About the most the tables for this many distinct parts take while they
+  // are built and after, in bytes.
+  static std::size_t TableBytes(std::size_t partCount, SolverOptions options);
 
   // No answers for no parts, best == 0, or a target that is not positive
   // and finite (the front ends refuse that with a message as they read it).

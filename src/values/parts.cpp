@@ -1,11 +1,15 @@
 // Reading series unions, ranges, value lists and values files, and choosing the parts.
 #include "values/parts.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <new>
+#include <system_error>
 
 #include "values/preferred_tables.h"
 
@@ -44,6 +48,27 @@ Parsed<double> ReadPositive(std::string_view text, const ValueReader& read) {
   }
   return Parsed<double>::Good(*reading.Ohms);
 }
+
+// "parts.txt: cannot read it: No such file or directory", in the system's
+// words for `error` (an errno).
+std::string CannotRead(std::string_view shownName, int error) {
+  return std::string(shownName) + ": cannot read it: " + std::generic_category().message(error);
+}
+
+// A list cut short would be listed from without a word, so running out of
+// memory while reading is refused instead.
+std::string NoMemory(std::string_view shownName) {
+  return std::string(shownName) + ": not enough memory to read it";
+}
+
+// Closes a file descriptor however the read ends.
+struct FileCloser {
+  int Descriptor;
+  explicit FileCloser(int descriptor) : Descriptor(descriptor) {}
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  ~FileCloser() { ::close(Descriptor); }
+};
 
 std::string SeriesChoices() {
   std::string text;
@@ -181,9 +206,17 @@ std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range) {
 
 Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
                                            const ValueReader& read) {
+  const std::string name = ShownName(fileName);
   std::vector<double> values;
-  std::size_t start = 0;
-  for (int line = 1; start < text.size(); ++line) {
+  // Editors on Windows open a UTF-8 file with a byte order mark; standard
+  // input drops it too.
+  std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (std::size_t line = 1; start < text.size(); ++line) {
+    if (line > kMostValuesFileLines) {
+      return Parsed<std::vector<double>>::Bad(name +
+                                              ": too many lines (a values file holds at most " +
+                                              std::to_string(kMostValuesFileLines) + ")");
+    }
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view content = text.substr(start, end - start);
@@ -193,29 +226,53 @@ Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_vi
     if (content.empty()) continue;
     const Parsed<double> value = ReadPositive(content, read);
     if (!value.Ok()) {
-      return Parsed<std::vector<double>>::Bad(std::string(fileName) + ": line " +
-                                              std::to_string(line) + ": " + value.Error);
+      return Parsed<std::vector<double>>::Bad(name + ": line " + std::to_string(line) + ": " +
+                                              value.Error);
     }
-    values.push_back(value.Value);
+    try {
+      values.push_back(value.Value);
+    } catch (const std::bad_alloc&) {
+      return Parsed<std::vector<double>>::Bad(NoMemory(name));
+    }
   }
   if (values.empty()) {
-    return Parsed<std::vector<double>>::Bad(std::string(fileName) + ": no values in it");
+    return Parsed<std::vector<double>>::Bad(name + ": no values in it");
   }
   return Parsed<std::vector<double>>::Good(std::move(values));
 }
 
 Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read) {
+  using Values = Parsed<std::vector<double>>;
+  const std::string name = ShownName(path);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
-    return Parsed<std::vector<double>>::Bad(path + ": cannot read it (a directory)");
+    return Values::Bad(name + ": cannot read it (a directory)");
   }
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
-    return Parsed<std::vector<double>>::Bad(path + ": cannot read it");
+  // POSIX calls rather than a stream: a stream says neither why it failed
+  // nor, on a read error partway, that it failed at all.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return Values::Bad(CannotRead(name, errno));
+  const FileCloser closer{descriptor};
+  std::string text;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Values::Bad(CannotRead(name, errno));
+    }
+    if (text.size() + static_cast<std::size_t>(got) > kMostValuesFileBytes) {
+      return Values::Bad(name + ": too big (a values file holds at most " +
+                         std::to_string(kMostValuesFileBytes >> 20) + " MiB)");
+    }
+    try {
+      text.append(chunk, static_cast<std::size_t>(got));
+    } catch (const std::bad_alloc&) {
+      return Values::Bad(NoMemory(name));
+    }
   }
-  return ReadValuesText(text.str(), path, read);
+  return ReadValuesText(text, path, read);
 }
 
 Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange range,
@@ -285,7 +342,7 @@ Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange rang
 
 Parsed<std::vector<double>> ChosenParts(const PartChoice& choice, std::vector<double>* unmatched) {
   // Before the series is walked, which would only find no value in it.
-  if (std::string problem = OhmRangeProblem(choice.Range, "part"); !problem.empty()) {
+  if (std::string problem = PartRangeProblem(choice.Range); !problem.empty()) {
     return Parsed<std::vector<double>>::Bad(problem);
   }
   if (choice.Values) return FinishParts(*choice.Values, choice.Range, choice.Exclusions, unmatched);

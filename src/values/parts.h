@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -46,6 +47,14 @@ inline constexpr OhmRange kDefaultPartRange{1.0, 1e7};
 inline constexpr OhmRange kAnyOhms{std::numeric_limits<double>::min(),
                                    std::numeric_limits<double>::infinity()};
 
+// The values a part may have, both ends included: 1 milliohm to 1 teraohm.
+// Within them no total the solvers work out can overflow or underflow
+// (four in series stay below 4e12 ohms, four in parallel above 2.5e-4, and
+// their reciprocals likewise), where parts near 1e155 gave a parallel
+// total of inf and parts near the largest double NaN.
+inline constexpr OhmRange kPartBounds{1e-3, 1e12};
+inline constexpr std::string_view kPartBoundsText = "0.001 to 1000000000000 ohms";
+
 // Why a range bounds nothing sensible, or empty when it is fine: the lower
 // end must be positive and finite, the upper end may be infinite (open),
 // and the lower may not exceed the upper. `what` names it: "the part range
@@ -56,6 +65,17 @@ inline std::string OhmRangeProblem(const OhmRange& range, std::string_view what)
   }
   if (range.Min > range.Max) {
     return "the " + std::string(what) + " range is empty (its lower end is above its upper end)";
+  }
+  return {};
+}
+
+// OhmRangeProblem for a part range, which must also lie within kPartBounds:
+// a range reaching beyond them is refused rather than narrowed, so that a
+// run never quietly lists fewer parts than it was asked for.
+inline std::string PartRangeProblem(const OhmRange& range) {
+  if (std::string problem = OhmRangeProblem(range, "part"); !problem.empty()) return problem;
+  if (range.Min < kPartBounds.Min || range.Max > kPartBounds.Max) {
+    return "the part range must lie within " + std::string(kPartBoundsText);
   }
   return {};
 }
@@ -107,16 +127,23 @@ Parsed<std::vector<double>> ParseValueList(std::string_view text, const ValueRea
 // FinishParts to report.
 std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range);
 
+// A values file is refused past either cap, so that /dev/zero or an
+// endless pipe ends in a message rather than in taking all the memory.
+// 1,000,000 lines is far more parts than any solver is asked to combine.
+inline constexpr std::size_t kMostValuesFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMostValuesFileLines = 1'000'000;
+
 // The values of a values file's text: one value a line, '#' starts a
-// comment, blank lines are skipped, a trailing CR is dropped. An error
-// names the file and line: "parts.txt: line 7: '4x7' is not a resistance
-// value"; so does a file without a single value ("parts.txt: no values in
-// it"). The values come back as written, neither sorted nor checked
-// against a range.
+// comment, blank lines are skipped, a trailing CR and a leading UTF-8 byte
+// order mark are dropped. An error names the file (ShownName) and line: "parts.txt: line 7: '4x7'
+// is not a resistance value"; so does a file without a single value ("parts.txt: no values in it"),
+// and one of more than kMostValuesFileLines lines ("parts.txt: too many lines ..."). The values
+// come back as written, neither sorted nor checked against a range.
 Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
                                            const ValueReader& read);
-// The same from a file on disk; "parts.txt: cannot read it" when it cannot
-// be opened or read.
+// The same from a file on disk; "parts.txt: cannot read it: No such file
+// or directory", with the system's reason, when it cannot be opened or read;
+// "parts.txt: too big ..." past kMostValuesFileBytes.
 Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read);
 
 // The part list a solver takes: the values sorted ascending, values that
@@ -145,7 +172,7 @@ struct PartChoice {
 };
 
 // The part list for a choice: FinishParts over the own values, or
-// SeriesParts over the series; a range OhmRangeProblem refuses is refused
+// SeriesParts over the series; a range PartRangeProblem refuses is refused
 // first, whichever it is.
 Parsed<std::vector<double>> ChosenParts(const PartChoice& choice,
                                         std::vector<double>* unmatched = nullptr);

@@ -50,9 +50,6 @@ void AppendEscaped(std::string& out, unsigned char c) {
     case '\r':
       out += "\\r";
       return;
-    case '\0':
-      out += "\\0";
-      return;
     case '\\':
       out += "\\\\";
       return;
@@ -65,6 +62,14 @@ void AppendEscaped(std::string& out, unsigned char c) {
   }
 }
 
+// Whether the byte at text[pos] is one QuotedInput keeps as it is, and how
+// many bytes that takes (0 when it would be escaped).
+std::size_t KeptLength(std::string_view text, std::size_t pos) {
+  const auto c = static_cast<unsigned char>(text[pos]);
+  if (c >= 0x20 && c < 0x7F) return 1;
+  return c >= 0x80 ? SequenceLength(text.substr(pos)) : 0;
+}
+
 }  // namespace
 
 std::string QuotedInput(std::string_view text) {
@@ -74,10 +79,7 @@ std::string QuotedInput(std::string_view text) {
   std::size_t pos = 0;
   for (std::size_t shown = 0; pos < text.size() && shown < kQuotedCharacters; ++shown) {
     const auto c = static_cast<unsigned char>(text[pos]);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out.push_back(static_cast<char>(c));
-      ++pos;
-    } else if (const std::size_t length = c >= 0x80 ? SequenceLength(text.substr(pos)) : 0) {
+    if (const std::size_t length = c == '\\' ? 0 : KeptLength(text, pos)) {
       out.append(text.substr(pos, length));
       pos += length;
     } else {
@@ -92,6 +94,17 @@ std::string QuotedInput(std::string_view text) {
     out += " bytes)";
   }
   return out;
+}
+
+std::string ShownName(std::string_view name) {
+  // A backslash alone is left as it is: it moves no cursor, and a name such
+  // as C:\parts.txt should read as typed.
+  for (std::size_t pos = 0; pos < name.size();) {
+    const std::size_t length = name[pos] == '\\' ? 1 : KeptLength(name, pos);
+    if (length == 0) return QuotedInput(name);
+    pos += length;
+  }
+  return std::string(name);
 }
 
 }  // namespace ohmpair

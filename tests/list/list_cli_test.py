@@ -167,7 +167,7 @@ def check_hostile_input(binary):
     errors = result.stderr.split(b'\n')
     want = [b"ohmpair-list: line 1: target '\\x1b]0;OWNED\\x07\\x1b[2J' is not a resistance",
             b"ohmpair-list: line 2: target '4\\r7' is not a resistance",
-            b"ohmpair-list: line 3: target '\\0x' is not a resistance",
+            b"ohmpair-list: line 3: target '\\x00x' is not a resistance",
             b"ohmpair-list: line 4: target '\xce\xa9\\xff' is not a resistance",
             b"ohmpair-list: line 6: target '" + b'9' * 40 + b"'... (4000 bytes) is out of range",
             b"ohmpair-list: line 7: too long (over 4096 bytes), skipped", b'']

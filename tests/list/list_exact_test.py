@@ -16,6 +16,8 @@ import functools
 import json
 import os
 import re
+import resource
+import subprocess
 import sys
 import tempfile
 
@@ -374,6 +376,7 @@ def check_errors(binary):
         (['--divider', '0'], 'between 0 and 1'),
         (['--vref', '1.25', '--vout', '0.9'], 'above the reference'),
         (['--vref', '1.25', '1.25'], 'above the reference'),
+        (['--vref', '1e-200', '--vout', '1e200'], 'too far above the reference'),
         (['--divider', '0.5', '--total', '10k..1k'], 'empty'),
         (['--divider', '0.5', '--r2', '..'], None),
         (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
@@ -388,6 +391,19 @@ def check_errors(binary):
         (['--range', '10..1k', '100'], None),
         (['--exclude', '4k7', '100'], None),
         (['-b', '3', '--total', '1k..2k', '100'], '--total'),
+        # 673 parts: four resistors need about 14 MiB of tables.
+        (['-n', '4', '-s', 'E96', '--memory', '8', '100'],
+         '673 distinct parts would need 14 MiB for the solver\'s tables, more than the memory '
+         'budget of 8 MiB'),
+        (['-n', '4', '-s', 'E96', '--memory', '0', '100'], '--memory'),
+        (['--divider', '0.5', '--memory', '64'], '--memory works with networks'),
+        (['-n', '4', '-s', 'E96', '--memory', '16', '100'], None),
+        # Parts near 1e155 summed to inf; every mode keeps within the bounds.
+        (['-n', '2', '--range', '1..1e300', '100'], 'within 0.001 to 1000000000000 ohms'),
+        (['-n', '2', '--range', '1e-300..1', '0.1'], 'within 0.001 to 1000000000000 ohms'),
+        (['--divider', '0.5', '--range', '..1.1e12'], 'within 0.001 to 1000000000000 ohms'),
+        (['--range', '1..1e13', '4k7'], 'within 0.001 to 1000000000000 ohms'),
+        (['-n', '3', '-s', 'E12', '--range', '0.001..1e12', '100'], None),
     ]
     for args, words in cases:
         result = run(binary, args)
@@ -420,6 +436,89 @@ def check_errors(binary):
           {'4700', '100'}, 'stdin refusals: %r' % (result,))
 
 
+def check_values_file_faults(binary):
+    """A values file that cannot be read, or read whole, is refused with its
+    name and the reason (status 2), never taken as a shorter list."""
+    with tempfile.TemporaryDirectory() as folder:
+        locked = os.path.join(folder, 'locked.txt')
+        with open(locked, 'w') as f:
+            f.write('100\n')
+        os.chmod(locked, 0)
+        cases = [
+            (['/nonexistent/stock.txt'], '',
+             '/nonexistent/stock.txt: cannot read it: No such file or directory'),
+            (['/proc/self/mem'], '', '/proc/self/mem: cannot read it: Input/output error'),
+        ]
+        if os.geteuid() != 0:  # root reads it anyway
+            cases.append(([locked], '', locked + ': cannot read it: Permission denied'))
+        lines = os.path.join(folder, 'lines.txt')
+        with open(lines, 'w') as f:
+            f.write('100\n' * 1000001)
+        cases += [
+            ([lines], '', lines + ': too many lines (a values file holds at most 1000000)'),
+            (['/dev/zero'], '', '/dev/zero: too big (a values file holds at most 64 MiB)'),
+            (['/dev/stdin'], 'yes', '/dev/stdin: too big (a values file holds at most 64 MiB)'),
+        ]
+        # A byte order mark is read past, as on stdin.
+        marked = os.path.join(folder, 'marked.txt')
+        runs = []
+        for text in (b'\xef\xbb\xbf4k7\r\n10k\r\n', b'4k7\r\n10k\r\n'):
+            with open(marked, 'wb') as f:
+                f.write(text)
+            runs.append(run(binary, ['--values', marked, '-n', '2', '100']))
+        check(runs[0].returncode == 0 and runs[0].stdout == runs[1].stdout and
+              runs[0].stderr == b'', 'byte order mark: %r' % (runs[0],))
+        # More parts than a network can name: the file's fault, status 2.
+        many = os.path.join(folder, 'many.txt')
+        with open(many, 'w') as f:
+            f.write(''.join('%g\n' % (1000 + i / 100) for i in range(100000)))
+        result = run(binary, ['--values', many, '-n', '1', '100'])
+        check(result.returncode == 2 and result.stdout == b'' and
+              result.stderr.startswith(('ohmpair-list: %s: ' % many).encode()) and
+              result.stderr.count(b'\n') == 1, '100,000 parts: %r' % (result,))
+        # A name with bytes a terminal would act on is quoted, in messages
+        # and in the header; a plain name (all of the above) is not.
+        odd = os.path.join(folder, 'x\x1b[31mRED\n2nd')
+        shown = ("'" + odd + "'").replace('\x1b', '\\x1b').replace('\n', '\\n')
+        with open(odd, 'w') as f:
+            f.write('100\n')
+        result = run(binary, ['--values', odd, '-n', '2', '100'])
+        check(result.returncode == 0 and
+              result.stdout.startswith(('target 100 ohms: up to 2 resistors, parts %s, 1R to 10M\n'
+                                        % shown).encode()), 'odd name, header: %r' % (result,))
+        with open(odd, 'w') as f:
+            f.write('4x7\n')
+        result = run(binary, ['--values', odd, '-n', '2', '100'])
+        check(result.returncode == 2 and result.stderr == (
+            "ohmpair-list: %s: line 1: '4x7' is not a resistance value\n" % shown).encode(),
+            'odd name, bad line: %r' % (result,))
+        result = run(binary, ['--values', '/x\x1b[31mRED\n2nd', '-n', '2', '100'])
+        check(result.returncode == 2 and result.stderr == b"ohmpair-list: '/x\\x1b[31mRED\\n2nd': "
+              b'cannot read it: No such file or directory\n', 'odd name, missing: %r' % (result,))
+        with open(binary, 'rb') as f:
+            sanitized = b'__asan_init' in f.read()
+
+        def limited():
+            # A reader without a cap would take all the memory there is; under
+            # a limit it fails (or, worse, stops short) instead. AddressSanitizer
+            # maps more than any such limit, and the caps hold there too.
+            if not sanitized:
+                resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+
+        for values, stdin, want in cases:
+            feed = subprocess.Popen(['yes', '100'], stdout=subprocess.PIPE) if stdin == 'yes' else None
+            result = subprocess.run([binary, '--values'] + values + ['-n', '2', '100'],
+                                    stdin=feed.stdout if feed else subprocess.DEVNULL,
+                                    capture_output=True, timeout=60, preexec_fn=limited)
+            if feed:
+                feed.kill()
+                feed.wait()
+            check(result.returncode == 2 and result.stdout == b'' and
+                  result.stderr == ('ohmpair-list: %s\n' % want).encode(),
+                  '--values %r: status %d, stdout %r, stderr %r' %
+                  (values, result.returncode, result.stdout[:80], result.stderr[:300]))
+
+
 def main():
     binary = sys.argv[1]
     check_networks(binary)
@@ -428,6 +527,7 @@ def main():
     check_worst_case_by_hand(binary)
     check_header_numbers(binary)
     check_errors(binary)
+    check_values_file_faults(binary)
     return report()
 
 

@@ -199,6 +199,9 @@ def test_feedback_worked_by_hand():
     (lambda: ohmpair.divider(0.5, values=[1e3]), "own part values need a tolerance"),
     (lambda: ohmpair.divider(0.5, tolerance=-1), "tolerance: tolerance '-1' must be at least 0"),
     (lambda: ohmpair.feedback(0.8, 3.3), "the output voltage (0.8 V) must be above the reference"),
+    (lambda: ohmpair.feedback(float("inf"), 0.8), "the output voltage (inf V) must be finite"),
+    (lambda: ohmpair.feedback(float("nan"), 0.8), "the output voltage (nan V) must be finite"),
+    (lambda: ohmpair.feedback(1e200, 1e-200), "the output voltage (1e+200 V) is too far above"),
     (lambda: ohmpair.feedback("3.3", "0.8MV"), "'0.8MV' is not a voltage"),
 ])
 def test_refusals(call, message):

@@ -188,5 +188,48 @@ TEST(BestNetworks, MatchesSortingEverythingOffered) {
   }
 }
 
+// Exact ties never narrow the bound, so without a limit every one is held:
+// over a hundred thousand a + b + c meeting the target exactly, shuffled
+// among networks that miss it. The keeper holds a bounded number and still
+// answers the first capacity in the rank order of all of them.
+TEST(BestNetworks, HoldsBoundedCandidatesForManyExactTies) {
+  constexpr int kParts = 1000;
+  constexpr int kTarget = 1500;
+  std::vector<double> parts;
+  for (int v = 1; v <= kParts; ++v) parts.push_back(v);
+  std::vector<std::pair<NetworkShape, PartSlots>> offers;
+  for (uint16_t a = 0; a < kParts; ++a) {
+    offers.push_back({S::One, {a}});
+    for (uint16_t b = 0; b <= a; ++b) {
+      if (a < 300) offers.push_back({S::Series2, {b, a}});
+      const int c = kTarget - (a + 1) - (b + 1) - 1;
+      if (c >= 0 && c <= b) offers.push_back({S::Series3, {static_cast<uint16_t>(c), a, b}});
+    }
+  }
+  ASSERT_GT(offers.size(), 2 * BestNetworks::kLeastCompaction);
+  std::mt19937 random(11);
+  for (const std::size_t capacity : {1, 7, 100}) {
+    std::shuffle(offers.begin(), offers.end(), random);
+    BestNetworks best(kTarget, capacity, parts);
+    std::size_t mostHeld = 0;
+    std::vector<NetworkAnswer> expected;
+    for (const auto& [shape, slots] : offers) {
+      Network net{shape, {}};
+      for (int i = 0; i < ResistorCount(shape); ++i) net.Values[i] = parts[slots[i]];
+      best.Offer(shape, slots, NetworkTotal(net));
+      mostHeld = std::max(mostHeld, best.CandidateCount());
+      Canonicalize(net);
+      expected.push_back({net, NetworkTotal(net), kTarget - NetworkTotal(net), 0});
+    }
+    EXPECT_LE(mostHeld, BestNetworks::kLeastCompaction) << capacity;
+    std::sort(expected.begin(), expected.end(), [](const auto& x, const auto& y) {
+      return std::tuple{std::fabs(x.Error), x.Net.Resistors(), x.Net.Values} <
+             std::tuple{std::fabs(y.Error), y.Net.Resistors(), y.Net.Values};
+    });
+    expected.resize(capacity);
+    EXPECT_EQ(Texts(best.Answers()), Texts(expected)) << capacity;
+  }
+}
+
 }  // namespace
 }  // namespace ohmpair

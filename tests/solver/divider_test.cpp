@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "values/parts.h"
@@ -206,6 +207,8 @@ TEST(SolveDivider, RefusesWhatCannotBeSolved) {
        "the part list must be ascending, positive and hold each value once"},
       {SolveDivider({{-1, 1000}}, half, {}, 10, 0),
        "the part list must be ascending, positive and hold each value once"},
+      {SolveDivider({{1e300, 1.7e308}}, half, {kAnyOhms, std::nullopt}, 10, 0),
+       "a part value must lie within 0.001 to 1000000000000 ohms"},
       {SolveDivider(parts, {1.0, std::nullopt}, {}, 10, 0),
        "the ratio must lie between 0 and 1 (the output over the input)"},
   };
@@ -217,6 +220,22 @@ TEST(SolveDivider, RefusesWhatCannotBeSolved) {
   EXPECT_EQ(RegulatorGoal(1.2, 1.2).Error,
             "the output voltage (1.2 V) must be above the reference (1.2 V)");
   EXPECT_EQ(RegulatorGoal(3.3, 0).Error, "the reference voltage must be above 0 V");
+  // Each voltage is blamed for its own fault; a ratio that underflows to 0
+  // was let through to a listing with no pair.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::pair<Parsed<DividerGoal>, const char*> goals[] = {
+      {RegulatorGoal(inf, 0.8), "the output voltage (inf V) must be finite"},
+      {RegulatorGoal(nan, 0.8), "the output voltage (nan V) must be finite"},
+      {RegulatorGoal(3.3, inf), "the reference voltage (inf V) must be finite"},
+      {RegulatorGoal(3.3, nan), "the reference voltage must be above 0 V"},
+      {RegulatorGoal(1e200, 1e-200),
+       "the output voltage (1e+200 V) is too far above the reference (1e-200 V) for a ratio"},
+      {RegulatorGoal(1e300, 1e-10),
+       "the output voltage (1e+300 V) is too far above the reference (1e-10 V) for a ratio"},
+  };
+  for (const auto& [goal, error] : goals) EXPECT_EQ(goal.Error, error);
+  EXPECT_EQ(RegulatorGoal(1e100, 1e-100).Value.Ratio, 1e-200);
   EXPECT_EQ(RegulatorGoal(3.3, 0.8).Value.Ratio, 0.8 / 3.3);
 }
 

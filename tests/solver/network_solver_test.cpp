@@ -316,6 +316,8 @@ TEST(NetworkSolver, RefusesBadPartsAndCountsAndAnswersNothingForBadTargets) {
       {{100, -10.0}, 2, "a part value must be positive and finite"},
       {{100, kInf}, 2, "a part value must be positive and finite"},
       {{kNan, 100}, 2, "a part value must be positive and finite"},
+      {{100, 1e155}, 2, "a part value must lie within 0.001 to 1000000000000 ohms"},
+      {{9e-4, 100}, 2, "a part value must lie within 0.001 to 1000000000000 ohms"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NetworkSolver::Make(c.Parts, {c.Resistors, ShapeFilter::Any}).Error, c.Error)
@@ -337,6 +339,31 @@ TEST(NetworkSolver, RefusesBadPartsAndCountsAndAnswersNothingForBadTargets) {
   EXPECT_TRUE(solver.Solve(150, 0).empty());
   EXPECT_TRUE(NetworkSolver::Make({}, {4, ShapeFilter::Any}).Value.Solve(150, 5).empty());
   EXPECT_TRUE(NetworkSolver().Solve(150, 5).empty());
+}
+
+// The pair tables grow with the square of the part count; a budget refuses
+// them before they are built, and a refusal names what it would take.
+TEST(NetworkSolver, RefusesTablesAboveTheMemoryBudget) {
+  std::vector<double> parts;
+  for (int i = 1; i <= 3000; ++i) parts.push_back(i);
+  for (const ShapeFilter filter : {ShapeFilter::Any, ShapeFilter::SeriesOnly}) {
+    SolverOptions options{4, filter};
+    const std::size_t bytes = NetworkSolver::TableBytes(parts.size(), options);
+    options.MemoryBudget = bytes - 1;
+    const Parsed<NetworkSolver> refused = NetworkSolver::Make(parts, options);
+    EXPECT_EQ(refused.Error, "3000 distinct parts would need " +
+                                 std::to_string((bytes + (1 << 20) - 1) >> 20) +
+                                 " MiB for the solver's tables, more than the memory budget of " +
+                                 std::to_string((bytes + (1 << 20) - 2) >> 20) + " MiB");
+  }
+  // A budget that fits builds, and a default one takes lists far past the
+  // E192 decades; four resistors over 8000 parts would take about 2 GiB.
+  SolverOptions small{3, ShapeFilter::Any};
+  small.MemoryBudget = NetworkSolver::TableBytes(200, small);
+  EXPECT_TRUE(NetworkSolver::Make(std::span(parts).first(200), small).Ok());
+  EXPECT_FALSE(NetworkSolver::Make(std::span(parts).first(201), small).Ok());
+  EXPECT_GT(NetworkSolver::TableBytes(8000, {4, ShapeFilter::Any}), kDefaultMemoryBudget);
+  EXPECT_LT(NetworkSolver::TableBytes(4000, {4, ShapeFilter::Any}), kDefaultMemoryBudget / 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 namespace ohmpair {
@@ -186,7 +187,8 @@ TEST(ValuesFile, ReadsCommentsBlankLinesAndCrlfAndNamesTheBadLine) {
   const Parsed<std::vector<double>> disk = ReadValuesFile(file.string(), kRead);
   std::filesystem::remove(file);
   EXPECT_EQ(disk.Value, (std::vector<double>{1000, 2200}));
-  EXPECT_EQ(ReadValuesFile(file.string(), kRead).Error, file.string() + ": cannot read it");
+  EXPECT_EQ(ReadValuesFile(file.string(), kRead).Error,
+            file.string() + ": cannot read it: No such file or directory");
   EXPECT_EQ(ReadValuesFile(dir.string(), kRead).Error,
             dir.string() + ": cannot read it (a directory)");
 }
@@ -251,6 +253,26 @@ TEST(ChosenParts, OwnValuesReplaceTheSeriesAndOnlyTheSeriesSaysTheTolerance) {
     choice.Range = {2000, 1000};
     EXPECT_EQ(ChosenParts(choice).Error,
               "the part range is empty (its lower end is above its upper end)");
+  }
+}
+
+// Parts near 1e155 summed to inf in parallel and near the largest double to
+// NaN; a range reaching past the part bounds is refused, own values or not.
+TEST(ChosenParts, RefusesARangeBeyondThePartBounds) {
+  const std::string beyond = "the part range must lie within 0.001 to 1000000000000 ohms";
+  const double huge = std::numeric_limits<double>::max();
+  for (const bool own : {true, false}) {
+    PartChoice choice;
+    if (own) choice.Values = {{1e-3, 100, 1e12}};
+    const std::pair<OhmRange, std::string> cases[] = {
+        {{1e-3, 1e12}, ""},        {{1, 1.1e12}, beyond},
+        {{9e-4, 100}, beyond},     {{1, huge}, beyond},
+        {{1e-300, 1e300}, beyond}, {{1, std::numeric_limits<double>::infinity()}, beyond},
+    };
+    for (const auto& [range, error] : cases) {
+      choice.Range = range;
+      EXPECT_EQ(ChosenParts(choice).Error, error) << range.Min << ".." << range.Max << own;
+    }
   }
 }
 

@@ -19,10 +19,11 @@ TEST(QuotedText, ShowsEveryByteThatCouldActOnATerminalAsAnEscape) {
       {"", "''"},
       {"\x1b]0;OWNED\a\x1b[2J", "'\\x1b]0;OWNED\\x07\\x1b[2J'"},
       {"4\r7", "'4\\r7'"},
+      // A NUL before a digit must not read as an octal escape.
       {std::string("4\0"
                    "7",
                    3),
-       "'4\\07'"},
+       "'4\\x007'"},
       {"4\t7\n", "'4\\t7\\n'"},
       {"a\\x1b", "'a\\\\x1b'"},
       {"\x7f", "'\\x7f'"},

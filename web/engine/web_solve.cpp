@@ -210,13 +210,14 @@ Parsed<ChosenPartList> ChooseParts(const PartsQuestion& parts) {
   std::vector<double> unmatched;
   Parsed<std::vector<double>> chosen = ChosenParts(choice, &unmatched);
   if (!chosen.Ok()) {
-    return Parsed<ChosenPartList>::Bad(parts.Values ? parts.ValuesName + ": " + chosen.Error
-                                                    : chosen.Error);
+    return Parsed<ChosenPartList>::Bad(
+        parts.Values ? ShownName(parts.ValuesName) + ": " + chosen.Error : chosen.Error);
   }
   ChosenPartList list;
   list.Parts = std::move(chosen.Value);
-  list.Description = PartsText(parts.Values ? parts.ValuesName : SeriesUnionText(parts.Series),
-                               choice.Range, parts.Exclude.size() - unmatched.size());
+  list.Description =
+      PartsText(parts.Values ? ShownName(parts.ValuesName) : SeriesUnionText(parts.Series),
+                choice.Range, parts.Exclude.size() - unmatched.size());
   return Parsed<ChosenPartList>::Good(std::move(list));
 }
 
@@ -308,7 +309,11 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
   const double partTolerance = spread.Ok() ? spread.Value : 0.0;
 
   const Parsed<const NetworkSolver*> made = SolverFor(chosen.Value.Parts, settings, kept);
-  if (!made.Ok()) return RefusalJson({std::string(PartsField(parts)), made.Error});
+  if (!made.Ok()) {
+    return RefusalJson(
+        {std::string(PartsField(parts)),
+         parts.Values ? ShownName(parts.ValuesName) + ": " + made.Error : made.Error});
+  }
   const NetworkSolver& solver = *made.Value;
   const std::vector<NetworkAnswer> answers =
       solver.Solve(target.Value, static_cast<std::size_t>(best));
