@@ -17,9 +17,12 @@ using ohmpair::fuzz::CheckMessage;
 using ohmpair::fuzz::Fault;
 
 // The lines that hold a value, as the file's format says: '#' starts a
-// comment, a trailing CR is dropped, spaces and tabs around are ignored.
+// comment, a trailing CR and a leading byte order mark are dropped, spaces
+// and tabs around are ignored.
 std::vector<std::string_view> ValueLines(std::string_view text) {
   std::vector<std::string_view> lines;
+  // A byte order mark opens the file, not its first value.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, end - start);
@@ -60,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // The part list: ascending, no two the same, each in the range and from
   // the file, the excluded one gone.
-  const OhmRange range = data[0] & 1 ? kAnyOhms : kDefaultPartRange;
+  const OhmRange range = data[0] & 1 ? kPartBounds : kDefaultPartRange;
   const std::vector<double> exclusions{read.Value[data[0] % read.Value.size()]};
   const Parsed<std::vector<double>> parts =
       FinishParts(read.Value, range, (data[0] & 2) != 0 ? exclusions : std::vector<double>{});
