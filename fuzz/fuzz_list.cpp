@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "list/argument_parser.h"
+#include "list/exact_settings.h"
 #include "list/list_input.h"
+#include "list/mode_lister.h"
 #include "list/run_options.h"
 #include "report/list_output.h"
 #include "report/shortest_number.h"
@@ -263,6 +265,82 @@ void CheckShortest(std::string_view bytes) {
   }
 }
 
+// A header line of a network or divider block: short, however wide the
+// bounds or small the goal.
+void CheckExactText(std::string_view out) {
+  for (std::size_t start = 0; start < out.size();) {
+    const std::size_t end = std::min(out.find('\n', start), out.size());
+    const std::string_view line = out.substr(start, end - start);
+    if ((line.starts_with("target ") || line.starts_with("ratio ") || line.starts_with("Vout ")) &&
+        line.size() > 300) {
+      Fault("header too long");
+    }
+    start = end + 1;
+  }
+}
+
+// A network or divider run as ohmpair-list makes it: its parts and solver
+// once, then each goal of the arguments, or with none each line of
+// standard input, as the run's mode reads it.
+void ListExact(const ListOptions& options, const std::vector<std::string>& lines) {
+  const Parsed<std::vector<double>> parts = ListParts(options);
+  if (!parts.Ok()) {
+    CheckMessage(parts.Error);
+    return;
+  }
+  // Tables over many parts take long to build and teach nothing new.
+  const bool bigTables = options.Kind == ListKind::Networks && options.Resistors.value_or(2) > 2;
+  if (parts.Value.size() > (bigTables ? 150u : 3000u) || BestCount(options) > 50) return;
+  const ListerSetup setup = MakeExactLister(options);
+  CheckMessage(setup.Warning);
+  if (!setup.Lister) {
+    CheckMessage(setup.Error);
+    if (setup.Status != 1 && setup.Status != 2) Fault("setup status");
+    return;
+  }
+  std::string out;
+  std::string message;
+  setup.Lister->Begin(out);
+  bool first = true;
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < options.Targets.size() && i < kMostTargets; ++i) {
+    if (setup.Lister->ListValue(options.Targets[i], first, out, message)) {
+      first = false;
+    } else {
+      CheckMessage(message);
+    }
+  }
+  if (options.Targets.empty()) {
+    for (const std::string& line : lines) {
+      const std::string_view text = TargetText(line);
+      if (text.empty()) continue;
+      if (++listed > kMostTargets) break;
+      if (setup.Lister->List(text, first, out, message)) {
+        first = false;
+      } else {
+        CheckMessage(message);
+      }
+    }
+  }
+  setup.Lister->End(!first, out);
+  switch (options.Format) {
+    case ListFormat::Text:
+      CheckExactText(out);
+      break;
+    case ListFormat::Csv:
+      if (out.find('\n') == std::string::npos) Fault("csv without its header");
+      break;
+    case ListFormat::Json:
+      if (Count(out, '{') != Count(out, '}') || Count(out, '[') != Count(out, ']')) {
+        Fault("json structure");
+      }
+      if (out.find("nan") != std::string::npos || out.find("inf") != std::string::npos) {
+        Fault("json number");
+      }
+      break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -296,8 +374,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const ListParse parse = ParseListArguments(args);
   CheckMessage(parse.Error);
-  // The networks and dividers read other goals and would read part files
-  // named in the input: only their argument reading is fuzzed here.
+  // The networks and dividers, from the arguments and then from the lines
+  // of standard input, unless they would read a part file the input names.
+  if (parse.Error.empty() && parse.Options.Kind != ListKind::Pairs &&
+      parse.Options.ValuesFile.empty()) {
+    ListExact(parse.Options, ReadLines(input, data[1]));
+  }
   if (parse.Error.empty() && parse.Options.Kind == ListKind::Pairs) {
     for (const double target : parse.Options.Targets) {
       if (!(target >= kLowestTarget && target <= kHighestTarget))

@@ -4,7 +4,8 @@
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
 #
 # TARGET is a fuzz_*.cpp name without the prefix and suffix: number_from_text,
-# format_with_mask, line_editor, list, key_loop, key_decoder. The committed
+# format_with_mask, line_editor, list, key_loop, key_decoder, values_file,
+# divider_text, network_text, solvers. fuzz/smoke.sh runs them all. The committed
 # seeds in fuzz/corpus/TARGET are read, never written; what the run learns
 # goes to build-fuzz/corpus/TARGET, so a second run picks up where the first
 # stopped. A finding is saved under build-fuzz/artifacts/TARGET/ and the

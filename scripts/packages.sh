@@ -8,12 +8,13 @@ ohmpair_program_packages=(cmake ninja-build g++ libncurses-dev libfmt-dev)
 # them: the unit tests, benchmarks, Python module and its tests, tmux for
 # the end-to-end runs, pkg-config for the install test, valgrind, the
 # format and lint tools, what the Python packaging and stubs use, and the
-# web build (emscripten) with the browser its page is tested in.
+# web build (emscripten) with the browser its page is tested in, and clang
+# with its runtime (libFuzzer, the sanitizers) for the fuzz targets.
 ohmpair_test_packages=("${ohmpair_program_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev tmux python3 python3-dev pybind11-dev
   python3-pybind11 python3-pytest pkg-config valgrind clang-format clang-tidy
   python3-venv python3-pip python3-setuptools python3-wheel mypy
-  emscripten chromium)
+  emscripten chromium clang libclang-rt-dev)
 
 # ohmpair_install_packages PACKAGE...: installs those not installed yet,
 # when root; otherwise prints the one command that would and exits 1, since

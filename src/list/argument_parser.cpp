@@ -341,6 +341,11 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (!options.Vref && !state.DividerGiven) {
         return "--vout needs --vref, the regulator's reference voltage";
       }
+      // Arguments are listed and standard input is then never read: a
+      // ratio beside "--divider -" would quietly stand for all of them.
+      if (options.DividerStdin && !state.Goals.empty()) {
+        return "--divider - reads the ratios from standard input: give none as arguments too";
+      }
       if (options.Resistors) return "--resistors" + std::string(kNetworks);
       if (options.SeriesOnly) return "--series-only" + std::string(kNetworks);
       if (options.MemoryMib) return "--memory" + std::string(kNetworks);

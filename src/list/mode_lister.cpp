@@ -8,7 +8,7 @@
 #include "list/goal_reading.h"
 #include "report/divider_output.h"
 #include "report/network_output.h"
-#include "values/rkm_text.h"
+#include "report/parts_text.h"
 
 namespace ohmpair {
 
@@ -102,7 +102,7 @@ std::string UnmatchedText(const std::vector<double>& unmatched) {
   if (unmatched.size() > 1) text += 's';
   for (std::size_t i = 0; i < unmatched.size(); ++i) {
     text += i == 0 ? " " : ", ";
-    text += RkmText(unmatched[i]);
+    text += BoundOhmsText(unmatched[i]);
   }
   return text;
 }

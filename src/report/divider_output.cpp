@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "report/parts_text.h"
 #include "report/shortest_number.h"
 #include "report/text_table.h"
 #include "values/rkm_text.h"
@@ -11,13 +12,9 @@ namespace ohmpair {
 
 namespace {
 
-std::string RangeText(const OhmRange& range) {
-  return RkmText(range.Min) + " to " + (std::isfinite(range.Max) ? RkmText(range.Max) : "any");
-}
-
 std::string BoundsText(const DividerBounds& bounds) {
-  std::string text = "R1 + R2 " + RangeText(bounds.Total);
-  if (bounds.Bottom) text += ", R2 " + RangeText(*bounds.Bottom);
+  std::string text = "R1 + R2 " + OhmRangeText(bounds.Total);
+  if (bounds.Bottom) text += ", R2 " + OhmRangeText(*bounds.Bottom);
   return text;
 }
 
@@ -61,15 +58,15 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       if (!first) out += '\n';
       std::vector<std::vector<std::string>> rows;
       if (goal.Feedback) {
-        out += "Vout " + PeopleNumber(goal.Feedback->Vout) + " V from Vref " +
-               PeopleNumber(goal.Feedback->Vref) + " V";
+        out += "Vout " + GoalNumber(goal.Feedback->Vout) + " V from Vref " +
+               GoalNumber(goal.Feedback->Vref) + " V";
         rows.push_back({"R1", "R2", "Vout", "error V", "error %", "min Vout", "max Vout"});
       } else {
-        out += "ratio " + PeopleNumber(goal.Ratio);
+        out += "ratio " + GoalNumber(goal.Ratio);
         rows.push_back({"R1", "R2", "ratio", "error", "error %", "min ratio", "max ratio"});
       }
       out += ": R1 top, R2 bottom from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) +
-             ", " + PeopleNumber(settings_.Tolerance * 100) + " % parts\n";
+             ", " + GoalNumber(settings_.Tolerance * 100) + " % parts\n";
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the

@@ -3,16 +3,33 @@
 
 #include <cmath>
 
+#include "report/shortest_number.h"
 #include "values/rkm_text.h"
 
 namespace ohmpair {
 
+std::string BoundOhmsText(double ohms) {
+  // Any part value a series or a file gives is far shorter than this.
+  constexpr std::size_t kLongestRkm = 24;
+  std::string text = RkmText(ohms);
+  if (text.size() > kLongestRkm) {
+    text.clear();
+    AppendShortest(text, ohms);
+  }
+  return text;
+}
+
+std::string OhmRangeText(const OhmRange& range) {
+  const bool openLow = range.Min <= kAnyOhms.Min;
+  const bool openHigh = !std::isfinite(range.Max);
+  if (openLow) return openHigh ? "any" : "up to " + BoundOhmsText(range.Max);
+  return BoundOhmsText(range.Min) + " to " + (openHigh ? "any" : BoundOhmsText(range.Max));
+}
+
 std::string PartsText(std::string_view source, const OhmRange& range, std::size_t excluded) {
   std::string text(source);
   text += ", ";
-  text += RkmText(range.Min);
-  text += " to ";
-  text += std::isfinite(range.Max) ? RkmText(range.Max) : std::string("any");
+  text += OhmRangeText(range);
   if (excluded > 0) text += " less " + std::to_string(excluded) + " excluded";
   return text;
 }

@@ -12,7 +12,20 @@ std::string PeopleNumber(double value) {
   if (value == 0.0) return "0";
   constexpr int kFigures = 6;
   constexpr int kMostDecimals = 9;
+  constexpr int kPlainDigitsUpTo = 15;
   const int magnitude = static_cast<int>(std::floor(std::log10(std::abs(value))));
+  if (magnitude >= kPlainDigitsUpTo) {
+    // Every digit of a huge error would fill lines with noise.
+    char text[32];
+    std::string number(text, std::to_chars(text, text + sizeof text, value,
+                                           std::chars_format::scientific, kFigures - 1)
+                                 .ptr);
+    const std::size_t exponent = number.find('e');
+    std::size_t last = number.find_last_not_of('0', exponent - 1);
+    if (number[last] == '.') --last;
+    number.erase(last + 1, exponent - last - 1);
+    return number;
+  }
   const int decimals = std::clamp(kFigures - 1 - magnitude, 0, kMostDecimals);
   char text[400];
   char* end =
@@ -23,6 +36,17 @@ std::string PeopleNumber(double value) {
     if (number.back() == '.') number.pop_back();
   }
   if (number == "-0") number = "0";
+  return number;
+}
+
+std::string GoalNumber(double value) {
+  std::string number = PeopleNumber(value);
+  // 0 and 1 are the very ends a ratio lies between and a voltage above:
+  // a goal never rounds onto one of them.
+  if ((number == "0" || number == "1") && value != (number == "0" ? 0.0 : 1.0)) {
+    char text[32];
+    number.assign(text, std::to_chars(text, text + sizeof text, value).ptr);
+  }
   return number;
 }
 

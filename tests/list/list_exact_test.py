@@ -339,6 +339,30 @@ def check_worst_case_by_hand(binary):
           close(pair['min_vout'], 0.8 * (1 + 31.35 / 10.5)), 'by hand, volts: %r' % pair)
 
 
+# --- headers ----------------------------------------------------------------
+
+def check_header_numbers(binary):
+    # Open ends read as open, goals near 0 or 1 keep the figures that tell
+    # them apart from 0 or 1, and no number runs to dozens of digits.
+    cases = [
+        (['--total', '..', '--vout', '5', '--vref', '0.8'], ', R1 + R2 any, 1 % parts'),
+        (['--divider', '0.3', '--r2', '..20k'], ', R1 + R2 1k to 1M, R2 up to 20k, 1 % parts'),
+        (['--divider', '0.3', '--total', '10k..'], ', R1 + R2 10k to any, 1 % parts'),
+        (['--divider', '1e-30'], 'ratio 1e-30: '),
+        (['--divider', '0.9999999'], 'ratio 0.9999999: '),
+        (['--vout', '5', '--vref', '1e-12'], 'Vout 5 V from Vref 1e-12 V: '),
+        (['--divider', '0.5', '--tolerance', '1e-20'], ', 1e-20 % parts'),
+    ]
+    for args, words in cases:
+        result = run(binary, args + ['-b', '2'])
+        lines = result.stdout.decode().splitlines()
+        check(result.returncode == 0 and len(lines) == 4 and words in lines[0] and
+              all(len(line) <= 120 for line in lines), '%s: %r' % (args, result))
+    # The error % of that tiny ratio, some 1e26, in six figures.
+    result = run(binary, ['--divider', '1e-30', '-b', '1'])
+    check(re.search(r'  -1\.\d{1,5}e\+26  ', result.stdout.decode()), 'error %%: %r' % result)
+
+
 # --- errors -----------------------------------------------------------------
 
 def check_errors(binary):
@@ -357,6 +381,10 @@ def check_errors(binary):
         (['--divider', '0.5', '--r2', '..'], None),
         (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
         (['--vout', '3.3'], '--vref'),
+        # Ratios on standard input and as arguments: the arguments would
+        # be listed and standard input never read.
+        (['--divider', '-', '--divider', '0.3'], 'standard input'),
+        (['--divider', '0.3', '2/3', '--divider', '-'], 'standard input'),
         (['--series-only', '-p', '100'], 'exclude each other'),
         (['-s', 'E96+E24', '100'], 'union'),
         (['--values', '/dev/null', '100'], '--values'),
@@ -497,6 +525,7 @@ def main():
     check_network_count_and_file(binary)
     check_dividers(binary)
     check_worst_case_by_hand(binary)
+    check_header_numbers(binary)
     check_errors(binary)
     check_values_file_faults(binary)
     return report()

@@ -1,0 +1,251 @@
+// Fuzzing the network solver and the divider against a brute force on small random part lists.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fuzz_checks.h"
+#include "solver/divider.h"
+#include "solver/network_solver.h"
+
+namespace {
+
+using namespace ohmpair;
+using ohmpair::fuzz::CheckMessage;
+using ohmpair::fuzz::Fault;
+
+// The bytes as a stream of small choices; zeros once they run out.
+struct Bytes {
+  const uint8_t* Data;
+  std::size_t Size;
+  std::size_t At = 0;
+  unsigned Next() { return At < Size ? Data[At++] : 0; }
+  // mantissa x 10^decade: few digits, so that sums are exact and ties common.
+  double Ohms(int lowestDecade, int decades) {
+    const unsigned mantissa = 1 + (Next() << 8 | Next()) % 999;
+    const int decade = lowestDecade + static_cast<int>(Next() % static_cast<unsigned>(decades));
+    return mantissa * std::pow(10.0, decade);
+  }
+};
+
+// The reference: every binary tree of joins over the parts, brought to the
+// canonical form by its own rules (flatten joins of one kind, resistors
+// before groups, larger first, groups by their operands), told apart by
+// text and ranked as the solver promises.
+struct Tree {
+  char Join = 0;  // 0 for a resistor, '+' or '|'
+  double Value = 0;
+  std::vector<Tree> Operands;
+};
+
+bool GoesFirst(const Tree& x, const Tree& y) {
+  if ((x.Join == 0) != (y.Join == 0)) return x.Join == 0;
+  if (x.Join == 0) return x.Value > y.Value;
+  for (std::size_t i = 0; i < x.Operands.size() && i < y.Operands.size(); ++i) {
+    if (GoesFirst(x.Operands[i], y.Operands[i])) return true;
+    if (GoesFirst(y.Operands[i], x.Operands[i])) return false;
+  }
+  return x.Operands.size() < y.Operands.size();
+}
+
+Tree Canonical(const Tree& tree) {
+  if (tree.Join == 0) return tree;
+  Tree out{tree.Join, 0, {}};
+  for (const Tree& operand : tree.Operands) {
+    Tree c = Canonical(operand);
+    if (c.Join == tree.Join) {
+      out.Operands.insert(out.Operands.end(), c.Operands.begin(), c.Operands.end());
+    } else {
+      out.Operands.push_back(std::move(c));
+    }
+  }
+  std::stable_sort(out.Operands.begin(), out.Operands.end(), GoesFirst);
+  return out;
+}
+
+void Describe(const Tree& tree, std::string& text, std::vector<double>& values) {
+  if (tree.Join == 0) {
+    char digits[32];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, tree.Value).ptr);
+    values.push_back(tree.Value);
+    return;
+  }
+  for (std::size_t i = 0; i < tree.Operands.size(); ++i) {
+    if (i > 0) text += tree.Join == '+' ? " + " : " || ";
+    const bool group = tree.Operands[i].Join != 0;
+    if (group) text += '(';
+    Describe(tree.Operands[i], text, values);
+    if (group) text += ')';
+  }
+}
+
+double Total(const Tree& tree) {
+  if (tree.Join == 0) return tree.Value;
+  double total = Total(tree.Operands[0]);
+  for (std::size_t i = 1; i < tree.Operands.size(); ++i) {
+    const double next = Total(tree.Operands[i]);
+    total = tree.Join == '+' ? total + next : ParallelOf(total, next);
+  }
+  return total;
+}
+
+// Every tree of one to `most` resistors, by resistor count, each count
+// built once from the smaller ones.
+std::vector<std::vector<Tree>> TreesUpTo(const std::vector<double>& parts, int most,
+                                         ShapeFilter filter) {
+  std::vector<std::vector<Tree>> trees(static_cast<std::size_t>(most) + 1);
+  for (const double v : parts) trees[1].push_back({0, v, {}});
+  for (int n = 2; n <= most; ++n) {
+    for (int left = 1; left < n; ++left) {
+      for (const Tree& l : trees[static_cast<std::size_t>(left)]) {
+        for (const Tree& r : trees[static_cast<std::size_t>(n - left)]) {
+          if (filter != ShapeFilter::ParallelOnly)
+            trees[static_cast<std::size_t>(n)].push_back({'+', 0, {l, r}});
+          if (filter != ShapeFilter::SeriesOnly)
+            trees[static_cast<std::size_t>(n)].push_back({'|', 0, {l, r}});
+        }
+      }
+    }
+  }
+  return trees;
+}
+
+struct Reference {
+  double Error;
+  int Resistors;
+  std::vector<double> Values;
+  std::string Text;
+  double Total;
+};
+
+void CheckNetworks(const std::vector<double>& parts, const SolverOptions& options, double target,
+                   std::size_t best) {
+  const Parsed<NetworkSolver> solver = NetworkSolver::Make(parts, options);
+  if (!solver.Ok()) Fault("solver refused a good part list");
+  const std::vector<NetworkAnswer> got = solver.Value.Solve(target, best);
+
+  std::vector<Reference> all;
+  std::set<std::string> seen;
+  const std::vector<std::vector<Tree>> trees =
+      TreesUpTo(parts, options.MaxResistors, options.Shapes);
+  for (int n = 1; n <= options.MaxResistors; ++n) {
+    for (const Tree& tree : trees[static_cast<std::size_t>(n)]) {
+      Reference r{0, n, {}, {}, 0};
+      const Tree canonical = Canonical(tree);
+      Describe(canonical, r.Text, r.Values);
+      if (!seen.insert(r.Text).second) continue;
+      r.Total = Total(canonical);
+      r.Error = std::fabs(target - r.Total);
+      all.push_back(std::move(r));
+    }
+  }
+  const std::size_t kept = std::min(best, all.size());
+  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept), all.end(),
+                    [](const Reference& a, const Reference& b) {
+                      return std::tie(a.Error, a.Resistors, a.Values, a.Text) <
+                             std::tie(b.Error, b.Resistors, b.Values, b.Text);
+                    });
+  if (got.size() != kept) Fault("network answers: wrong count");
+  for (std::size_t i = 0; i < kept; ++i) {
+    const NetworkAnswer& a = got[i];
+    if (NetworkText(a.Net) != all[i].Text) Fault("network answer differs from the brute force");
+    if (a.Total != all[i].Total || a.Total != NetworkTotal(a.Net)) Fault("network total");
+    if (a.Error != target - a.Total || a.ErrorPercent != a.Error * 100 / target) {
+      Fault("network error figures");
+    }
+  }
+}
+
+void CheckDivider(const std::vector<double>& parts, double ratio, const DividerBounds& bounds,
+                  int best, double tolerance) {
+  struct Pair {
+    double Error, Sum, R1, R2;
+  };
+  std::vector<Pair> all;
+  for (const double r1 : parts) {
+    for (const double r2 : parts) {
+      const double sum = r1 + r2;
+      if (sum < bounds.Total.LowEdge() || sum > bounds.Total.HighEdge()) continue;
+      if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
+      all.push_back({std::fabs(ratio - DividerRatio(r1, r2)), sum, r1, r2});
+    }
+  }
+  std::sort(all.begin(), all.end(), [](const Pair& a, const Pair& b) {
+    return std::tie(a.Error, a.Sum, a.R1, a.R2) < std::tie(b.Error, b.Sum, b.R1, b.R2);
+  });
+  const std::size_t kept = std::min(static_cast<std::size_t>(best), all.size());
+
+  const std::vector<DividerPair> pairs = BestDividerPairs(parts, ratio, bounds, best);
+  if (pairs.size() != kept) Fault("divider pairs: wrong count");
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (pairs[i].R1 != all[i].R1 || pairs[i].R2 != all[i].R2 ||
+        pairs[i].Ratio != DividerRatio(all[i].R1, all[i].R2)) {
+      Fault("divider pair differs from the brute force");
+    }
+  }
+
+  const Parsed<DividerGoal> goal = RatioGoal(ratio);
+  if (!goal.Ok()) Fault("a ratio in (0, 1) refused");
+  const Parsed<std::vector<DividerAnswer>> answers =
+      SolveDivider(parts, goal.Value, bounds, best, tolerance);
+  if (!answers.Ok()) {
+    CheckMessage(answers.Error);
+    Fault("SolveDivider refused good parts and bounds");
+  }
+  if (answers.Value.size() != kept) Fault("divider answers: wrong count");
+  for (std::size_t i = 0; i < kept; ++i) {
+    const DividerAnswer& a = answers.Value[i];
+    if (a.R1 != pairs[i].R1 || a.R2 != pairs[i].R2 || a.Ratio != pairs[i].Ratio) {
+      Fault("SolveDivider differs from BestDividerPairs");
+    }
+    if (a.Error != ratio - a.Ratio || !(a.MinRatio <= a.Ratio && a.Ratio <= a.MaxRatio)) {
+      Fault("divider figures");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  Bytes bytes{data, size};
+  const unsigned setting = bytes.Next();
+  SolverOptions options;
+  options.MaxResistors = 1 + static_cast<int>(setting % 4);
+  options.Shapes = static_cast<ShapeFilter>((setting >> 2) % 3);
+  const std::size_t best = 1 + (setting >> 4) % 8;
+  // The brute force's trees grow as parts^resistors: four resistors over
+  // three parts are some 3,000 trees, three over five some 1,500.
+  const std::size_t count = 1 + bytes.Next() % (options.MaxResistors == 4   ? 3
+                                                : options.MaxResistors == 3 ? 5
+                                                                            : 6);
+  std::vector<double> parts;
+  for (std::size_t i = 0; i < count; ++i) parts.push_back(bytes.Ohms(-1, 7));
+  std::sort(parts.begin(), parts.end());
+  parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+
+  CheckNetworks(parts, options, bytes.Ohms(-1, 8), best);
+
+  // A ratio in (0, 1) from two bytes, bounds that sometimes leave few pairs.
+  const double ratio = (1 + bytes.Next() * 256 + bytes.Next()) / 65538.0;
+  DividerBounds bounds;
+  const unsigned shape = bytes.Next();
+  if ((shape & 1) != 0) {
+    const double low = bytes.Ohms(-1, 7);
+    const double high =
+        (shape & 2) != 0 ? std::numeric_limits<double>::infinity() : low * (1 + bytes.Next() % 100);
+    bounds.Total = {low, high};
+  }
+  if ((shape & 4) != 0) {
+    const double low = bytes.Ohms(-1, 7);
+    bounds.Bottom = OhmRange{low, low * (1 + bytes.Next() % 100)};
+  }
+  const double tolerance = (bytes.Next() % 20) / 100.0;
+  CheckDivider(parts, ratio, bounds, static_cast<int>(best), tolerance);
+  return 0;
+}
