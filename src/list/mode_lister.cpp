@@ -73,7 +73,7 @@ class DividerLister final : public ModeLister {
 
   void Begin(std::string& out) override { writer_.Begin(out); }
   bool ListValue(double value, bool first, std::string& out, std::string& message) override {
-    if (writer_.Add(out, DividerGoalOf(Options(), value), first)) return true;
+    if (writer_.Add(out, DividerGoalOf(Options(), value), first, &message)) return true;
     message = NoPairText(settings_);
     return false;
   }
@@ -152,6 +152,7 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   settings.Best = static_cast<int>(BestCount(options));
   settings.Tolerance = DividerTolerance(options);
   settings.Regulator = options.Vref.has_value();
+  settings.Vin = options.Vin;
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
   const Parsed<std::vector<DividerAnswer>> probe =
