@@ -448,9 +448,16 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
                                          const py::object& total, const py::object& best,
                                          const py::object& values, const py::object& exclude,
                                          const py::object& range, const py::object& r2,
-                                         const py::object& tolerance) {
-  const ohmpair::DividerOptions options =
+                                         const py::object& tolerance, const py::object& vin) {
+  ohmpair::DividerOptions options =
       DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance);
+  if (IsText(vin)) {
+    options.vin = ReadNamed("vin", [&] { return ohmpair::read_voltage(Text(vin)); });
+  } else if (IsNumber(vin)) {
+    options.vin = Number(vin);
+  } else if (!vin.is_none()) {
+    WrongType("vin", "a number of volts, a text such as '12V' or None", vin);
+  }
   if (IsNumber(ratio)) {
     return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
   }
@@ -569,17 +576,28 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("error_percent", &ohmpair::DividerRow::error_percent)
       .def_readonly("min_ratio", &ohmpair::DividerRow::min_ratio,
                     "R2 at its low end and R1 at its high end")
-      .def_readonly("max_ratio", &ohmpair::DividerRow::max_ratio);
+      .def_readonly("max_ratio", &ohmpair::DividerRow::max_ratio)
+      .def_readonly("current_amps", &ohmpair::DividerRow::current_amps,
+                    "vin / (R1 + R2); None without vin")
+      .def_readonly("r1_watts", &ohmpair::DividerRow::r1_watts, "current squared x R1")
+      .def_readonly("r2_watts", &ohmpair::DividerRow::r2_watts, "current squared x R2");
   RowValue(divider, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-                     "max_ratio"});
+                     "max_ratio", "current_amps", "r1_watts", "r2_watts"});
   py::class_<ohmpair::FeedbackRow, ohmpair::DividerRow> feedback(
       m, "FeedbackRow", "A divider pair for a regulator's feedback, with its output voltages.");
   feedback.def_readonly("vout", &ohmpair::FeedbackRow::vout)
       .def_readonly("actual_vout", &ohmpair::FeedbackRow::actual_vout)
       .def_readonly("min_vout", &ohmpair::FeedbackRow::min_vout)
-      .def_readonly("max_vout", &ohmpair::FeedbackRow::max_vout);
+      .def_readonly("max_vout", &ohmpair::FeedbackRow::max_vout)
+      .def_readonly("vout_error", &ohmpair::FeedbackRow::vout_error,
+                    "wanted minus actual Vout, in volts")
+      .def_readonly("vout_error_percent", &ohmpair::FeedbackRow::vout_error_percent,
+                    "vout_error x 100 / vout");
+  // In ohmpair-list's CSV order: the output's errors, then the current and
+  // power, which a feedback row always has.
   RowValue(feedback, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-                      "max_ratio", "vout", "actual_vout", "min_vout", "max_vout"});
+                      "max_ratio", "vout", "actual_vout", "min_vout", "max_vout", "vout_error",
+                      "vout_error_percent", "current_amps", "r1_watts", "r2_watts"});
 
   // divider() and feedback() take the same keywords after their goal.
   const auto dividerArgs = [](auto... leading) {
@@ -592,15 +610,20 @@ PYBIND11_MODULE(ohmpair, m) {
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
   };
-  define("divider", &Divider, dividerArgs(py::arg("ratio")),
-         "The best divider pairs for ratio (R2/(R1+R2), between 0 and 1; a number or a text\n"
-         "such as \"1/3\"), best first by |error|, then the smaller R1 + R2; an empty list\n"
-         "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
-         "max) in ohms, an end of None setting no limit, or a text such as \"10k..\".\n"
-         "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
-         "series' IEC tolerance; needed with your own values. The parts as for networks().");
+  define(
+      "divider", &Divider,
+      std::tuple_cat(dividerArgs(py::arg("ratio")), std::make_tuple(py::arg("vin") = py::none())),
+      "The best divider pairs for ratio (R2/(R1+R2), between 0 and 1; a number or a text\n"
+      "such as \"1/3\"), best first by |error|, then the smaller R1 + R2; an empty list\n"
+      "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
+      "max) in ohms, an end of None setting no limit, or a text such as \"10k..\".\n"
+      "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
+      "series' IEC tolerance; needed with your own values. vin, the volts across the\n"
+      "divider (12 or \"12V\"), fills current_amps, r1_watts and r2_watts. The parts as\n"
+      "for networks().");
   define("feedback", &Feedback, dividerArgs(py::arg("vout"), py::arg("vref")),
          "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
          "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"
-         "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages. Options as for divider().");
+         "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages, their error, and the\n"
+         "divider's current and power from its output. Options as for divider(), but vin.");
 }
