@@ -61,6 +61,8 @@ constexpr std::string_view kAfter =
     "target,network,resistors,total_ohms,error_ohms,error_percent\n"
     "with the network in ohms (1000 + (2200 || 4700)); JSON gives per answer\n"
     "network, values, resistors, total_ohms, error_ohms, error_percent.\n"
+    "When even the best is further off than the series' tolerance, a note on\n"
+    "standard error says so and gives the lowest and highest total reached.\n"
     "\n"
     "Dividers print R1, R2, the ratio (or Vout), error, error % and the\n"
     "lowest and highest ratio (or Vout) the tolerance allows: R2 low with R1\n"

@@ -469,6 +469,56 @@ def check_no_good_answer(binary):
               '%s: a note after its answers: %r' % (source, lines))
 
 
+NETWORK_NOTE = re.compile(r"ohmpair-list: target ([0-9.]+) ohms: no network comes within the "
+                          r"parts' ([0-9.]+) % \(the best is ([0-9.e+-]+) % off\); the parts "
+                          r"reach ([0-9.e+-]+) to ([0-9.e+-]+) ohms with (.+)\n")
+
+
+def check_no_good_network(binary):
+    """Networks too: the note when the best is further off than the
+    series' (or the class's) tolerance, with the lowest and highest total
+    the allowed networks reach; none for a values file, which promises no
+    tolerance."""
+    cases = [
+        # (options, target, parts, resistors, only, tolerance); parts None: no note
+        (['-n', '2', '-s', 'E12', '--range', '100..10k'], '10', series_values('E12', 100, 1e4),
+         2, None, 0.10),
+        (['-n', '3', '-p', '-s', 'E6', '--range', '100..1k'], '5k', series_values('E6', 100, 1e3),
+         3, 'parallel', 0.20),
+        (['-n', '3', '--series-only', '-s', 'E3', '--range', '10..1k'], '1M',
+         series_values('E3', 10, 1e3), 3, 'series', 0.20),
+        # 1330 is 9.8 % above 1200: within E12's 10 %, not within class 3's 5 %.
+        (['-n', '1', '-c', '3', '--range', '1k..10k'], '1330', series_values('E12', 1e3, 1e4), 1,
+         None, 0.05),
+        (['-n', '1', '-s', 'E12', '--range', '1k..10k'], '1330', None, 1, None, None),
+        (['-n', '2', '-s', 'E24'], '4k7', None, 2, None, None),
+        (['-n', '2', '--values', '/dev/stdin'], '1M', None, 2, None, None),
+    ]
+    for options, target, parts, most, only, tol in cases:
+        for fmt in ('text', 'csv'):
+            args = options + ['-b', '3', '-f', fmt, target]
+            where = ' '.join(args)
+            result = run(binary, args, '100\n')
+            err = result.stderr.decode()
+            if parts is None:
+                check(result.returncode == 0 and err == '', '%s: %r' % (where, result))
+                continue
+            match = NETWORK_NOTE.fullmatch(err)
+            if not check(result.returncode == 0 and result.stdout and match,
+                         '%s: %r' % (where, result)):
+                continue
+            totals = [t for t, _ in all_totals(parts, most, only)]
+            goal = float(match.group(1))
+            off = min(abs(goal - t) for t in totals) * 100 / goal
+            check(close(float(match.group(2)), tol * 100) and
+                  close(float(match.group(3)), off, 1e-5) and off > tol * 100,
+                  '%s: off by %s, every network gives %r' % (where, match.group(3), off))
+            check(close(float(match.group(4)), min(totals), 1e-5) and
+                  close(float(match.group(5)), max(totals), 1e-5),
+                  '%s: the range %s to %s, every network gives %r to %r' %
+                  (where, match.group(4), match.group(5), min(totals), max(totals)))
+
+
 # --- headers ----------------------------------------------------------------
 
 def check_header_numbers(binary):
@@ -662,6 +712,7 @@ def main():
     check_worst_case_by_hand(binary)
     check_divider_columns(binary)
     check_no_good_answer(binary)
+    check_no_good_network(binary)
     check_header_numbers(binary)
     check_errors(binary)
     check_values_file_faults(binary)
