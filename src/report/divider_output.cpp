@@ -128,7 +128,7 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the
-          // output's, the files keep the ratio's.
+          // output's; the files give the ratio's first, as they always did.
           rows.push_back({RkmText(a.R1), RkmText(a.R2), PeopleNumber(a.Vout->Actual),
                           PeopleNumber(VoutError(*a.Vout)), PeopleNumber(VoutErrorPercent(*a.Vout)),
                           PeopleNumber(a.Vout->Min), PeopleNumber(a.Vout->Max)});
