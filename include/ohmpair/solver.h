@@ -116,9 +116,9 @@ struct DividerOptions {
   // member's); with own values it must be given.
   std::optional<double> tolerance_percent;
   int best = 10;  // how many answers, 1 to most_answers
-  // The voltage across a divider, for divider()'s current_amps, r1_watts
-  // and r2_watts; above 0. feedback() refuses it: a regulator's divider
-  // has its output across it, and its rows always carry them.
+  // The input voltage, above 0: with it the rows carry current_amps,
+  // r1_watts and r2_watts. A regulator's feedback divider has the output
+  // across it, so feedback() takes their figures from actual_vout.
   std::optional<double> vin;
 };
 
@@ -134,9 +134,8 @@ struct DividerRow {
   // high gives the lowest, the reverse the highest.
   double min_ratio = 0.0;
   double max_ratio = 0.0;
-  // With vin (for feedback() always, from actual_vout): the current
-  // through R1 and R2, vin / (r1_ohms + r2_ohms), and the power in each,
-  // current^2 x R.
+  // With vin: the current through R1 and R2, vin (for feedback(),
+  // actual_vout) / (r1_ohms + r2_ohms), and the power in each, current^2 x R.
   std::optional<double> current_amps;
   std::optional<double> r1_watts;
   std::optional<double> r2_watts;
@@ -169,7 +168,7 @@ std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {}
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
 
 // The same for an output voltage vout from a reference vref (vout > vref >
-// 0), in volts; as text "3.3", "3.3V", "3V3" or "800mV". Refuses a vin.
+// 0), in volts; as text "3.3", "3.3V", "3V3" or "800mV".
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options = {});
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
                                   const DividerOptions& options = {});

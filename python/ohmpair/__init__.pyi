@@ -74,7 +74,7 @@ class DividerRow:
     def min_ratio(self) -> float: ...
     @property
     def max_ratio(self) -> float: ...
-    # With divider(vin=...), and for every feedback row; else None.
+    # With vin=...; else None. A feedback divider has its output across it.
     @property
     def current_amps(self) -> Optional[float]: ...
     @property
@@ -167,4 +167,5 @@ def feedback(
     range: _Range = (1.0, 1e7),
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
+    vin: Optional[_Number] = None,
 ) -> List[FeedbackRow]: ...

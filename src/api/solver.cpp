@@ -191,16 +191,14 @@ std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& op
 }
 
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options) {
-  if (options.vin) {
-    throw std::invalid_argument(
-        "vin: a regulator's feedback divider has Vout across it, and its current and power are "
-        "always given");
-  }
+  // The divider has the regulator's output across it, whatever its input.
+  const bool power = CheckedVin(options).has_value();
   std::vector<FeedbackRow> rows;
   for (const DividerAnswer& a : Dividers(Checked(RegulatorGoal(vout, vref)), options)) {
     const double error = a.Vout->Wanted - a.Vout->Actual;
-    rows.push_back({RatioRow(a, a.Vout->Actual), a.Vout->Wanted, a.Vout->Actual, a.Vout->Min,
-                    a.Vout->Max, error, error * 100 / a.Vout->Wanted});
+    rows.push_back({RatioRow(a, power ? std::optional(a.Vout->Actual) : std::nullopt),
+                    a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max, error,
+                    error * 100 / a.Vout->Wanted});
   }
   return rows;
 }

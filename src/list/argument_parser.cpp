@@ -360,12 +360,6 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (options.MemoryMib) return "--memory" + std::string(kNetworks);
       if (parallel) return "--parallel works with networks and the calculator-style list only";
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
-      // A feedback divider's input is the output it sets: a second voltage
-      // for it could only disagree.
-      if (options.Vin && options.Vref) {
-        return "--vin works with --divider only: a regulator's feedback divider has Vout "
-               "across it, and its current and power are always listed";
-      }
       if (!options.ValuesFile.empty() && !options.Tolerance) {
         return "--values needs --tolerance PCT in divider mode (your own parts have no series "
                "tolerance)";
@@ -375,7 +369,7 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   if (options.Total) return "--total" + std::string(kDivider);
   if (options.Bottom) return "--r2" + std::string(kDivider);
   if (options.Tolerance) return "--tolerance" + std::string(kDivider);
-  if (options.Vin) return "--vin works with --divider only";
+  if (options.Vin) return "--vin works with --divider and --vref only";
   return {};
 }
 

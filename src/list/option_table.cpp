@@ -183,9 +183,9 @@ constexpr std::array<OptionEntry, 22> kTable = {{
      .ValueName = "V",
      .Hint = "a voltage such as 3.3 or 800mV",
      .Group = OptionGroup::Dividers,
-     .Help = "the divider's input voltage: adds its current and\n"
-             "each part's power (a regulator's feedback shows them\n"
-             "always, from its Vout)"},
+     .Help = "the input voltage: adds the divider's current and\n"
+             "each part's power (a regulator's divider has its\n"
+             "Vout across it)"},
 }};
 
 // What the look-ups and the parser rely on, checked where the table is.

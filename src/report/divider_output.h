@@ -19,8 +19,7 @@ inline constexpr std::string_view kDividerCsvHeader =
 // stay the ratio's, as they always were; the output's own error follows.
 inline constexpr std::string_view kVoutCsvColumns =
     ",vout,actual_vout,min_vout,max_vout,vout_error,vout_error_percent";
-// Last, with --vin or for a regulator: the divider's current and the power
-// in each part.
+// Last, with --vin: the divider's current and the power in each part.
 inline constexpr std::string_view kPowerCsvColumns = ",current_amps,r1_watts,r2_watts";
 
 // Everything a divider answer depends on besides its goal.
@@ -30,8 +29,9 @@ struct DividerSettings {
   int Best = 10;
   double Tolerance = 0.01;  // a fraction
   bool Regulator = false;   // goals are output voltages (CSV gains the Vout columns)
-  // --vin: the voltage across a plain divider, for its current and power.
-  // A regulator's divider has its own output across it and always shows them.
+  // --vin: the input voltage, for the divider's current and power. A
+  // regulator's feedback divider has the output across it, so its figures
+  // come from each answer's Vout.
   std::optional<double> Vin;
 };
 
@@ -65,7 +65,7 @@ class DividerWriter {
 
  private:
   Parsed<std::vector<DividerAnswer>> Solve(const DividerGoal& goal, int best) const;
-  bool ShowsPower() const { return settings_.Regulator || settings_.Vin.has_value(); }
+  bool ShowsPower() const { return settings_.Vin.has_value(); }
 
   const DividerSettings& settings_;
   DividerListing listing_;

@@ -347,6 +347,11 @@ TEST(Divider, CurrentPowerAndOutputErrorFromTheParts) {
   }
   options.vin.reset();
   options.total = ohmpair::default_divider_total;
+  for (const ohmpair::FeedbackRow& row : ohmpair::feedback(3.3, 0.8, options)) {
+    EXPECT_FALSE(row.current_amps || row.r1_watts || row.r2_watts);
+  }
+  // The regulator's input (24 V) never reaches its feedback divider.
+  options.vin = 24;
   for (const auto& [vout, vref] : {std::pair{3.3, 0.8}, {12.0, 1.25}, {1.0, 0.999}}) {
     SCOPED_TRACE(vout);
     for (const ohmpair::FeedbackRow& row : ohmpair::feedback(vout, vref, options)) {
@@ -390,10 +395,8 @@ TEST(Divider, RefusalsCarryTheMessages) {
   }
   options.vin = 0;
   EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }), "vin: voltage '0' must be above 0");
-  options.vin = 5;
   EXPECT_EQ(Refusal([&] { ohmpair::feedback(3.3, 0.8, options); }),
-            "vin: a regulator's feedback divider has Vout across it, and its current and power "
-            "are always given");
+            "vin: voltage '0' must be above 0");
   options.vin.reset();
   options.parts.values = std::vector<double>{1000, 2000};
   EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),

@@ -271,8 +271,11 @@ def check_dividers(binary):
         # (options, parts, tolerance, total bounds, r2 bounds, goals, vref, vin)
         (['--divider', '1/3', '-s', 'E12'], series_values('E12', 1, 1e7), 0.10,
          (1e3, 1e6), None, ['0.25', '0.9', '1/7'], None, None),
-        (['--vref', '0.8', '-s', 'E12', '--total', '10k..100k'], series_values('E12', 1, 1e7),
-         0.10, (1e4, 1e5), None, ['3.3', '5', '12V', '1800mV'], 0.8, None),
+        # A regulator's input does not reach its feedback divider: the
+        # current comes from each answer's Vout, not from 24 V.
+        (['--vref', '0.8', '-s', 'E12', '--total', '10k..100k', '--vin', '24'],
+         series_values('E12', 1, 1e7), 0.10, (1e4, 1e5), None, ['3.3', '5', '12V', '1800mV'], 0.8,
+         24.0),
         (['--vref', '1.25', '-c', '3', '--r2', '1k..2k2', '--tolerance', '2'],
          series_values('E12', 1, 1e7), 0.02, (1e3, 1e6), (1e3, 2200), ['24', '1.8V', '2.5'], 1.25,
          None),
@@ -294,10 +297,7 @@ def check_dividers(binary):
                      (where, result.returncode, result.stderr)):
             continue
         reader = csv.DictReader(io.StringIO(result.stdout.decode('ascii')))
-        # A regulator's divider has its output across it: its current and
-        # power come with every answer, a plain divider's with --vin.
-        want = DIVIDER_FIELDS + (VOUT_FIELDS if vref else []) + \
-            (POWER_FIELDS if vref or vin else [])
+        want = DIVIDER_FIELDS + (VOUT_FIELDS if vref else []) + (POWER_FIELDS if vin else [])
         check(reader.fieldnames == want, '%s: CSV header %r' % (where, reader.fieldnames))
         rows = [{k: float(v) for k, v in row.items()} for row in reader]
         if stdin_run is not None:
@@ -333,7 +333,7 @@ def check_dividers(binary):
                           close(a['vout_error_percent'], error * 100 / a['vout'], 1e-9) and
                           (a['vout_error'] == 0 or (a['vout_error'] > 0) != (a['error'] > 0)),
                           '%s: output error of %r' % (where, a))
-                if vref or vin:
+                if vin:
                     volts = vref * (1 + r1 / r2) if vref else vin
                     current = volts / (r1 + r2)
                     check(close(a['current_amps'], current) and
@@ -371,7 +371,8 @@ def check_divider_columns(binary):
     cases = [
         (['--divider', '0.3'], text_ratio, DIVIDER_FIELDS),
         (['--divider', '0.3', '--vin', '5'], text_ratio + text_power, DIVIDER_FIELDS + POWER_FIELDS),
-        (['--vref', '0.8', '--vout', '3.3'], text_vout + text_power,
+        (['--vref', '0.8', '--vout', '3.3'], text_vout, DIVIDER_FIELDS + VOUT_FIELDS),
+        (['--vref', '0.8', '--vout', '3.3', '--vin', '5'], text_vout + text_power,
          DIVIDER_FIELDS + VOUT_FIELDS + POWER_FIELDS),
     ]
     for args, text, fields in cases:
@@ -561,9 +562,7 @@ def check_errors(binary):
         (['--divider', '0.5', '--r2', '..'], None),
         (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
         (['--vout', '3.3'], '--vref'),
-        # A feedback divider has its own output across it.
-        (['--vref', '0.8', '--vout', '3.3', '--vin', '5'], 'Vout across it'),
-        (['-n', '2', '--vin', '5', '100'], '--vin works with --divider only'),
+        (['-n', '2', '--vin', '5', '100'], '--vin works with --divider and --vref only'),
         (['--divider', '0.5', '--vin', '0'], 'above 0'),
         (['--divider', '0.5', '--vin', '12', '-f', 'csv'], None),
         # Ratios on standard input and as arguments: the arguments would

@@ -257,6 +257,8 @@ def test_networks_are_ohmpair_lists(targets, options):
      ohmpair.feedback("5V", 0.8, series="E12", tolerance=2)),
     (["--divider", "0.2", "--vin", "24V", "--total", "..10k"],
      lambda: ohmpair.divider(0.2, vin="24V", total=(None, 1e4))),
+    (["--vref", "0.8", "--vout", "3.3", "--vin", "12"],
+     lambda: ohmpair.feedback(3.3, 0.8, vin=12)),
 ])
 def test_dividers_are_ohmpair_lists(args, call):
     listed = list_csv(*args)
