@@ -189,6 +189,13 @@ std::string ApplyVref(ListOptions& options, const OptionUse& use) {
   return {};
 }
 
+std::string ApplyVin(ListOptions& options, const OptionUse& use) {
+  const Parsed<double> volts = ParseVoltage(use.Value);
+  if (!volts.Ok()) return std::string(use.Name) + ": " + volts.Error;
+  options.Vin = volts.Value;
+  return {};
+}
+
 std::string ApplyTolerance(ListOptions& options, const OptionUse& use) {
   const Parsed<double> tolerance = ParseTolerancePercent(use.Value);
   if (!tolerance.Ok()) return std::string(use.Name) + ": " + tolerance.Error;
@@ -249,6 +256,8 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
       return ApplyRange(options.Bottom, kAnyOhms, use);
     case ListOption::Tolerance:
       return ApplyTolerance(options, use);
+    case ListOption::Vin:
+      return ApplyVin(options, use);
   }
   return {};
 }
@@ -360,6 +369,7 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   if (options.Total) return "--total" + std::string(kDivider);
   if (options.Bottom) return "--r2" + std::string(kDivider);
   if (options.Tolerance) return "--tolerance" + std::string(kDivider);
+  if (options.Vin) return "--vin works with --divider and --vref only";
   return {};
 }
 

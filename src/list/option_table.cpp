@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 4> kResistorCounts = {"1", "2", "3", "4"}
 static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offers every count");
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 21> kTable = {{
+constexpr std::array<OptionEntry, 22> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -177,6 +177,15 @@ constexpr std::array<OptionEntry, 21> kTable = {{
              "class's 0.1/1/5 % with --class, else the series's:\n"
              "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
              "E192 0.5 %; required with --values)"},
+    {.Id = ListOption::Vin,
+     .Long = "vin",
+     .Kind = ValueKind::Voltage,
+     .ValueName = "V",
+     .Hint = "a voltage such as 3.3 or 800mV",
+     .Group = OptionGroup::Dividers,
+     .Help = "the input voltage: adds the divider's current and\n"
+             "each part's power (a regulator's divider has its\n"
+             "Vout across it)"},
 }};
 
 // What the look-ups and the parser rely on, checked where the table is.

@@ -34,6 +34,7 @@ enum class ListOption : int16_t {
   Total,
   R2,
   Tolerance,
+  Vin,
 };
 
 // What an option's value is, which is also what a shell can offer for it.

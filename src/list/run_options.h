@@ -65,6 +65,7 @@ struct ListOptions {
   std::optional<OhmRange> Total;    // --total MIN..MAX (open ends: no limit)
   std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
   std::optional<double> Tolerance;  // --tolerance PCT, as a fraction
+  std::optional<double> Vin;        // --vin V, for the divider's current and power
 };
 
 }  // namespace ohmpair

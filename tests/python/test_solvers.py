@@ -203,6 +203,8 @@ def test_feedback_worked_by_hand():
     (lambda: ohmpair.feedback(float("nan"), 0.8), "the output voltage (nan V) must be finite"),
     (lambda: ohmpair.feedback(1e200, 1e-200), "the output voltage (1e+200 V) is too far above"),
     (lambda: ohmpair.feedback("3.3", "0.8MV"), "'0.8MV' is not a voltage"),
+    (lambda: ohmpair.divider(0.5, vin=-1), "vin: voltage '-1' must be above 0"),
+    (lambda: ohmpair.divider(0.5, vin="12 A"), "vin: '12 A' is not a voltage"),
 ])
 def test_refusals(call, message):
     with pytest.raises(ValueError) as raised:
@@ -253,12 +255,17 @@ def test_networks_are_ohmpair_lists(targets, options):
     (["--series", "E12", "--tolerance", "2", "--vref", "0.8", "--vout", "3.3", "5V"],
      lambda: ohmpair.feedback(3.3, 0.8, series="E12", tolerance=2) +
      ohmpair.feedback("5V", 0.8, series="E12", tolerance=2)),
+    (["--divider", "0.2", "--vin", "24V", "--total", "..10k"],
+     lambda: ohmpair.divider(0.2, vin="24V", total=(None, 1e4))),
+    (["--vref", "0.8", "--vout", "3.3", "--vin", "12"],
+     lambda: ohmpair.feedback(3.3, 0.8, vin=12)),
 ])
 def test_dividers_are_ohmpair_lists(args, call):
     listed = list_csv(*args)
-    fields = ["r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-              "max_ratio"]
-    if "--vref" in args:
-        fields += ["vout", "actual_vout", "min_vout", "max_vout"]
+    # Every column ohmpair-list's CSV has but the goal, in its order: the
+    # row's fields but a current and power that are None without vin.
+    fields = list(listed[0])[1:]
+    first = call()[0]
+    assert fields == [f for f in first._fields if getattr(first, f) is not None]
     assert [[float(row[f]) for f in fields] for row in listed] == \
         [[getattr(r, f) for f in fields] for r in call()]
