@@ -1,6 +1,7 @@
 // Divider blocks written: the bounds in headers, the ratio and Vout columns, the JSON rows.
 #include "report/divider_output.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "report/parts_text.h"
@@ -16,6 +17,15 @@ std::string BoundsText(const DividerBounds& bounds) {
   std::string text = "R1 + R2 " + OhmRangeText(bounds.Total);
   if (bounds.Bottom) text += ", R2 " + OhmRangeText(*bounds.Bottom);
   return text;
+}
+
+// "1" for the one tolerance, or "0.1 to 1" when the parts' own differ.
+std::string TolerancesText(const DividerSettings& settings) {
+  if (settings.PartTolerances.empty()) return GoalNumber(settings.Tolerance * 100);
+  const auto [low, high] =
+      std::minmax_element(settings.PartTolerances.begin(), settings.PartTolerances.end());
+  if (*low == *high) return GoalNumber(*low * 100);
+  return GoalNumber(*low * 100) + " to " + GoalNumber(*high * 100);
 }
 
 }  // namespace
@@ -45,7 +55,8 @@ void DividerWriter::End(std::string& out, bool listedAny) const {
 
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first) const {
   const Parsed<std::vector<DividerAnswer>> answers =
-      SolveDivider(settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance);
+      SolveDivider(settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance,
+                   settings_.Stock());
   if (!answers.Ok() || answers.Value.empty()) return false;
   Append(out, goal, answers.Value, first);
   return true;
@@ -66,7 +77,7 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
         rows.push_back({"R1", "R2", "ratio", "error", "error %", "min ratio", "max ratio"});
       }
       out += ": R1 top, R2 bottom from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) +
-             ", " + GoalNumber(settings_.Tolerance * 100) + " % parts\n";
+             ", " + TolerancesText(settings_) + " % parts\n";
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ struct DividerSettings {
   int Best = 10;
   double Tolerance = 0.01;  // a fraction
   bool Regulator = false;   // goals are output voltages (CSV gains the Vout columns)
+  // From a values file, beside Parts (each empty, or one per part): each
+  // part's own tolerance, in place of Tolerance, and how many there are.
+  std::vector<double> PartTolerances;
+  std::vector<uint32_t> Quantities;
+
+  DividerStock Stock() const { return {PartTolerances, Quantities}; }
 };
 
 struct DividerListing {

@@ -379,7 +379,6 @@ def check_errors(binary):
         (['--vref', '1e-200', '--vout', '1e200'], 'too far above the reference'),
         (['--divider', '0.5', '--total', '10k..1k'], 'empty'),
         (['--divider', '0.5', '--r2', '..'], None),
-        (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
         (['--vout', '3.3'], '--vref'),
         # Ratios on standard input and as arguments: the arguments would
         # be listed and standard input never read.
