@@ -43,12 +43,15 @@ std::vector<std::string_view> ValueLines(std::string_view text) {
   return lines;
 }
 
-// The first line that is no comment, whole: a table's header, if any.
-std::string_view FirstLine(std::string_view text) {
+// Whether the file is a table: its first line with a value or more, whole,
+// is a header, and does not read as a plain line once its comment is cut.
+bool IsTable(std::string_view text) {
   for (const std::string_view line : Lines(text)) {
-    if (!line.empty() && line.front() != '#') return line;
+    const std::string_view content = Trimmed(line.substr(0, line.find('#')));
+    if (content.empty()) continue;
+    return ReadStockHeader(line).has_value() && !ReadStockLine(content, ReadPartValue).Ok();
   }
-  return {};
+  return false;
 }
 
 // The value of a line that holds fields after it: that of its first few
@@ -91,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // A table's rows are fields, not lines of values; a plain file gives
   // every value line, in order, as the part reader reads it alone, or with
   // fields after it as its first words read.
-  const bool table = ReadStockHeader(FirstLine(text)).has_value();
+  const bool table = IsTable(text);
   if (!table && values.size() != lines.size()) Fault("values missing or added");
   for (std::size_t i = 0; !table && i < lines.size(); ++i) {
     const ValueReading one = ReadPartValue(lines[i]);

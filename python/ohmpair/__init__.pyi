@@ -115,6 +115,9 @@ def networks(
     exclude: _Values = (),
     range: _Range = (1.0, 1e7),
     only: Optional[str] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
 ) -> List[NetworkRow]: ...
 @overload
 def networks(
@@ -126,6 +129,9 @@ def networks(
     exclude: _Values = (),
     range: _Range = (1.0, 1e7),
     only: Optional[str] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
 ) -> List[List[NetworkRow]]: ...
 def divider(
     ratio: _Number,
@@ -137,6 +143,9 @@ def divider(
     range: _Range = (1.0, 1e7),
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
 ) -> List[DividerRow]: ...
 def feedback(
     vout: _Number,
@@ -149,4 +158,8 @@ def feedback(
     range: _Range = (1.0, 1e7),
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
 ) -> List[FeedbackRow]: ...
+def read_stock(text: str, name: str = "values") -> Dict[str, List[Any]]: ...

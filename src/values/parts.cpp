@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "values/preferred_tables.h"
 #include "values/stock_text.h"
@@ -234,20 +235,20 @@ Parsed<StockValues> ReadValuesText(std::string_view text, std::string_view fileN
       if (Trimmed(content).empty()) continue;
       stock = ReadStockRow(content, *columns, read);
     } else {
-      // A header may name a column "Part #": it is looked for before the
-      // comment is cut, on the first line that is no comment.
       const std::string_view whole = Trimmed(content);
-      if (first && !whole.empty() && whole.front() != '#') {
-        first = false;
+      content = Trimmed(content.substr(0, content.find('#')));
+      if (content.empty()) continue;
+      Parsed<StockLine> one = ReadStockLine(content, read);
+      // A first line that reads is a value, whatever its comment holds;
+      // else it may be a header, looked for before the comment is cut (a
+      // column may be "Part #").
+      if (std::exchange(first, false) && !one.Ok()) {
         if (std::optional<Parsed<StockColumns>> header = ReadStockHeader(whole)) {
           if (!header->Ok()) return bad(header->Error);
           columns = header->Value;
           continue;
         }
       }
-      content = Trimmed(content.substr(0, content.find('#')));
-      if (content.empty()) continue;
-      Parsed<StockLine> one = ReadStockLine(content, read);
       stock = one.Ok() ? Parsed<std::optional<StockLine>>::Good(one.Value)
                        : Parsed<std::optional<StockLine>>::Bad(std::move(one.Error));
     }

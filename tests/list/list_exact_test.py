@@ -121,28 +121,31 @@ def canonical(tree):
     return kind + '[' + '\x00'.join(sorted(flat)) + ']'
 
 
+def totals_of(parts, only=None):
+    """Every total of a network that uses each of `parts` once."""
+    if len(parts) == 1:
+        return {parts[0]}
+    out = set()
+    n = len(parts)
+    for mask in range(1, 2 ** n - 1):
+        left = tuple(parts[i] for i in range(n) if mask >> i & 1)
+        right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
+        for a in totals_of(left, only):
+            for b in totals_of(right, only):
+                if only != 'parallel':
+                    out.add(a + b)
+                if only != 'series':
+                    out.add(parallel(a, b))
+    return out
+
+
 def all_totals(values, most, only=None):
     """Every network of one to `most` resistors from the values (repeats
     allowed), as (total, resistors) pairs."""
-    def networks(parts):
-        if len(parts) == 1:
-            return {parts[0]}
-        out = set()
-        n = len(parts)
-        for mask in range(1, 2 ** n - 1):
-            left = tuple(parts[i] for i in range(n) if mask >> i & 1)
-            right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
-            for a in networks(left):
-                for b in networks(right):
-                    if only != 'parallel':
-                        out.add(a + b)
-                    if only != 'series':
-                        out.add(parallel(a, b))
-        return out
     result = []
     for count in range(1, most + 1):
         for parts in itertools.combinations_with_replacement(values, count):
-            result.extend((t, count) for t in networks(parts))
+            result.extend((t, count) for t in totals_of(parts, only))
     return result
 
 

@@ -110,6 +110,9 @@ TEST(ValuesFile, ReadsATableByItsHeaderColumns) {
   for (const auto& [text, error] : bad) {
     EXPECT_EQ(ReadValuesText(text, "bom.csv", kRead).Error, error) << text;
   }
+  // A first line that reads as a value is one, whatever its comment holds.
+  EXPECT_EQ(ReadValuesText("R47 # top, left\tdrawer\n", "parts.txt", kRead).Value.Values,
+            (std::vector<double>{0.47}));
   // A first line that is neither a header nor a value reads as today's.
   EXPECT_EQ(ReadValuesText("4k7, 10k\n", "parts.txt", kRead).Error,
             "parts.txt: line 1: '4k7, 10k' is not a resistance value");
