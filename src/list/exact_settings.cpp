@@ -85,10 +85,11 @@ Parsed<std::vector<double>> DividerPartTolerances(const ListOptions& options,
         "--values needs --tolerance PCT in divider mode (your own parts have no series "
         "tolerance)";
   } else {
-    tolerances.Error = PartsRefusal(options, std::to_string(parts.WithoutTolerance()) + " of the " +
-                                                 std::to_string(parts.Ohms.size()) +
-                                                 " part values have no tolerance (give one on "
-                                                 "each line, or --tolerance PCT for the rest)");
+    const std::size_t without = parts.WithoutTolerance();
+    tolerances.Error = PartsRefusal(
+        options, std::to_string(without) + " of the " + std::to_string(parts.Ohms.size()) +
+                     " part values " + (without == 1 ? "has" : "have") +
+                     " no tolerance (give one on each line, or --tolerance PCT for the rest)");
   }
   return tolerances;
 }

@@ -313,6 +313,12 @@ std::size_t PartList::WithoutTolerance() const {
       std::count_if(Tolerances.begin(), Tolerances.end(), [](double t) { return std::isnan(t); }));
 }
 
+std::optional<double> PartList::ToleranceOfOhms(double ohms) const {
+  const auto at = std::lower_bound(Ohms.begin(), Ohms.end(), ohms * (1.0 - kSameValueTolerance));
+  if (at == Ohms.end() || !SameOhms(*at, ohms)) return std::nullopt;
+  return Tolerance(static_cast<std::size_t>(at - Ohms.begin()));
+}
+
 Parsed<PartList> FinishStock(std::vector<double> values, std::span<const StockNote> notes,
                              bool eachOnce, OhmRange range, std::span<const double> exclusions,
                              std::vector<double>* unmatched) {
@@ -476,9 +482,9 @@ Parsed<std::vector<double>> PartTolerances(const PartChoice& choice, const PartL
   if (without > 0 && !rest) {
     if (without < parts.Ohms.size()) {
       return Tolerances::Bad(std::to_string(without) + " of the " +
-                             std::to_string(parts.Ohms.size()) +
-                             " own part values have no tolerance (give one on each line, or a "
-                             "tolerance for the rest)");
+                             std::to_string(parts.Ohms.size()) + " own part values " +
+                             (without == 1 ? "has" : "have") +
+                             " no tolerance (give one on each line, or a tolerance for the rest)");
     }
     Parsed<double> chosen = ChosenTolerance(choice, given);
     if (!chosen.Ok()) return Tolerances::Bad(std::move(chosen.Error));

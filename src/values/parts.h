@@ -202,6 +202,9 @@ struct PartList {
   double ToleranceOr(std::size_t i, double fallback) const {
     return Tolerance(i).value_or(fallback);
   }
+  // The same for the part of that value (SameOhms), as a network's values
+  // name their parts; none for a value that is no part.
+  std::optional<double> ToleranceOfOhms(double ohms) const;
   // How many parts the stock gives no tolerance.
   std::size_t WithoutTolerance() const;
 };

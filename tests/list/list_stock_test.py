@@ -128,7 +128,7 @@ def check_dividers_take_each_parts_tolerance(binary):
         path = write(folder, 'mixed.txt', text)
         result = cli_checks.run(binary, ['--divider', '0.5', '--values', path])
         check(result.returncode == 2 and result.stdout == b'' and result.stderr.decode() ==
-              'ohmpair-list: %s: 1 of the 4 part values have no tolerance (give one on each '
+              'ohmpair-list: %s: 1 of the 4 part values has no tolerance (give one on each '
               'line, or --tolerance PCT for the rest)\n' % path, 'one without: %r' % (result,))
         for ratio in ['0.5', '0.3', '0.8']:
             result = cli_checks.run(binary, ['--divider', ratio, '--values', path, '--tolerance',

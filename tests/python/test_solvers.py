@@ -236,7 +236,7 @@ def test_a_drawer_of_stock_as_keywords():
     (lambda: ohmpair.networks(100, values=[100, 200], quantities=[1]),
      "tolerance_percents and quantities must each be empty or hold one entry per value"),
     (lambda: ohmpair.divider(0.5, values=[1e3, 2e3], tolerances=[1, None]),
-     "1 of the 2 own part values have no tolerance"),
+     "1 of the 2 own part values has no tolerance"),
     (lambda: ohmpair.divider(0.5, values=[1e3], tolerances=[100]), "tolerance '100' must be"),
 ])
 def test_stock_refusals(call, message):

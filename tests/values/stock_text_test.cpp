@@ -132,6 +132,8 @@ TEST(FinishStock, MergesRepeatsAndCountsEachOnceWhenAsked) {
   EXPECT_EQ(stock.Value.ToleranceOr(2, 0.2), 0.05);
   EXPECT_EQ(stock.Value.ToleranceOr(0, 0.2), 0.2);
   EXPECT_EQ(stock.Value.WithoutTolerance(), 1u);
+  EXPECT_EQ(stock.Value.ToleranceOfOhms(4700.000000000001), 0.05);
+  EXPECT_EQ(stock.Value.ToleranceOfOhms(330), std::nullopt);
 
   const Parsed<PartList> drawer = FinishStock(values, notes, true, kDefaultPartRange, {});
   EXPECT_EQ(drawer.Value.Quantities, (std::vector<uint32_t>{1, 1, 3}));
@@ -154,7 +156,7 @@ TEST(PartTolerances, ALinesOwnWinsAndTheGivenOneFillsIn) {
   parts.Tolerances = {0.01, std::numeric_limits<double>::quiet_NaN()};
   EXPECT_EQ(PartTolerances(choice, parts, 0.05).Value, (std::vector<double>{0.01, 0.05}));
   EXPECT_EQ(PartTolerances(choice, parts, std::nullopt).Error,
-            "1 of the 2 own part values have no tolerance (give one on each line, or a tolerance "
+            "1 of the 2 own part values has no tolerance (give one on each line, or a tolerance "
             "for the rest)");
   parts.Tolerances = {0.01, 0.001};
   EXPECT_EQ(PartTolerances(choice, parts, std::nullopt).Value, (std::vector<double>{0.01, 0.001}));
