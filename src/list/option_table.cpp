@@ -184,7 +184,8 @@ constexpr std::array<OptionEntry, 22> kTable = {{
      .Help = "part tolerance for the worst case (default the\n"
              "class's 0.1/1/5 % with --class, else the series's:\n"
              "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
-             "E192 0.5 %; required with --values)"},
+             "E192 0.5 %; with --values each part's own line's,\n"
+             "this filling in for lines that give none)"},
 }};
 
 // What the look-ups and the parser rely on, checked where the table is.

@@ -23,7 +23,7 @@ struct Expected {
   std::optional<uint32_t> Quantity;
 };
 
-TEST(StockLine, ReadsAValueThenATolerancAndAQuantityInEitherOrder) {
+TEST(StockLine, ReadsAValueThenAToleranceAndAQuantityInEitherOrder) {
   const std::pair<const char*, Expected> good[] = {
       {"4k7", {4700, {}, {}}},
       {"100 ohms", {100, {}, {}}},  // a value with a space reads whole, as it always did
