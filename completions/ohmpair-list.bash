@@ -41,7 +41,7 @@ _ohmpair_list() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --jobs --help
       --version --best --resistors --series-only --memory
-      --values --exclude --range --divider --vref
+      --values --each-once --exclude --range --divider --vref
       --vout --total --r2 --tolerance --vin -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
   fi
 }

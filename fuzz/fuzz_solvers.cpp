@@ -13,6 +13,7 @@
 #include "fuzz_checks.h"
 #include "solver/divider.h"
 #include "solver/network_solver.h"
+#include "values/parts.h"
 
 namespace {
 
@@ -124,9 +125,17 @@ struct Reference {
   double Total;
 };
 
+// How many of parts[i] there are (kUnlimited: no limit); all when empty.
+uint32_t QuantityOf(const std::vector<double>& parts, const std::vector<uint32_t>& quantities,
+                    double value) {
+  if (quantities.empty()) return kUnlimited;
+  return quantities[static_cast<std::size_t>(std::find(parts.begin(), parts.end(), value) -
+                                             parts.begin())];
+}
+
 void CheckNetworks(const std::vector<double>& parts, const SolverOptions& options, double target,
-                   std::size_t best) {
-  const Parsed<NetworkSolver> solver = NetworkSolver::Make(parts, options);
+                   std::size_t best, const std::vector<uint32_t>& quantities) {
+  const Parsed<NetworkSolver> solver = NetworkSolver::Make(parts, options, quantities);
   if (!solver.Ok()) Fault("solver refused a good part list");
   const std::vector<NetworkAnswer> got = solver.Value.Solve(target, best);
 
@@ -140,6 +149,11 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
       const Tree canonical = Canonical(tree);
       Describe(canonical, r.Text, r.Values);
       if (!seen.insert(r.Text).second) continue;
+      const auto tooMany = [&](double v) {
+        return static_cast<uint32_t>(std::count(r.Values.begin(), r.Values.end(), v)) >
+               QuantityOf(parts, quantities, v);
+      };
+      if (std::any_of(r.Values.begin(), r.Values.end(), tooMany)) continue;
       r.Total = Total(canonical);
       r.Error = std::fabs(target - r.Total);
       all.push_back(std::move(r));
@@ -163,7 +177,7 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
 }
 
 void CheckDivider(const std::vector<double>& parts, double ratio, const DividerBounds& bounds,
-                  int best, double tolerance) {
+                  int best, double tolerance, const std::vector<uint32_t>& quantities) {
   struct Pair {
     double Error, Sum, R1, R2;
   };
@@ -173,6 +187,7 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
       const double sum = r1 + r2;
       if (sum < bounds.Total.LowEdge() || sum > bounds.Total.HighEdge()) continue;
       if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
+      if (r1 == r2 && QuantityOf(parts, quantities, r1) < 2) continue;
       all.push_back({std::fabs(ratio - DividerRatio(r1, r2)), sum, r1, r2});
     }
   }
@@ -181,7 +196,7 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
   });
   const std::size_t kept = std::min(static_cast<std::size_t>(best), all.size());
 
-  const std::vector<DividerPair> pairs = BestDividerPairs(parts, ratio, bounds, best);
+  const std::vector<DividerPair> pairs = BestDividerPairs(parts, ratio, bounds, best, quantities);
   if (pairs.size() != kept) Fault("divider pairs: wrong count");
   for (std::size_t i = 0; i < kept; ++i) {
     if (pairs[i].R1 != all[i].R1 || pairs[i].R2 != all[i].R2 ||
@@ -193,7 +208,7 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
   const Parsed<DividerGoal> goal = RatioGoal(ratio);
   if (!goal.Ok()) Fault("a ratio in (0, 1) refused");
   const Parsed<std::vector<DividerAnswer>> answers =
-      SolveDivider(parts, goal.Value, bounds, best, tolerance);
+      SolveDivider(parts, goal.Value, bounds, best, tolerance, {{}, quantities});
   if (!answers.Ok()) {
     CheckMessage(answers.Error);
     Fault("SolveDivider refused good parts and bounds");
@@ -229,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::sort(parts.begin(), parts.end());
   parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
 
-  CheckNetworks(parts, options, bytes.Ohms(-1, 8), best);
+  const double target = bytes.Ohms(-1, 8);
 
   // A ratio in (0, 1) from two bytes, bounds that sometimes leave few pairs.
   const double ratio = (1 + bytes.Next() * 256 + bytes.Next()) / 65538.0;
@@ -246,6 +261,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     bounds.Bottom = OhmRange{low, low * (1 + bytes.Next() % 100)};
   }
   const double tolerance = (bytes.Next() % 20) / 100.0;
-  CheckDivider(parts, ratio, bounds, static_cast<int>(best), tolerance);
+  // Last, so that inputs without them keep their meaning: how many there
+  // are of each part, 0 for no limit.
+  std::vector<uint32_t> quantities;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const unsigned q = bytes.Next() % 4;
+    quantities.push_back(q == 0 ? kUnlimited : q);
+  }
+  if (std::all_of(quantities.begin(), quantities.end(), [](uint32_t q) { return q == kUnlimited; }))
+    quantities.clear();
+  CheckNetworks(parts, options, target, best, quantities);
+  CheckDivider(parts, ratio, bounds, static_cast<int>(best), tolerance, quantities);
   return 0;
 }

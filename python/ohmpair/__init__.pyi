@@ -132,6 +132,9 @@ def networks(
     exclude: _Values = (),
     range: _Range = (1.0, 1e7),
     only: Optional[str] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
 ) -> List[NetworkRow]: ...
 @overload
 def networks(
@@ -143,6 +146,9 @@ def networks(
     exclude: _Values = (),
     range: _Range = (1.0, 1e7),
     only: Optional[str] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
 ) -> List[List[NetworkRow]]: ...
 def divider(
     ratio: _Number,
@@ -155,6 +161,9 @@ def divider(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     vin: Optional[_Number] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
 ) -> List[DividerRow]: ...
 def feedback(
     vout: _Number,
@@ -168,4 +177,8 @@ def feedback(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     vin: Optional[_Number] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
 ) -> List[FeedbackRow]: ...
+def read_stock(text: str, name: str = "values") -> Dict[str, List[Any]]: ...

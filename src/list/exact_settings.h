@@ -29,9 +29,10 @@ PartChoice ListPartChoice(const ListOptions& options);
 
 // The parts: the values file or the series, within the range (1 ohm to
 // 10 Mohm unless --range narrows it), less the exclusions; ascending and
-// each value once. `unmatched` receives exclusions that matched no part.
-Parsed<std::vector<double>> ListParts(const ListOptions& options,
-                                      std::vector<double>* unmatched = nullptr);
+// each value once, with the file's quantities (--each-once counting a line
+// without one as one part) and tolerances. `unmatched` receives exclusions
+// that matched no part.
+Parsed<PartList> ListParts(const ListOptions& options, std::vector<double>* unmatched = nullptr);
 
 // A refusal of the part list, led by the values file's name when there is
 // one ("stock.txt: no part value lies within ..."), as it is the file's fault.
@@ -48,14 +49,19 @@ std::size_t BestCount(const ListOptions& options);
 DividerBounds DividerBoundsOf(const ListOptions& options);
 
 // --tolerance; else the tolerance of the class a --class named (0.1, 1
-// or 5 %); else the widest IEC tolerance of the series. A values file
-// has none: the options refuse it without --tolerance.
+// or 5 %); else the widest IEC tolerance of the series. For a values file
+// see DividerPartTolerances.
 double DividerTolerance(const ListOptions& options);
 
 // What a network's best answer is held to for the note that it is no
 // good: the class's tolerance, else the series' IEC one; none for a values
 // file, whose parts promise none.
 std::optional<double> NetworkTolerance(const ListOptions& options);
+// With a values file, each part's tolerance: its line's own, else
+// --tolerance (which fills in, never overrides, since a line speaks of its
+// part); refused when a part is left with none. Empty without a file.
+Parsed<std::vector<double>> DividerPartTolerances(const ListOptions& options,
+                                                  const PartList& parts);
 
 // The goal of one divider input: a ratio, or with --vref an output voltage.
 DividerGoal DividerGoalOf(const ListOptions& options, double input);

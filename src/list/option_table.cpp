@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 4> kResistorCounts = {"1", "2", "3", "4"}
 static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offers every count");
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 22> kTable = {{
+constexpr std::array<OptionEntry, 23> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -91,7 +91,15 @@ constexpr std::array<OptionEntry, 22> kTable = {{
      .Hint = "a file of part values",
      .Group = OptionGroup::Exact,
      .Help = "your own parts instead of a series: one value a line,\n"
-             "# comments and blank lines allowed"},
+             "then a tolerance and a quantity if known (4k7 1% x2),\n"
+             "# comments and blank lines allowed; or a CSV or tab-\n"
+             "separated table with the columns value, tolerance and\n"
+             "quantity; a value listed twice adds up"},
+    {.Id = ListOption::EachOnce,
+     .Long = "each-once",
+     .Group = OptionGroup::Exact,
+     .Help = "a --values line without a quantity is one part (a\n"
+             "drawer of measured resistors), not as many as needed"},
     {.Id = ListOption::Exclude,
      .Long = "exclude",
      .Kind = ValueKind::ValueList,
@@ -176,7 +184,8 @@ constexpr std::array<OptionEntry, 22> kTable = {{
      .Help = "part tolerance for the worst case (default the\n"
              "class's 0.1/1/5 % with --class, else the series's:\n"
              "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
-             "E192 0.5 %; required with --values)"},
+             "E192 0.5 %; with --values each part's own line's,\n"
+             "this filling in for lines that give none)"},
     {.Id = ListOption::Vin,
      .Long = "vin",
      .Kind = ValueKind::Voltage,

@@ -122,28 +122,31 @@ def canonical(tree):
     return kind + '[' + '\x00'.join(sorted(flat)) + ']'
 
 
+def totals_of(parts, only=None):
+    """Every total of a network that uses each of `parts` once."""
+    if len(parts) == 1:
+        return {parts[0]}
+    out = set()
+    n = len(parts)
+    for mask in range(1, 2 ** n - 1):
+        left = tuple(parts[i] for i in range(n) if mask >> i & 1)
+        right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
+        for a in totals_of(left, only):
+            for b in totals_of(right, only):
+                if only != 'parallel':
+                    out.add(a + b)
+                if only != 'series':
+                    out.add(parallel(a, b))
+    return out
+
+
 def all_totals(values, most, only=None):
     """Every network of one to `most` resistors from the values (repeats
     allowed), as (total, resistors) pairs."""
-    def networks(parts):
-        if len(parts) == 1:
-            return {parts[0]}
-        out = set()
-        n = len(parts)
-        for mask in range(1, 2 ** n - 1):
-            left = tuple(parts[i] for i in range(n) if mask >> i & 1)
-            right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
-            for a in networks(left):
-                for b in networks(right):
-                    if only != 'parallel':
-                        out.add(a + b)
-                    if only != 'series':
-                        out.add(parallel(a, b))
-        return out
     result = []
     for count in range(1, most + 1):
         for parts in itertools.combinations_with_replacement(values, count):
-            result.extend((t, count) for t in networks(parts))
+            result.extend((t, count) for t in totals_of(parts, only))
     return result
 
 
@@ -560,7 +563,6 @@ def check_errors(binary):
         (['--vref', '1e-200', '--vout', '1e200'], 'too far above the reference'),
         (['--divider', '0.5', '--total', '10k..1k'], 'empty'),
         (['--divider', '0.5', '--r2', '..'], None),
-        (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
         (['--vout', '3.3'], '--vref'),
         (['-n', '2', '--vin', '5', '100'], '--vin works with --divider and --vref only'),
         (['--divider', '0.5', '--vin', '0'], 'above 0'),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "values/more_series.h"
+#include "values/parts.h"
 
 namespace ohmpair {
 namespace {
@@ -187,6 +188,77 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
       }
     }
   }
+}
+
+// A drawer with one or two of some values: no answer uses a value more
+// often than there are, and the answers are exactly the best of the
+// networks the stock allows, so refusing a network does not cut short the
+// search for those behind it. Values listed twice add up.
+TEST(NetworkSolver, MatchesTheBruteForceThatRespectsTheQuantities) {
+  std::mt19937 random(18);
+  std::uniform_real_distribution<double> logValue(0, 4);
+  std::uniform_int_distribution<int> count(0, 4);  // 0: unlimited
+  for (int round = 0; round < 24; ++round) {
+    std::vector<double> parts;
+    std::vector<uint32_t> quantities;
+    const int size = 2 + round % 5;
+    for (int i = 0; i < size; ++i) {
+      parts.push_back(std::round(std::pow(10.0, logValue(random)) * 10) / 10);
+      const int c = count(random);
+      quantities.push_back(c == 0 ? kUnlimited : static_cast<uint32_t>(c));
+    }
+    // The first value once more: its quantity is the sum.
+    parts.push_back(parts[0]);
+    quantities.push_back(1);
+    std::vector<double> distinct = parts;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const auto allowed = [&](double value) {
+      uint64_t sum = 0;
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == value) sum += quantities[i];
+      }
+      return sum;
+    };
+    const int n = 1 + round % kMaxNetworkResistors;
+    std::vector<Reference> all;
+    for (Reference& r : AllNetworks(distinct, n, ShapeFilter::Any)) {
+      bool inStock = true;
+      for (const double v : r.Values) {
+        inStock = inStock && static_cast<uint64_t>(
+                                 std::count(r.Values.begin(), r.Values.end(), v)) <= allowed(v);
+      }
+      if (inStock) all.push_back(std::move(r));
+    }
+    const NetworkSolver solver =
+        NetworkSolver::Make(parts, {n, ShapeFilter::Any}, quantities).Value;
+    std::uniform_real_distribution<double> logTarget(-0.5, 4.5);
+    for (int t = 0; t < 6; ++t) {
+      const double target = std::round(std::pow(10.0, logTarget(random)) * 100) / 100;
+      for (const std::size_t best : {1, 4, 1000}) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", up to " << n << ", target "
+                                        << target << ", best " << best);
+        ExpectSame(solver.Solve(target, best), Ranked(all, target), target, best);
+      }
+    }
+  }
+}
+
+// The fixture where the stock changes the answer: 20k is 10k + 10k, unless
+// there is one 10k.
+TEST(NetworkSolver, OneOfAValueIsNeverUsedTwice) {
+  const std::vector<double> parts = {4700, 10000};
+  const NetworkSolver plenty = NetworkSolver::Make(parts, {2, ShapeFilter::Any}).Value;
+  EXPECT_EQ(NetworkText(plenty.Solve(20000, 1)[0].Net), "10000 + 10000");
+  const std::vector<uint32_t> one = {kUnlimited, 1};
+  const NetworkSolver drawer = NetworkSolver::Make(parts, {2, ShapeFilter::Any}, one).Value;
+  EXPECT_EQ(NetworkText(drawer.Solve(20000, 1)[0].Net), "10000 + 4700");
+  // Quantities no network of the size can exceed limit nothing.
+  const std::vector<uint32_t> two = {2, 2};
+  EXPECT_TRUE(NetworkSolver::Make(parts, {2, ShapeFilter::Any}, two).Value.Quantities().empty());
+  // None in stock is no part.
+  const std::vector<uint32_t> none = {0, 3};
+  EXPECT_EQ(NetworkSolver::Make(parts, {2, ShapeFilter::Any}, none).Value.Parts().size(), 1u);
 }
 
 // Many parts far below some targets and far above others: the three
