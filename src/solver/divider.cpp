@@ -2,6 +2,7 @@
 #include "solver/divider.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -14,46 +15,79 @@ namespace ohmpair {
 namespace {
 
 struct Candidate {
-  double Error;  // |wanted - ratio|
+  double Error;  // |wanted - actual|
   double Total;
   DividerPair Pair;
 };
 
 // The answer order: closer first, then the smaller total, then the smaller
-// R1. Two distinct pairs never compare equal: with the same total the
-// smaller R1 decides, and the same R1 and total mean the same R2.
+// R1, then the smaller R2. The last only parts values a few ulps apart,
+// whose rounded totals can agree; it makes the order total, so the answer
+// never depends on the order the pairs were met in.
 bool Before(const Candidate& a, const Candidate& b) {
   if (a.Error != b.Error) return a.Error < b.Error;
   if (a.Total != b.Total) return a.Total < b.Total;
-  return a.Pair.R1 < b.Pair.R1;
+  if (a.Pair.R1 != b.Pair.R1) return a.Pair.R1 < b.Pair.R1;
+  return a.Pair.R2 < b.Pair.R2;
 }
 
-// The best `limit` candidates seen so far; its top is the worst of them,
-// the one a newcomer has to beat.
-class BestSoFar {
+// The few best so far in a small array kept best first: a newcomer is
+// placed by moving the worse ones up one, cheaper than a heap and its
+// comparisons at the K a front end asks for. Empty places hold an
+// infinite error, so every test is against the last place alone.
+template <std::size_t Places>
+class FewBest {
  public:
-  explicit BestSoFar(std::size_t limit) : limit_(limit) {}
+  explicit FewBest(std::size_t limit) : limit_(limit) {
+    kept_.fill({std::numeric_limits<double>::infinity(), 0.0, {}});
+  }
 
-  bool Full() const { return heap_.size() == limit_; }
-  double WorstError() const { return heap_.top().Error; }
+  // The error a newcomer must not exceed to have a chance.
+  double Bar() const { return kept_[limit_ - 1].Error; }
 
   void Offer(const Candidate& c) {
-    if (!Full()) {
+    std::size_t at = limit_ - 1;
+    if (!Before(c, kept_[at])) return;
+    for (; at > 0 && Before(c, kept_[at - 1]); --at) kept_[at] = kept_[at - 1];
+    kept_[at] = c;
+  }
+
+  std::vector<DividerPair> BestFirst() const {
+    std::vector<DividerPair> pairs;
+    for (std::size_t i = 0; i < limit_ && std::isfinite(kept_[i].Error); ++i) {
+      pairs.push_back(kept_[i].Pair);
+    }
+    return pairs;
+  }
+
+ private:
+  std::size_t limit_;
+  std::array<Candidate, Places> kept_;
+};
+
+// The same for a K in the thousands, where moving the array would cost
+// more than the heap; its top is the worst kept.
+class ManyBest {
+ public:
+  explicit ManyBest(std::size_t limit) : limit_(limit) {}
+
+  double Bar() const { return bar_; }
+
+  void Offer(const Candidate& c) {
+    if (heap_.size() < limit_) {
       heap_.push(c);
     } else if (Before(c, heap_.top())) {
       heap_.pop();
       heap_.push(c);
+    } else {
+      return;
     }
+    if (heap_.size() == limit_) bar_ = heap_.top().Error;
   }
 
   std::vector<DividerPair> BestFirst() {
-    std::vector<Candidate> all;
-    all.reserve(heap_.size());
-    for (; !heap_.empty(); heap_.pop()) all.push_back(heap_.top());
-    std::reverse(all.begin(), all.end());
-    std::vector<DividerPair> pairs;
-    pairs.reserve(all.size());
-    for (const Candidate& c : all) pairs.push_back(c.Pair);
+    std::vector<DividerPair> pairs(heap_.size());
+    for (auto slot = pairs.rbegin(); !heap_.empty(); heap_.pop()) *slot++ = heap_.top().Pair;
     return pairs;
   }
 
@@ -62,8 +96,91 @@ class BestSoFar {
     bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
   };
   std::size_t limit_;
+  double bar_ = std::numeric_limits<double>::infinity();
   std::priority_queue<Candidate, std::vector<Candidate>, After> heap_;
 };
+
+constexpr std::size_t kMostFewBest = 32;
+
+// The quantity a divider is ranked by: it falls as R1 grows.
+struct DividerQuantity {
+  static constexpr bool kRising = false;
+  static double Of(double r1, double r2) { return DividerRatio(r1, r2); }
+};
+
+// Every pair in the bounds, offered to `kept` in an order that lets most
+// of them go untried. For each R2, ascending, three places in the list:
+// the first R1 whose total reaches the bounds' low end, the first past
+// their high end, and the crossing, the first R1 whose quantity lies at or
+// beyond the wanted value. The first two only fall as R2 grows, and the
+// crossing only rises in exact arithmetic, so each starts where it was for
+// the R2 before and walks, which makes the whole pass one sweep of the
+// list. Every place is still found as computed (the walks go both ways
+// when rounding says so), so no pair at an edge is lost. From the crossing
+// the search walks outward on both sides until a pair cannot be kept.
+template <class Quantity, class Keeper>
+void OfferEveryPair(std::span<const double> parts, double wanted, const DividerBounds& bounds,
+                    Keeper& kept) {
+  const auto beyond = [wanted](double actual) {
+    return Quantity::kRising ? actual >= wanted : actual <= wanted;
+  };
+  const auto offer = [&](double r1, double r2) {
+    const double actual = Quantity::Of(r1, r2);
+    const double error = std::fabs(wanted - actual);
+    // Along either side of the crossing the computed error never falls
+    // (the rounded sum and quotient are monotonic in R1), so once a
+    // candidate is worse than the worst kept, the rest of that side is too.
+    if (error > kept.Bar()) return false;
+    kept.Offer({error, r1 + r2, {r1, r2, actual}});
+    return true;
+  };
+  const double lowTotal = bounds.Total.LowEdge();
+  const double highTotal = bounds.Total.HighEdge();
+  const double* const begin = parts.data();
+  const double* const end = begin + parts.size();
+  const double* r2 = begin;
+  const double* r2End = end;
+  if (bounds.Bottom) {
+    const OhmRange& bottom = *bounds.Bottom;
+    r2 = std::partition_point(begin, end, [&](double v) { return v < bottom.LowEdge(); });
+    r2End = std::partition_point(r2, end, [&](double v) { return v <= bottom.HighEdge(); });
+  }
+  if (r2 == r2End) return;
+  const double* low =
+      std::partition_point(begin, end, [&](double r1) { return r1 + *r2 < lowTotal; });
+  const double* high =
+      std::partition_point(low, end, [&](double r1) { return r1 + *r2 <= highTotal; });
+  const double* crossing = low;
+  for (; r2 != r2End; ++r2) {
+    const double bottom = *r2;
+    // No R1 fits under the high end, nor will for a larger R2.
+    if (begin == end || *begin + bottom > highTotal) break;
+    while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
+    while (high != begin && *(high - 1) + bottom > highTotal) --high;
+    if (low == high) continue;
+    crossing = std::clamp(crossing, low, high);
+    while (crossing != high && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
+    while (crossing != low && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
+    for (const double* r1 = crossing; r1 != low && offer(*(r1 - 1), bottom); --r1) {
+    }
+    for (const double* r1 = crossing; r1 != high && offer(*r1, bottom); ++r1) {
+    }
+  }
+}
+
+template <class Quantity>
+std::vector<DividerPair> BestPairsOf(std::span<const double> parts, double wanted,
+                                     const DividerBounds& bounds, int best) {
+  const auto limit = static_cast<std::size_t>(best);
+  if (limit <= kMostFewBest) {
+    FewBest<kMostFewBest> kept(limit);
+    OfferEveryPair<Quantity>(parts, wanted, bounds, kept);
+    return kept.BestFirst();
+  }
+  ManyBest kept(limit);
+  OfferEveryPair<Quantity>(parts, wanted, bounds, kept);
+  return kept.BestFirst();
+}
 
 std::string VoltsText(double volts) {
   char text[64];
@@ -76,37 +193,7 @@ std::string VoltsText(double volts) {
 std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double ratio,
                                           const DividerBounds& bounds, int best) {
   if (!(ratio > 0.0 && ratio < 1.0) || best < 1) return {};
-  BestSoFar kept(static_cast<std::size_t>(best));
-  const auto offer = [&](double r1, double r2) {
-    const double actual = DividerRatio(r1, r2);
-    const Candidate c{std::fabs(ratio - actual), r1 + r2, {r1, r2, actual}};
-    // Along either side of the crossing the computed error never falls
-    // (the rounded sum and quotient are monotonic in R1), so once a
-    // candidate is worse than the worst kept, the rest of that side is too.
-    if (kept.Full() && c.Error > kept.WorstError()) return false;
-    kept.Offer(c);
-    return true;
-  };
-  const double lowTotal = bounds.Total.LowEdge();
-  const double highTotal = bounds.Total.HighEdge();
-  for (const double r2 : parts) {
-    if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
-    // The R1 that keep the total in bounds form one run of the list; the
-    // sums are compared as computed, so no pair at an edge is lost.
-    const auto first = std::partition_point(parts.begin(), parts.end(),
-                                            [&](double r1) { return r1 + r2 < lowTotal; });
-    const auto last =
-        std::partition_point(first, parts.end(), [&](double r1) { return r1 + r2 <= highTotal; });
-    // The crossing is placed by the ratio as computed rather than by the
-    // ideal R1 = R2 (1 - r) / r, whose own rounding could put it one off.
-    const auto crossing =
-        std::partition_point(first, last, [&](double r1) { return DividerRatio(r1, r2) > ratio; });
-    for (auto r1 = crossing; r1 != first && offer(*(r1 - 1), r2); --r1) {
-    }
-    for (auto r1 = crossing; r1 != last && offer(*r1, r2); ++r1) {
-    }
-  }
-  return kept.BestFirst();
+  return BestPairsOf<DividerQuantity>(parts, ratio, bounds, best);
 }
 
 RatioSpread WorstCaseRatio(double r1, double r2, double tolerance) {

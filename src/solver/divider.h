@@ -32,10 +32,11 @@ struct DividerPair {
 
 // The `best` pairs from `parts` (sorted ascending, each value once) closest
 // to `ratio`, best first: by |ratio - DividerRatio(R1, R2)|, then the
-// smaller R1 + R2, then the smaller R1. Exactly what trying every pair in
-// the bounds would give; R1 and R2 may be the same part. Empty when the
-// bounds leave no pair, and also when ratio is not in (0, 1) or best < 1
-// (SolveDivider refuses those with a message).
+// smaller R1 + R2 (as computed), then the smaller R1, then the smaller R2.
+// Exactly what trying every pair in the bounds would give; R1 and R2 may
+// be the same part. Empty when the bounds leave no pair, and also when
+// ratio is not in (0, 1) or best < 1 (SolveDivider refuses those with a
+// message).
 std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double ratio,
                                           const DividerBounds& bounds, int best);
 

@@ -33,7 +33,8 @@ std::vector<DividerPair> TryEveryPair(const std::vector<double>& parts, double r
   std::sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) {
     if (a.error != b.error) return a.error < b.error;
     if (a.total != b.total) return a.total < b.total;
-    return a.pair.R1 < b.pair.R1;
+    if (a.pair.R1 != b.pair.R1) return a.pair.R1 < b.pair.R1;
+    return a.pair.R2 < b.pair.R2;
   });
   std::vector<DividerPair> pairs;
   for (std::size_t i = 0; i < all.size() && i < static_cast<std::size_t>(best); ++i) {
@@ -62,6 +63,12 @@ TEST(BestDividerPairs, EqualTryingEveryPair) {
   const std::vector<double> e3 = Parts({SeriesName::E3}, kDefaultPartRange);
   // Round values that make many pairs tie exactly.
   const std::vector<double> round = {1000, 2000, 3000, 4000, 5000, 6000, 8000, 10000, 12000, 20000};
+  // Values a few ulps apart, where the rounded ratios need not move the
+  // crossing the way exact ones would from one R2 to the next.
+  std::vector<double> close;
+  for (const double base : {1000.0, 3300.0, 47e3}) {
+    for (double v = base, i = 0; i < 6; ++i, v = std::nextafter(v, 1e9)) close.push_back(v);
+  }
   const DividerBounds wide{};
   const DividerBounds narrow{{10e3, 20e3}, std::nullopt};
   const DividerBounds bottom{kDefaultDividerTotal, OhmRange{10e3, 10e3}};
@@ -83,7 +90,8 @@ TEST(BestDividerPairs, EqualTryingEveryPair) {
       {&e96, 0.6 / 12.0, narrow, 1},  {&e96, 0.3, bottomOpen, 10},
       {&e3, 0.3, wide, 100000},       {&e3, 0.5, wide, 10},
       {&round, 0.5, wide, 12},        {&round, 0.25, wide, 30},
-      {&round, 0.4, narrow, 100000},
+      {&round, 0.4, narrow, 100000},  {&close, 0.5, wide, 32},
+      {&close, 1.0 / 3, wide, 33},    {&close, 0.9346, wide, 7},
   };
   for (const Case& c : cases) {
     const std::vector<DividerPair> fast = BestDividerPairs(*c.parts, c.ratio, c.bounds, c.best);
