@@ -9,6 +9,7 @@
 #include <limits>
 #include <queue>
 #include <string>
+#include <utility>
 
 namespace ohmpair {
 
@@ -102,11 +103,30 @@ class ManyBest {
 
 constexpr std::size_t kMostFewBest = 32;
 
-// The quantity a divider is ranked by: it falls as R1 grows.
+// The quantities pairs are ranked by, each monotonic in R1 as computed
+// (a rounded sum or quotient never moves against its operand).
 struct DividerQuantity {
   static constexpr bool kRising = false;
   static double Of(double r1, double r2) { return DividerRatio(r1, r2); }
 };
+struct GainQuantity {
+  static constexpr bool kRising = true;
+  static double Of(double r1, double r2) { return 1.0 + r1 / r2; }
+};
+struct QuotientQuantity {
+  static constexpr bool kRising = true;
+  static double Of(double r1, double r2) { return r1 / r2; }
+};
+
+// The run of an ascending list that a bound, if any, lets through.
+std::pair<const double*, const double*> RunWithin(const double* begin, const double* end,
+                                                  const std::optional<OhmRange>& bound) {
+  if (!bound) return {begin, end};
+  const double* first =
+      std::partition_point(begin, end, [&](double v) { return v < bound->LowEdge(); });
+  return {first,
+          std::partition_point(first, end, [&](double v) { return v <= bound->HighEdge(); })};
+}
 
 // Every pair in the bounds, offered to `kept` in an order that lets most
 // of them go untried. For each R2, ascending, three places in the list:
@@ -138,32 +158,30 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
   const double highTotal = bounds.Total.HighEdge();
   const double* const begin = parts.data();
   const double* const end = begin + parts.size();
-  const double* r2 = begin;
-  const double* r2End = end;
-  if (bounds.Bottom) {
-    const OhmRange& bottom = *bounds.Bottom;
-    r2 = std::partition_point(begin, end, [&](double v) { return v < bottom.LowEdge(); });
-    r2End = std::partition_point(r2, end, [&](double v) { return v <= bottom.HighEdge(); });
-  }
-  if (r2 == r2End) return;
+  const auto [r2Begin, r2End] = RunWithin(begin, end, bounds.Bottom);
+  if (r2Begin == r2End) return;
   const double* low =
-      std::partition_point(begin, end, [&](double r1) { return r1 + *r2 < lowTotal; });
+      std::partition_point(begin, end, [&](double r1) { return r1 + *r2Begin < lowTotal; });
   const double* high =
-      std::partition_point(low, end, [&](double r1) { return r1 + *r2 <= highTotal; });
+      std::partition_point(low, end, [&](double r1) { return r1 + *r2Begin <= highTotal; });
+  // R1's own bound, a run of the list that the total's run is cut to.
+  const auto [topBegin, topEnd] = RunWithin(begin, end, bounds.Top);
   const double* crossing = low;
-  for (; r2 != r2End; ++r2) {
+  for (const double* r2 = r2Begin; r2 != r2End; ++r2) {
     const double bottom = *r2;
     // No R1 fits under the high end, nor will for a larger R2.
     if (begin == end || *begin + bottom > highTotal) break;
     while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
     while (high != begin && *(high - 1) + bottom > highTotal) --high;
-    if (low == high) continue;
-    crossing = std::clamp(crossing, low, high);
-    while (crossing != high && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
-    while (crossing != low && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
-    for (const double* r1 = crossing; r1 != low && offer(*(r1 - 1), bottom); --r1) {
+    const double* first = std::max(low, topBegin);
+    const double* last = std::min(high, topEnd);
+    if (first >= last) continue;
+    crossing = std::clamp(crossing, first, last);
+    while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
+    while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
+    for (const double* r1 = crossing; r1 != first && offer(*(r1 - 1), bottom); --r1) {
     }
-    for (const double* r1 = crossing; r1 != high && offer(*r1, bottom); ++r1) {
+    for (const double* r1 = crossing; r1 != last && offer(*r1, bottom); ++r1) {
     }
   }
 }
@@ -192,14 +210,72 @@ std::string VoltsText(double volts) {
 
 std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double ratio,
                                           const DividerBounds& bounds, int best) {
-  if (!(ratio > 0.0 && ratio < 1.0) || best < 1) return {};
-  return BestPairsOf<DividerQuantity>(parts, ratio, bounds, best);
+  return BestPairs(parts, PairQuantity::DividerRatio, ratio, bounds, best);
+}
+
+std::vector<DividerPair> BestPairs(std::span<const double> parts, PairQuantity quantity,
+                                   double wanted, const DividerBounds& bounds, int best) {
+  if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      return BestPairsOf<DividerQuantity>(parts, wanted, bounds, best);
+    case PairQuantity::Gain:
+      return BestPairsOf<GainQuantity>(parts, wanted, bounds, best);
+    case PairQuantity::InvertingGain:
+    case PairQuantity::R1OverR2:
+      break;
+  }
+  return BestPairsOf<QuotientQuantity>(parts, wanted, bounds, best);
+}
+
+double PairValue(PairQuantity quantity, double r1, double r2) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      return DividerQuantity::Of(r1, r2);
+    case PairQuantity::Gain:
+      return GainQuantity::Of(r1, r2);
+    case PairQuantity::InvertingGain:
+    case PairQuantity::R1OverR2:
+      break;
+  }
+  return QuotientQuantity::Of(r1, r2);
 }
 
 RatioSpread WorstCaseRatio(double r1, double r2, double tolerance) {
   const double low = 1.0 - tolerance;
   const double high = 1.0 + tolerance;
   return {r2 * low / (r1 * high + r2 * low), r2 * high / (r1 * low + r2 * high)};
+}
+
+RatioSpread WorstCase(PairQuantity quantity, double r1, double r2, double tolerance) {
+  if (quantity == PairQuantity::DividerRatio) return WorstCaseRatio(r1, r2, tolerance);
+  // Every other quantity rises with R1 and falls with R2.
+  const double low = 1.0 - tolerance;
+  const double high = 1.0 + tolerance;
+  return {PairValue(quantity, r1 * low, r2 * high), PairValue(quantity, r1 * high, r2 * low)};
+}
+
+Parsed<DividerGoal> QuantityGoal(PairQuantity quantity, double wanted) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      return RatioGoal(wanted);
+    case PairQuantity::Gain:
+      if (!(wanted > 1.0 && std::isfinite(wanted))) {
+        return Parsed<DividerGoal>::Bad("the gain must be finite and above 1 (G = 1 + R1/R2)");
+      }
+      break;
+    case PairQuantity::InvertingGain:
+      if (!(wanted > 0.0 && std::isfinite(wanted))) {
+        return Parsed<DividerGoal>::Bad("the gain must be finite and above 0 (G = R1/R2)");
+      }
+      break;
+    case PairQuantity::R1OverR2:
+      if (!(wanted > 0.0 && std::isfinite(wanted))) {
+        return Parsed<DividerGoal>::Bad("the ratio R1/R2 must be finite and above 0");
+      }
+      break;
+  }
+  return Parsed<DividerGoal>::Good({wanted, std::nullopt, quantity});
 }
 
 Parsed<DividerGoal> RatioGoal(double ratio) {
@@ -241,7 +317,9 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerBounds& bounds, int best,
                                                 double tolerance) {
   using Answers = Parsed<std::vector<DividerAnswer>>;
-  if (!(goal.Ratio > 0.0 && goal.Ratio < 1.0)) return Answers::Bad(RatioGoal(goal.Ratio).Error);
+  if (Parsed<DividerGoal> checked = QuantityGoal(goal.Quantity, goal.Ratio); !checked.Ok()) {
+    return Answers::Bad(checked.Error);
+  }
   if (best < 1) return Answers::Bad("the number of answers must be at least 1");
   if (!(tolerance >= 0.0 && tolerance < 1.0)) {
     return Answers::Bad("the tolerance must be at least 0 and below 100 %");
@@ -249,8 +327,10 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
   if (std::string problem = OhmRangeProblem(bounds.Total, "R1 + R2"); !problem.empty()) {
     return Answers::Bad(problem);
   }
-  if (bounds.Bottom) {
-    if (std::string problem = OhmRangeProblem(*bounds.Bottom, "R2"); !problem.empty()) {
+  for (const auto& [bound, name] :
+       {std::pair{&bounds.Top, "R1"}, std::pair{&bounds.Bottom, "R2"}}) {
+    if (!*bound) continue;
+    if (std::string problem = OhmRangeProblem(**bound, name); !problem.empty()) {
       return Answers::Bad(problem);
     }
   }
@@ -266,14 +346,14 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
     return Answers::Bad("a part value must lie within " + std::string(kPartBoundsText));
   }
   std::vector<DividerAnswer> answers;
-  for (const DividerPair& pair : BestDividerPairs(parts, goal.Ratio, bounds, best)) {
+  for (const DividerPair& pair : BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best)) {
     DividerAnswer a;
     a.R1 = pair.R1;
     a.R2 = pair.R2;
     a.Ratio = pair.Ratio;
     a.Error = goal.Ratio - pair.Ratio;
     a.ErrorPercent = a.Error * 100.0 / goal.Ratio;
-    const RatioSpread spread = WorstCaseRatio(pair.R1, pair.R2, tolerance);
+    const RatioSpread spread = WorstCase(goal.Quantity, pair.R1, pair.R2, tolerance);
     a.MinRatio = spread.Min;
     a.MaxRatio = spread.Max;
     if (goal.Feedback) {

@@ -1,6 +1,7 @@
-// The divider solver: the best R1 and R2 for a ratio or a regulator's output voltage.
+// The divider solver: the best R1 and R2 for a ratio, a regulator's output voltage or a gain.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,12 +23,23 @@ inline constexpr OhmRange kDefaultDividerTotal{1e3, 1e6};
 struct DividerBounds {
   OhmRange Total = kDefaultDividerTotal;  // R1 + R2, both ends inclusive
   std::optional<OhmRange> Bottom;         // R2, when a data sheet fixes it
+  std::optional<OhmRange> Top;            // R1
 };
+
+// What a pair of resistors is asked to give: a divider's R2 / (R1 + R2), a
+// non-inverting amplifier's gain 1 + R1 / R2 (R1 the feedback, R2 to
+// ground), an inverting amplifier's gain R1 / R2 (R1 the feedback, R2 the
+// input) or the plain ratio R1 / R2. The last two are the same number,
+// named apart for the reader.
+enum class PairQuantity : std::int8_t { DividerRatio, Gain, InvertingGain, R1OverR2 };
+
+// The quantity as the solver computes and ranks it.
+double PairValue(PairQuantity quantity, double r1, double r2);
 
 struct DividerPair {
   double R1 = 0.0;
   double R2 = 0.0;
-  double Ratio = 0.0;  // DividerRatio(R1, R2)
+  double Ratio = 0.0;  // DividerRatio(R1, R2), or PairValue of the quantity asked
 };
 
 // The `best` pairs from `parts` (sorted ascending, each value once) closest
@@ -39,6 +51,11 @@ struct DividerPair {
 // message).
 std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double ratio,
                                           const DividerBounds& bounds, int best);
+// The same for any quantity: by |wanted - PairValue(quantity, R1, R2)|,
+// then as above. Empty when wanted is out of the quantity's range (see
+// QuantityGoal) or best < 1.
+std::vector<DividerPair> BestPairs(std::span<const double> parts, PairQuantity quantity,
+                                   double wanted, const DividerBounds& bounds, int best);
 
 // The lowest and highest ratio a pair gives when each part may be off by
 // the tolerance (a fraction): R2 low with R1 high, and the reverse.
@@ -47,9 +64,12 @@ struct RatioSpread {
   double Max = 0.0;
 };
 RatioSpread WorstCaseRatio(double r1, double r2, double tolerance);
+// The same for any quantity: the lowest and highest value of it.
+RatioSpread WorstCase(PairQuantity quantity, double r1, double r2, double tolerance);
 
 // What a divider is for: a plain ratio, or a regulator's output voltage
-// from its reference (then Ratio = Vref / Vout).
+// from its reference (then Ratio = Vref / Vout); or, with another
+// Quantity, the gain or R1 / R2 wanted, in Ratio.
 struct Regulator {
   double Vout = 0.0;
   double Vref = 0.0;
@@ -57,9 +77,14 @@ struct Regulator {
 struct DividerGoal {
   double Ratio = 0.5;
   std::optional<Regulator> Feedback;
+  PairQuantity Quantity = PairQuantity::DividerRatio;
 };
 // Refused unless 0 < ratio < 1.
 Parsed<DividerGoal> RatioGoal(double ratio);
+// Refused unless finite and within the quantity's range: a divider's
+// ratio in (0, 1), a non-inverting gain above 1, an inverting gain or
+// R1 / R2 above 0.
+Parsed<DividerGoal> QuantityGoal(PairQuantity quantity, double wanted);
 // Refused unless vout > vref > 0, both finite, with a ratio vref / vout
 // that does not underflow. The one check of a regulator's goal, for every
 // front end.
@@ -74,6 +99,8 @@ struct VoutFigures {
 
 // One answer with every figure a front end prints. Error = wanted - actual
 // ratio, ErrorPercent = Error x 100 / wanted, as the calculator signs them.
+// For a gain or R1 / R2 goal, Ratio, Error and the rest are of that
+// quantity.
 struct DividerAnswer {
   double R1 = 0.0;
   double R2 = 0.0;
