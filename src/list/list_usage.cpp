@@ -17,6 +17,7 @@ constexpr std::string_view kBefore =
     "       ohmpair-list --best K [--resistors N] [OPTION]... [TARGET]...\n"
     "       ohmpair-list --divider RATIO [OPTION]... [RATIO]...\n"
     "       ohmpair-list --vref V [--vout V] [OPTION]... [VOUT]...\n"
+    "       ohmpair-list --gain|--inverting-gain|--ratio G [OPTION]... [G]...\n"
     "\n"
     "Lists, for each TARGET resistance (99 to 2000000 ohms), every pair of\n"
     "preferred resistor values the calculator's walk visits, one per line,\n"
@@ -33,7 +34,10 @@ constexpr std::string_view kBefore =
     "network comes closer than the first, the others follow by |error|, then\n"
     "fewer resistors first, and none is listed twice in another order. With\n"
     "--divider or --vout/--vref it lists the K best divider pairs, R1 from\n"
-    "the input to the output and R2 from the output to ground.\n"
+    "the input to the output and R2 from the output to ground. With --gain,\n"
+    "--inverting-gain or --ratio it lists the K best pairs for an amplifier's\n"
+    "gain (1 + R1/R2, or R1/R2 inverting) or a ratio R1/R2, ranked by the\n"
+    "error of that quantity.\n"
     "\n";
 
 constexpr std::string_view kAfter =
@@ -69,6 +73,10 @@ constexpr std::string_view kAfter =
     "ratio,r1_ohms,r2_ohms,actual_ratio,error,error_percent,min_ratio,max_ratio\n"
     "and with --vref also vout,actual_vout,min_vout,max_vout; error is the\n"
     "wanted minus the actual ratio. JSON has the same fields per pair.\n"
+    "Gains and ratios R1/R2 name their quantity in place of ratio: CSV has\n"
+    "gain,r1_ohms,r2_ohms,actual_gain,error,error_percent,min_gain,max_gain\n"
+    "or r1_r2,r1_ohms,r2_ohms,actual_r1_r2,... min_r1_r2,max_r1_r2; the\n"
+    "lowest has R1 low and R2 high, the highest the reverse.\n"
     "\n"
     "Examples:\n"
     "  ohmpair-list 4k7                     best E48 series pairs for 4.7 kohm\n"
@@ -80,6 +88,7 @@ constexpr std::string_view kAfter =
     "  ohmpair-list -n 2 --values stock.txt --exclude 4k7 -f csv 3k3 12k\n"
     "  ohmpair-list --vref 0.8 --vout 3.3    feedback pair for 3.3 V from 0.8 V\n"
     "  ohmpair-list --divider 1/3 -s E24 --total 10k..100k\n"
+    "  ohmpair-list --gain 10 -s E24         amplifier resistors for a gain of 10\n"
     "\n"
     "Exit status: 0 when every target was listed, 1 when a target line on\n"
     "standard input was refused (the others are still listed), output\n"

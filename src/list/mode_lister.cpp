@@ -152,6 +152,7 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   settings.Best = static_cast<int>(BestCount(options));
   settings.Tolerance = DividerTolerance(options);
   settings.Regulator = options.Vref.has_value();
+  settings.Quantity = options.Quantity;
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
   const Parsed<std::vector<DividerAnswer>> probe =

@@ -29,9 +29,13 @@ enum class ListOption : int16_t {
   SeriesOnly,
   Memory,
   Divider,
+  Gain,
+  InvertingGain,
+  ResistorRatio,
   Vref,
   Vout,
   Total,
+  R1,
   R2,
   Tolerance,
 };

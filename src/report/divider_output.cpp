@@ -14,8 +14,44 @@ namespace {
 
 std::string BoundsText(const DividerBounds& bounds) {
   std::string text = "R1 + R2 " + OhmRangeText(bounds.Total);
+  if (bounds.Top) text += ", R1 " + OhmRangeText(*bounds.Top);
   if (bounds.Bottom) text += ", R2 " + OhmRangeText(*bounds.Bottom);
   return text;
+}
+
+// How a quantity is named: in the files' columns, in the text's columns,
+// and in the text's header with the parts' roles.
+struct QuantityNames {
+  std::string_view Field;
+  std::string_view Column;
+  std::string_view Goal;
+};
+
+QuantityNames NamesOf(PairQuantity quantity) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      break;
+    case PairQuantity::Gain:
+      return {"gain", "gain", "gain {}: R1 feedback, R2 to ground"};
+    case PairQuantity::InvertingGain:
+      return {"gain", "gain", "inverting gain {}: R1 feedback, R2 input"};
+    case PairQuantity::R1OverR2:
+      return {"r1_r2", "R1/R2", "R1/R2 {}: R1 and R2"};
+  }
+  return {"ratio", "ratio", "ratio {}: R1 top, R2 bottom"};
+}
+
+std::string_view CsvHeaderOf(PairQuantity quantity) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      break;
+    case PairQuantity::Gain:
+    case PairQuantity::InvertingGain:
+      return kGainCsvHeader;
+    case PairQuantity::R1OverR2:
+      return kResistorRatioCsvHeader;
+  }
+  return kDividerCsvHeader;
 }
 
 }  // namespace
@@ -29,7 +65,7 @@ DividerWriter::DividerWriter(const DividerSettings& settings, DividerListing lis
 
 void DividerWriter::Begin(std::string& out) const {
   if (listing_.Format == ListFormat::Csv) {
-    out += kDividerCsvHeader;
+    out += CsvHeaderOf(settings_.Quantity);
     if (settings_.Regulator) {
       out.pop_back();
       out += kVoutCsvColumns;
@@ -61,12 +97,18 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
         out += "Vout " + GoalNumber(goal.Feedback->Vout) + " V from Vref " +
                GoalNumber(goal.Feedback->Vref) + " V";
         rows.push_back({"R1", "R2", "Vout", "error V", "error %", "min Vout", "max Vout"});
+        out += ": R1 top, R2 bottom";
       } else {
-        out += "ratio " + GoalNumber(goal.Ratio);
-        rows.push_back({"R1", "R2", "ratio", "error", "error %", "min ratio", "max ratio"});
+        const QuantityNames names = NamesOf(goal.Quantity);
+        const std::size_t slot = names.Goal.find("{}");
+        out += names.Goal.substr(0, slot);
+        out += GoalNumber(goal.Ratio);
+        out += names.Goal.substr(slot + 2);
+        const std::string column(names.Column);
+        rows.push_back({"R1", "R2", column, "error", "error %", "min " + column, "max " + column});
       }
-      out += ": R1 top, R2 bottom from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) +
-             ", " + GoalNumber(settings_.Tolerance * 100) + " % parts\n";
+      out += " from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) + ", " +
+             GoalNumber(settings_.Tolerance * 100) + " % parts\n";
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the
@@ -101,8 +143,11 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
         out += '\n';
       }
       break;
-    case ListFormat::Json:
-      out += first ? "\n  {\"ratio\": " : ",\n  {\"ratio\": ";
+    case ListFormat::Json: {
+      const std::string_view name = NamesOf(goal.Quantity).Field;
+      out += first ? "\n  {\"" : ",\n  {\"";
+      out += name;
+      out += "\": ";
       AppendJsonNumber(out, goal.Ratio);
       if (goal.Feedback) {
         out += ", \"vout\": ";
@@ -121,14 +166,14 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
           out += "\": ";
           AppendJsonNumber(out, value);
         };
-        field("ratio", goal.Ratio, true);
+        field(name, goal.Ratio, true);
         field("r1_ohms", a.R1);
         field("r2_ohms", a.R2);
-        field("actual_ratio", a.Ratio);
+        field("actual_" + std::string(name), a.Ratio);
         field("error", a.Error);
         field("error_percent", a.ErrorPercent);
-        field("min_ratio", a.MinRatio);
-        field("max_ratio", a.MaxRatio);
+        field("min_" + std::string(name), a.MinRatio);
+        field("max_" + std::string(name), a.MaxRatio);
         if (a.Vout) {
           field("vout", a.Vout->Wanted);
           field("actual_vout", a.Vout->Actual);
@@ -139,6 +184,7 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       }
       out += answers.empty() ? "]}" : "\n  ]}";
       break;
+    }
   }
 }
 

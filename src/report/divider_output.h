@@ -1,4 +1,5 @@
-// The divider listing's writer: the best pairs for each goal as text, CSV or JSON.
+// The divider listing's writer: the best pairs for each goal (a ratio, Vout, a gain) as text, CSV
+// or JSON.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,11 @@ namespace ohmpair {
 
 inline constexpr std::string_view kDividerCsvHeader =
     "ratio,r1_ohms,r2_ohms,actual_ratio,error,error_percent,min_ratio,max_ratio\n";
+// The gains' and R1/R2's headers name their quantity in place of ratio.
+inline constexpr std::string_view kGainCsvHeader =
+    "gain,r1_ohms,r2_ohms,actual_gain,error,error_percent,min_gain,max_gain\n";
+inline constexpr std::string_view kResistorRatioCsvHeader =
+    "r1_r2,r1_ohms,r2_ohms,actual_r1_r2,error,error_percent,min_r1_r2,max_r1_r2\n";
 // With --vout, these columns follow on every row.
 inline constexpr std::string_view kVoutCsvColumns = ",vout,actual_vout,min_vout,max_vout";
 
@@ -24,6 +30,7 @@ struct DividerSettings {
   int Best = 10;
   double Tolerance = 0.01;  // a fraction
   bool Regulator = false;   // goals are output voltages (CSV gains the Vout columns)
+  PairQuantity Quantity = PairQuantity::DividerRatio;  // what every goal asks for
 };
 
 struct DividerListing {
