@@ -116,6 +116,8 @@ struct DividerOptions {
   // member's); with own values it must be given.
   std::optional<double> tolerance_percent;
   int best = 10;  // how many answers, 1 to most_answers
+  // Bounds R1, the top (or feedback) resistor; open ends as for total.
+  std::optional<OhmsInterval> r1;
 };
 
 // One divider: R1 from the input to the output, R2 from the output to
@@ -158,6 +160,43 @@ std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& op
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options = {});
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
                                   const DividerOptions& options = {});
+
+// An amplifier's two resistors, R1 the feedback: a non-inverting gain is
+// 1 + R1 / R2 (R2 to ground), an inverting one R1 / R2 (R2 the input).
+struct GainRow {
+  double r1_ohms = 0.0;
+  double r2_ohms = 0.0;
+  double actual_gain = 0.0;
+  double error = 0.0;          // wanted minus actual gain
+  double error_percent = 0.0;  // error x 100 / wanted
+  // The gain with R1 low and R2 high at their tolerance, and the reverse.
+  double min_gain = 0.0;
+  double max_gain = 0.0;
+};
+
+// Two resistors whose ratio R1 / R2 is asked for.
+struct ResistorRatioRow {
+  double r1_ohms = 0.0;
+  double r2_ohms = 0.0;
+  double actual_r1_r2 = 0.0;
+  double error = 0.0;          // wanted minus actual R1 / R2
+  double error_percent = 0.0;  // error x 100 / wanted
+  double min_r1_r2 = 0.0;      // R1 low, R2 high
+  double max_r1_r2 = 0.0;      // R1 high, R2 low
+};
+
+// The `best` pairs for a non-inverting gain (above 1), an inverting gain
+// or an R1 / R2 (above 0), best first by |wanted - actual| of that
+// quantity, then the smaller R1 + R2, then the smaller R1: exactly what
+// trying every pair within the bounds gives. As text a decimal or a
+// fraction ("10", "47/4.7"). Options and errors as for divider().
+std::vector<GainRow> gain(double gain, const DividerOptions& options = {});
+std::vector<GainRow> gain(std::string_view gain, const DividerOptions& options = {});
+std::vector<GainRow> inverting_gain(double gain, const DividerOptions& options = {});
+std::vector<GainRow> inverting_gain(std::string_view gain, const DividerOptions& options = {});
+std::vector<ResistorRatioRow> resistor_ratio(double r1_r2, const DividerOptions& options = {});
+std::vector<ResistorRatioRow> resistor_ratio(std::string_view r1_r2,
+                                             const DividerOptions& options = {});
 
 // The options' notations, as ohmpair-list reads them, for front ends that
 // take text where a number goes. Each throws std::invalid_argument with

@@ -126,6 +126,7 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
   DividerBounds bounds;
   bounds.Total = EngineRange(options.total);
   if (options.r2) bounds.Bottom = EngineRange(*options.r2);
+  if (options.r1) bounds.Top = EngineRange(*options.r1);
   const std::vector<double> parts = Checked(ChosenParts(choice));
   api::ThrowIfCancelled();
   return Checked(SolveDivider(parts, goal, bounds, options.best, tolerance));
@@ -178,6 +179,60 @@ std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions
     rows.push_back({RatioRow(a), a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max});
   }
   return rows;
+}
+
+namespace {
+
+// A gain or R1/R2 given as a number, refused in the words ohmpair-list
+// uses for its shortest text.
+double QuantityNumber(PairQuantity quantity, double wanted) {
+  if (!QuantityGoal(quantity, wanted).Ok()) {
+    const std::string text = api::NumberText(wanted);
+    if (quantity == PairQuantity::R1OverR2) return Checked(ParseResistorRatio(text));
+    return Checked(ParseGain(text, quantity == PairQuantity::InvertingGain));
+  }
+  return wanted;
+}
+
+std::vector<GainRow> GainRows(PairQuantity quantity, double wanted, const DividerOptions& options) {
+  std::vector<GainRow> rows;
+  for (const DividerAnswer& a :
+       Dividers(Checked(QuantityGoal(quantity, QuantityNumber(quantity, wanted))), options)) {
+    rows.push_back({a.R1, a.R2, a.Ratio, a.Error, a.ErrorPercent, a.MinRatio, a.MaxRatio});
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<GainRow> gain(double gain, const DividerOptions& options) {
+  return GainRows(PairQuantity::Gain, gain, options);
+}
+
+std::vector<GainRow> gain(std::string_view gain, const DividerOptions& options) {
+  return GainRows(PairQuantity::Gain, Checked(ParseGain(gain, false)), options);
+}
+
+std::vector<GainRow> inverting_gain(double gain, const DividerOptions& options) {
+  return GainRows(PairQuantity::InvertingGain, gain, options);
+}
+
+std::vector<GainRow> inverting_gain(std::string_view gain, const DividerOptions& options) {
+  return GainRows(PairQuantity::InvertingGain, Checked(ParseGain(gain, true)), options);
+}
+
+std::vector<ResistorRatioRow> resistor_ratio(double r1_r2, const DividerOptions& options) {
+  std::vector<ResistorRatioRow> rows;
+  for (const GainRow& r : GainRows(PairQuantity::R1OverR2, r1_r2, options)) {
+    rows.push_back(
+        {r.r1_ohms, r.r2_ohms, r.actual_gain, r.error, r.error_percent, r.min_gain, r.max_gain});
+  }
+  return rows;
+}
+
+std::vector<ResistorRatioRow> resistor_ratio(std::string_view r1_r2,
+                                             const DividerOptions& options) {
+  return resistor_ratio(Checked(ParseResistorRatio(r1_r2)), options);
 }
 
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,

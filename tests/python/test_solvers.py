@@ -262,3 +262,40 @@ def test_dividers_are_ohmpair_lists(args, call):
         fields += ["vout", "actual_vout", "min_vout", "max_vout"]
     assert [[float(row[f]) for f in fields] for row in listed] == \
         [[getattr(r, f) for f in fields] for r in call()]
+
+
+@pytest.mark.parametrize("args,call,quantity", [
+    (["--gain", "10", "47/4.7", "-s", "E24"],
+     lambda: ohmpair.gain(10, series="E24") + ohmpair.gain("47/4.7", series="E24"), "gain"),
+    (["--inverting-gain", "0.47", "--r1", "10k..", "--r2", "..47k"],
+     lambda: ohmpair.inverting_gain(0.47, r1=(1e4, None), r2="..47k"), "gain"),
+    (["--ratio", "1/3", "--tolerance", "0.1", "-b", "3"],
+     lambda: ohmpair.resistor_ratio("1/3", tolerance=0.1, best=3), "r1_r2"),
+])
+def test_gains_and_ratios_are_ohmpair_lists(args, call, quantity):
+    """Each row is ohmpair-list's, and the rows are the pairs' best by the
+    error of the quantity itself."""
+    listed = list_csv(*args)
+    fields = ["r1_ohms", "r2_ohms", "actual_" + quantity, "error", "error_percent",
+              "min_" + quantity, "max_" + quantity]
+    rows = call()
+    assert [[float(row[f]) for f in fields] for row in listed] == \
+        [list(r) for r in rows]
+    first_goal = rows[:3]
+    assert all(abs(a.error) <= abs(b.error) for a, b in zip(first_goal, first_goal[1:]))
+
+
+def test_gain_worked_by_hand_and_refused():
+    (row,) = ohmpair.gain(10, values=[1000, 9000], tolerance=1, best=1)
+    assert (row.r1_ohms, row.r2_ohms, row.actual_gain, row.error) == (9000, 1000, 10, 0)
+    assert row.min_gain == pytest.approx(1 + 8910 / 1010, rel=1e-15)
+    assert row.max_gain == pytest.approx(1 + 9090 / 990, rel=1e-15)
+    assert ohmpair.inverting_gain(9, values=[1000, 9000], tolerance=1)[0].actual_gain == 9
+    assert repr(ohmpair.resistor_ratio(9, values=[1000, 9000], tolerance=1)[0]).startswith(
+        "ResistorRatioRow(r1_ohms=9000.0, r2_ohms=1000.0, actual_r1_r2=9.0")
+    with pytest.raises(ValueError, match=r"gain '1' must be finite and above 1"):
+        ohmpair.gain(1)
+    with pytest.raises(ValueError, match=r"ratio '0' must be finite and above 0"):
+        ohmpair.resistor_ratio("0")
+    with pytest.raises(TypeError, match="gain takes a number or a text"):
+        ohmpair.inverting_gain([2])
