@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
        {std::pair{"E24", SeriesName::E24}, std::pair{"E96", SeriesName::E96},
         std::pair{"E192", SeriesName::E192}}) {
     const std::vector<double> parts = SeriesParts({series}, kDefaultPartRange, {}).Value;
-    // About 20 ms a round, whatever the series.
+    // Warmed up first (WebAssembly compiles in tiers), then about 20 ms a
+    // round, whatever the series.
+    Round(parts, 2000, sink);
     int calls = 12;
     while (Round(parts, calls, sink) * calls < 2e7) calls *= 2;
     std::vector<double> times;

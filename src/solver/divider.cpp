@@ -160,10 +160,13 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
   const double* const end = begin + parts.size();
   const auto [r2Begin, r2End] = RunWithin(begin, end, bounds.Bottom);
   if (r2Begin == r2End) return;
+  // A plain copy: clang 14 (the web build's) cannot capture a structured
+  // binding in a lambda.
+  const double firstBottom = *r2Begin;
   const double* low =
-      std::partition_point(begin, end, [&](double r1) { return r1 + *r2Begin < lowTotal; });
+      std::partition_point(begin, end, [&](double r1) { return r1 + firstBottom < lowTotal; });
   const double* high =
-      std::partition_point(low, end, [&](double r1) { return r1 + *r2Begin <= highTotal; });
+      std::partition_point(low, end, [&](double r1) { return r1 + firstBottom <= highTotal; });
   // R1's own bound, a run of the list that the total's run is cut to.
   const auto [topBegin, topEnd] = RunWithin(begin, end, bounds.Top);
   const double* crossing = low;
