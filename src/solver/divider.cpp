@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <queue>
 #include <string>
 #include <utility>
@@ -30,6 +32,49 @@ bool Before(const Candidate& a, const Candidate& b) {
   if (a.Total != b.Total) return a.Total < b.Total;
   if (a.Pair.R1 != b.Pair.R1) return a.Pair.R1 < b.Pair.R1;
   return a.Pair.R2 < b.Pair.R2;
+}
+
+// Values closer than this (relatively) are one: the same ratio at another
+// scale, with the rounding of parts that are not exact in binary.
+constexpr double kSameValue = 1e-12;
+
+bool SameValue(double a, double b) {
+  return std::fabs(a - b) <= kSameValue * std::max(std::fabs(a), std::fabs(b));
+}
+
+// How far a total lies from the wanted impedance, on a log scale.
+double ImpedanceDistance(double total, double impedance) {
+  return std::fabs(std::log(total / impedance));
+}
+
+// Groups the pairs by value (SameValue, in a chain of ascending values),
+// keeps the pair of each group whose total lies nearest the impedance
+// (then the answer order), and returns the best `limit` of those in the
+// answer order.
+std::vector<DividerPair> DistinctValues(std::vector<Candidate> pairs, double impedance,
+                                        std::size_t limit) {
+  std::sort(pairs.begin(), pairs.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.Pair.Ratio != b.Pair.Ratio) return a.Pair.Ratio < b.Pair.Ratio;
+    return Before(a, b);
+  });
+  std::vector<Candidate> chosen;
+  for (std::size_t i = 0; i < pairs.size();) {
+    const Candidate* nearest = &pairs[i];
+    std::size_t j = i + 1;
+    for (; j < pairs.size() && SameValue(pairs[j - 1].Pair.Ratio, pairs[j].Pair.Ratio); ++j) {
+      const double d = ImpedanceDistance(pairs[j].Total, impedance);
+      const double best = ImpedanceDistance(nearest->Total, impedance);
+      if (d < best || (d == best && Before(pairs[j], *nearest))) nearest = &pairs[j];
+    }
+    chosen.push_back(*nearest);
+    i = j;
+  }
+  std::sort(chosen.begin(), chosen.end(), Before);
+  if (chosen.size() > limit) chosen.resize(limit);
+  std::vector<DividerPair> result;
+  result.reserve(chosen.size());
+  for (const Candidate& c : chosen) result.push_back(c.Pair);
+  return result;
 }
 
 // The few best so far in a small array kept best first: a newcomer is
@@ -102,6 +147,59 @@ class ManyBest {
 };
 
 constexpr std::size_t kMostFewBest = 32;
+
+// The best pairs of distinct values: one pair a value, the one whose
+// R1 + R2 lies nearest the wanted impedance. A value met again at another
+// scale (1k02/340R, 10k2/3k4) has the same error, or one a few ulps off
+// where the parts are not exact in binary, so the pairs are kept in a
+// buffer while their error may still be among the best distinct ones, and
+// grouped at the end; the bar counts distinct values only, widened by the
+// slack two such values' errors can differ by.
+class DistinctBest {
+ public:
+  DistinctBest(std::size_t limit, double wanted, double impedance)
+      : limit_(limit), wanted_(wanted), impedance_(impedance) {}
+
+  double Bar() const { return bar_ + Slack(bar_); }
+
+  void Offer(const Candidate& c) {
+    if (c.Error > Bar()) return;
+    pairs_.push_back(c);
+    NoteValue(c.Error, c.Pair.Ratio);
+    if (pairs_.size() > prune_) {
+      std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
+      prune_ = std::max(prune_, 2 * pairs_.size());
+    }
+  }
+
+  std::vector<DividerPair> BestFirst() {
+    std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
+    return DistinctValues(std::move(pairs_), impedance_, limit_);
+  }
+
+ private:
+  double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
+
+  // The errors of the best distinct values so far, which set the bar.
+  void NoteValue(double error, double value) {
+    const double slack = Slack(error);
+    for (auto it = errors_.lower_bound(error - slack);
+         it != errors_.end() && it->first <= error + slack; ++it) {
+      if (SameValue(it->second, value)) return;
+    }
+    errors_.emplace(error, value);
+    if (errors_.size() > limit_) errors_.erase(std::prev(errors_.end()));
+    if (errors_.size() == limit_) bar_ = std::prev(errors_.end())->first;
+  }
+
+  std::size_t limit_;
+  double wanted_;
+  double impedance_;
+  double bar_ = std::numeric_limits<double>::infinity();
+  std::size_t prune_ = 256;
+  std::multimap<double, double> errors_;
+  std::vector<Candidate> pairs_;
+};
 
 // The quantities pairs are ranked by, each monotonic in R1 as computed
 // (a rounded sum or quotient never moves against its operand).
@@ -191,8 +289,14 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
 
 template <class Quantity>
 std::vector<DividerPair> BestPairsOf(std::span<const double> parts, double wanted,
-                                     const DividerBounds& bounds, int best) {
+                                     const DividerBounds& bounds, int best,
+                                     std::optional<double> impedance) {
   const auto limit = static_cast<std::size_t>(best);
+  if (impedance) {
+    DistinctBest kept(limit, wanted, *impedance);
+    OfferEveryPair<Quantity>(parts, wanted, bounds, kept);
+    return kept.BestFirst();
+  }
   if (limit <= kMostFewBest) {
     FewBest<kMostFewBest> kept(limit);
     OfferEveryPair<Quantity>(parts, wanted, bounds, kept);
@@ -217,18 +321,27 @@ std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double 
 }
 
 std::vector<DividerPair> BestPairs(std::span<const double> parts, PairQuantity quantity,
-                                   double wanted, const DividerBounds& bounds, int best) {
+                                   double wanted, const DividerBounds& bounds, int best,
+                                   std::optional<double> impedance) {
   if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
+  if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) return {};
   switch (quantity) {
     case PairQuantity::DividerRatio:
-      return BestPairsOf<DividerQuantity>(parts, wanted, bounds, best);
+      return BestPairsOf<DividerQuantity>(parts, wanted, bounds, best, impedance);
     case PairQuantity::Gain:
-      return BestPairsOf<GainQuantity>(parts, wanted, bounds, best);
+      return BestPairsOf<GainQuantity>(parts, wanted, bounds, best, impedance);
     case PairQuantity::InvertingGain:
     case PairQuantity::R1OverR2:
       break;
   }
-  return BestPairsOf<QuotientQuantity>(parts, wanted, bounds, best);
+  return BestPairsOf<QuotientQuantity>(parts, wanted, bounds, best, impedance);
+}
+
+double MiddleImpedance(std::span<const double> parts, const OhmRange& total) {
+  if (parts.empty()) return std::sqrt(total.Min * total.Max);
+  const double low = std::max(total.Min, 2 * parts.front());
+  const double high = std::min(total.Max, 2 * parts.back());
+  return std::sqrt(low * high);
 }
 
 double PairValue(PairQuantity quantity, double r1, double r2) {
@@ -318,12 +431,15 @@ Parsed<DividerGoal> RegulatorGoal(double vout, double vref) {
 Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerGoal& goal,
                                                 const DividerBounds& bounds, int best,
-                                                double tolerance) {
+                                                double tolerance, std::optional<double> impedance) {
   using Answers = Parsed<std::vector<DividerAnswer>>;
   if (Parsed<DividerGoal> checked = QuantityGoal(goal.Quantity, goal.Ratio); !checked.Ok()) {
     return Answers::Bad(checked.Error);
   }
   if (best < 1) return Answers::Bad("the number of answers must be at least 1");
+  if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) {
+    return Answers::Bad("the impedance must be finite and above 0 ohms");
+  }
   if (!(tolerance >= 0.0 && tolerance < 1.0)) {
     return Answers::Bad("the tolerance must be at least 0 and below 100 %");
   }
@@ -349,7 +465,8 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
     return Answers::Bad("a part value must lie within " + std::string(kPartBoundsText));
   }
   std::vector<DividerAnswer> answers;
-  for (const DividerPair& pair : BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best)) {
+  for (const DividerPair& pair :
+       BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best, impedance)) {
     DividerAnswer a;
     a.R1 = pair.R1;
     a.R2 = pair.R2;

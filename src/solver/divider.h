@@ -54,8 +54,21 @@ std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double 
 // The same for any quantity: by |wanted - PairValue(quantity, R1, R2)|,
 // then as above. Empty when wanted is out of the quantity's range (see
 // QuantityGoal) or best < 1.
+//
+// With an impedance, each distinct value appears once (the same ratio at
+// other scales, 1k02/340R and 10k2/3k4, is one answer): the pair of that
+// value whose R1 + R2 lies nearest the impedance on a log scale (then the
+// answer order); the best `best` such values, exactly. Values within a
+// relative 1e-12 are one, so parts that are not exact in binary still
+// group. Empty for an impedance that is not finite and positive.
 std::vector<DividerPair> BestPairs(std::span<const double> parts, PairQuantity quantity,
-                                   double wanted, const DividerBounds& bounds, int best);
+                                   double wanted, const DividerBounds& bounds, int best,
+                                   std::optional<double> impedance = std::nullopt);
+
+// The impedance one answer per value is placed by when none is asked for:
+// the geometric middle of the totals the bounds allow, each end cut to what
+// two of the parts can sum to.
+double MiddleImpedance(std::span<const double> parts, const OhmRange& total);
 
 // The lowest and highest ratio a pair gives when each part may be off by
 // the tolerance (a fraction): R2 low with R1 high, and the reverse.
@@ -112,14 +125,16 @@ struct DividerAnswer {
   std::optional<VoutFigures> Vout;  // with a regulator goal only
 };
 
-// BestDividerPairs for the goal, with the worst case at `tolerance` (a
-// fraction, 0 <= tolerance < 1). Error text for best < 1, a tolerance out
-// of range, a bound OhmRangeProblem refuses (an infinite Max is an open
+// BestPairs for the goal (one answer per value with an impedance), with
+// the worst case at `tolerance` (a fraction, 0 <= tolerance < 1). Error
+// text for best < 1, an impedance that is not finite and positive, a
+// tolerance out of range, a bound OhmRangeProblem refuses (an infinite Max is an open
 // end) or a part list that is not ascending, positive and free of
 // repeats; an empty list, with no error, when the bounds leave no pair.
 Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerGoal& goal,
                                                 const DividerBounds& bounds, int best,
-                                                double tolerance);
+                                                double tolerance,
+                                                std::optional<double> impedance = std::nullopt);
 
 }  // namespace ohmpair

@@ -159,6 +159,105 @@ TEST(BestPairs, GainsAndRatiosEqualTryingEveryPair) {
   }
 }
 
+// One pair per value, by trying every pair: grouped by value (within a
+// relative 1e-12, in a chain of ascending values), each group's pair
+// nearest the impedance on a log scale, then the answer order.
+std::vector<DividerPair> TryEveryValue(const std::vector<double>& parts, PairQuantity quantity,
+                                       double wanted, const DividerBounds& bounds, int best,
+                                       double impedance) {
+  std::vector<DividerPair> all = TryEveryPair(parts, quantity, wanted, bounds, 1 << 30);
+  const auto rank = [&](const DividerPair& p) {
+    return std::tuple{std::fabs(wanted - p.Ratio), p.R1 + p.R2, p.R1, p.R2};
+  };
+  std::sort(all.begin(), all.end(), [&](const DividerPair& a, const DividerPair& b) {
+    return a.Ratio != b.Ratio ? a.Ratio < b.Ratio : rank(a) < rank(b);
+  });
+  std::vector<DividerPair> chosen;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const bool same = i > 0 && std::fabs(all[i].Ratio - all[i - 1].Ratio) <=
+                                   1e-12 * std::max(all[i].Ratio, all[i - 1].Ratio);
+    const double distance = std::fabs(std::log((all[i].R1 + all[i].R2) / impedance));
+    if (!same) {
+      chosen.push_back(all[i]);
+      continue;
+    }
+    const DividerPair& kept = chosen.back();
+    const double keptDistance = std::fabs(std::log((kept.R1 + kept.R2) / impedance));
+    if (distance < keptDistance || (distance == keptDistance && rank(all[i]) < rank(kept))) {
+      chosen.back() = all[i];
+    }
+  }
+  std::sort(chosen.begin(), chosen.end(),
+            [&](const DividerPair& a, const DividerPair& b) { return rank(a) < rank(b); });
+  if (chosen.size() > static_cast<std::size_t>(best)) chosen.resize(best);
+  return chosen;
+}
+
+TEST(BestPairs, OneAnswerPerValueEqualsTryingEveryPair) {
+  const std::vector<double> e24 = Parts({SeriesName::E24}, kDefaultPartRange);
+  const std::vector<double> e96 = Parts({SeriesName::E96}, kDefaultPartRange);
+  // Parts below 10 ohm are not exact in binary: the same ratio a decade up
+  // comes out a few ulps apart.
+  const std::vector<double> low = Parts({SeriesName::E192}, {1, 1000});
+  const std::vector<double> round = {1000, 2000, 3000, 4000, 5000, 6000, 8000, 10000, 12000, 20000};
+  const DividerBounds wide{};
+  const DividerBounds open{{1, 1e9}, std::nullopt, std::nullopt};
+  using enum PairQuantity;
+  struct Case {
+    const std::vector<double>* parts;
+    PairQuantity quantity;
+    double wanted;
+    DividerBounds bounds;
+    int best;
+    double impedance;
+  };
+  const Case cases[] = {
+      {&e96, DividerRatio, 0.25, wide, 10, MiddleImpedance(e96, wide.Total)},
+      {&e96, DividerRatio, 0.8 / 3.3, wide, 10, 1e3},
+      {&e96, DividerRatio, 1.0 / 3, wide, 40, 1e6},
+      {&e24, DividerRatio, 0.5, open, 10, 5e3},
+      {&low, DividerRatio, 0.1, open, 10, 100},
+      {&low, Gain, 3.3, open, 20, 50},
+      {&e24, Gain, 10, wide, 10, MiddleImpedance(e24, wide.Total)},
+      {&e24, InvertingGain, 0.1, wide, 33, 2e4},
+      {&round, R1OverR2, 2, wide, 100, 7e3},
+      {&round, DividerRatio, 0.5, wide, 3, 1e4},
+  };
+  for (const Case& c : cases) {
+    const std::vector<DividerPair> fast =
+        BestPairs(*c.parts, c.quantity, c.wanted, c.bounds, c.best, c.impedance);
+    const std::vector<DividerPair> every =
+        TryEveryValue(*c.parts, c.quantity, c.wanted, c.bounds, c.best, c.impedance);
+    ExpectSamePairs(fast, every, c.wanted);
+  }
+}
+
+TEST(BestPairs, OneAnswerPerValueDropsTheOtherScales) {
+  // 1k02/340R, 10k2/3k4 and 102k/34k all give 0.25: one answer, the one
+  // whose 13.6 kohm total lies nearest the 31.6 kohm middle of 1k..1M
+  // (136 kohm is further on a log scale). 2k/2k, 3k/3k ... give 0.5 with
+  // the values 1:1, and 6k/6k's 12k lies nearest 10k.
+  const std::vector<double> e96 = Parts({SeriesName::E96}, kDefaultPartRange);
+  const std::vector<DividerPair> every = BestDividerPairs(e96, 0.25, {}, 3);
+  EXPECT_EQ(PairsText(every), PairsText({{1020, 340}, {10200, 3400}, {102000, 34000}}));
+  const double middle = MiddleImpedance(e96, kDefaultDividerTotal);
+  EXPECT_DOUBLE_EQ(middle, std::sqrt(1e9));
+  const std::vector<DividerPair> distinct =
+      BestPairs(e96, PairQuantity::DividerRatio, 0.25, {}, 3, middle);
+  ASSERT_EQ(distinct.size(), 3U);
+  EXPECT_EQ(PairsText({distinct[0]}), PairsText({{10200, 3400}}));
+  EXPECT_NE(distinct[1].Ratio, 0.25);
+  EXPECT_NE(distinct[2].Ratio, distinct[1].Ratio);
+  const std::vector<double> round = {1000, 2000, 3000, 6000};
+  EXPECT_EQ(PairsText(BestPairs(round, PairQuantity::DividerRatio, 0.5, {}, 1, 1e4)),
+            PairsText({{6000, 6000}}));
+  // Open ends of the total: the middle of what the parts can sum to.
+  EXPECT_DOUBLE_EQ(MiddleImpedance(round, {1, kAnyOhms.Max}), std::sqrt(2000.0 * 12000.0));
+  EXPECT_TRUE(BestPairs(round, PairQuantity::DividerRatio, 0.5, {}, 1, 0.0).empty());
+  EXPECT_EQ(SolveDivider(round, RatioGoal(0.5).Value, {}, 1, 0.01, -1.0).Error,
+            "the impedance must be finite and above 0 ohms");
+}
+
 TEST(BestDividerPairs, TiesGoToTheSmallerTotalThenTheSmallerTop) {
   // 1k:1k and 3k:3k hit 0.5 exactly (totals 2k, 6k); 1k:3k (0.75) and
   // 3k:1k (0.25) both miss by exactly 0.25 with the same 4k total, so the
