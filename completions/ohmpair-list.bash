@@ -32,7 +32,7 @@ _ohmpair_list() {
       COMPREPLY=($(compgen -W '0.1 0.5 1 2 5 10 20' -- "$cur"))
       return
       ;;
-    -j | --jobs | -b | --best | --memory | --exclude | --range | --divider | --gain | --inverting-gain | --ratio | --vref | --vout | --total | --r1 | --r2)
+    -j | --jobs | -b | --best | --memory | --exclude | --range | --divider | --gain | --inverting-gain | --ratio | --vref | --vout | --total | --r1 | --r2 | --impedance)
       # A number or a range of the user's own.
       return
       ;;
@@ -42,7 +42,7 @@ _ohmpair_list() {
     COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --jobs --help
       --version --best --resistors --series-only --memory
       --values --exclude --range --divider --gain --inverting-gain --ratio --vref
-      --vout --total --r1 --r2 --tolerance -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
+      --vout --total --r1 --r2 --tolerance --impedance --all-scales -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
   fi
 }
 

@@ -118,6 +118,13 @@ struct DividerOptions {
   int best = 10;  // how many answers, 1 to most_answers
   // Bounds R1, the top (or feedback) resistor; open ends as for total.
   std::optional<OhmsInterval> r1;
+  // Each distinct ratio (or gain, or R1 / R2) is answered once, by the pair
+  // of its scales (1k02/340R, 10k2/3k4, 102k/34k) whose R1 + R2 lies
+  // nearest impedance_ohms on a log scale: by default the geometric middle
+  // of total, its ends cut to what two parts can sum to. all_scales lists
+  // every scale instead, as ohmpair-list --all-scales does.
+  std::optional<double> impedance_ohms;
+  bool all_scales = false;
 };
 
 // One divider: R1 from the input to the output, R2 from the output to
@@ -145,13 +152,15 @@ struct FeedbackRow : DividerRow {
 
 // The `best` pairs from the parts closest to ratio (strictly between 0 and
 // 1), best first by |error|, then the smaller R1 + R2: exactly what trying
-// every pair within the bounds gives; R1 and R2 may be the same value. A
+// every pair within the bounds gives (one pair per distinct ratio unless
+// all_scales); R1 and R2 may be the same value. A
 // text ratio may be a decimal or a fraction ("0.25", "1/3", "0.8/3.3").
 // Bounds that leave no pair give an empty list, not an error.
 // Throws std::invalid_argument, with ohmpair-list's message, for a ratio
 // out of range or unreadable, a bound that is empty, a tolerance outside
 // 0 to below 100 %, own values without a tolerance, best outside
-// 1..most_answers, and the part errors of networks().
+// 1..most_answers, an impedance_ohms that is not finite and positive or
+// given with all_scales, and the part errors of networks().
 std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {});
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
 

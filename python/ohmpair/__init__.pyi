@@ -184,6 +184,8 @@ def divider(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
 ) -> List[DividerRow]: ...
 def feedback(
     vout: _Number,
@@ -197,6 +199,8 @@ def feedback(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
 ) -> List[FeedbackRow]: ...
 def gain(
     gain: _Number,
@@ -209,6 +213,8 @@ def gain(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
 ) -> List[GainRow]: ...
 def inverting_gain(
     gain: _Number,
@@ -221,6 +227,8 @@ def inverting_gain(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
 ) -> List[GainRow]: ...
 def resistor_ratio(
     ratio: _Number,
@@ -233,4 +241,6 @@ def resistor_ratio(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
 ) -> List[ResistorRatioRow]: ...

@@ -127,9 +127,16 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
   bounds.Total = EngineRange(options.total);
   if (options.r2) bounds.Bottom = EngineRange(*options.r2);
   if (options.r1) bounds.Top = EngineRange(*options.r1);
+  if (options.impedance_ohms && options.all_scales) {
+    throw std::invalid_argument("impedance_ohms and all_scales exclude each other");
+  }
   const std::vector<double> parts = Checked(ChosenParts(choice));
+  std::optional<double> impedance;
+  if (!options.all_scales) {
+    impedance = options.impedance_ohms.value_or(MiddleImpedance(parts, bounds.Total));
+  }
   api::ThrowIfCancelled();
-  return Checked(SolveDivider(parts, goal, bounds, options.best, tolerance));
+  return Checked(SolveDivider(parts, goal, bounds, options.best, tolerance, impedance));
 }
 
 DividerRow RatioRow(const DividerAnswer& a) {

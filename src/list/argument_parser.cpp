@@ -220,6 +220,17 @@ std::string ApplyTolerance(ListOptions& options, const OptionUse& use) {
   return {};
 }
 
+std::string ApplyImpedance(ListOptions& options, const OptionUse& use) {
+  Parsed<std::vector<double>> values = ParseValueList(use.Value, ReadPartValue);
+  if (!values.Ok()) return std::string(use.Name) + ": " + values.Error;
+  if (values.Value.size() != 1) {
+    return std::string(use.Name) + " takes one resistance, such as 10k, not " +
+           QuotedInput(use.Value);
+  }
+  options.Impedance = values.Value.front();
+  return {};
+}
+
 // Stores an option, its value if it takes one; an empty result means it was
 // good. Every option has its case, so a new one in the table that the
 // parser does not know fails the build (-Wswitch).
@@ -281,6 +292,11 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
       return ApplyRange(options.Bottom, kAnyOhms, use);
     case ListOption::Tolerance:
       return ApplyTolerance(options, use);
+    case ListOption::Impedance:
+      return ApplyImpedance(options, use);
+    case ListOption::AllScales:
+      options.AllScales = true;
+      return {};
   }
   return {};
 }
@@ -353,6 +369,9 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   if (!options.ValuesFile.empty() && options.SeriesGiven) {
     return "--values replaces --series and --class: give one of them";
   }
+  if (options.Impedance && options.AllScales) {
+    return "--impedance and --all-scales exclude each other";
+  }
   switch (options.Kind) {
     case ListKind::Pairs:
       if (options.SeriesSet.size() > 1) {
@@ -397,9 +416,11 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       }
       return {};
   }
-  if (options.Top) {
-    return "--r1 works with --divider, --vout, --gain, --inverting-gain or --ratio only";
-  }
+  constexpr std::string_view kPairModes =
+      " works with --divider, --vout, --gain, --inverting-gain or --ratio only";
+  if (options.Top) return "--r1" + std::string(kPairModes);
+  if (options.Impedance) return "--impedance" + std::string(kPairModes);
+  if (options.AllScales) return "--all-scales" + std::string(kPairModes);
   if (options.Total) return "--total" + std::string(kDivider);
   if (options.Bottom) return "--r2" + std::string(kDivider);
   if (options.Tolerance) return "--tolerance" + std::string(kDivider);

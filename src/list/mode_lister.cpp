@@ -153,6 +153,10 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   settings.Tolerance = DividerTolerance(options);
   settings.Regulator = options.Vref.has_value();
   settings.Quantity = options.Quantity;
+  if (!options.AllScales) {
+    settings.Impedance =
+        options.Impedance.value_or(MiddleImpedance(settings.Parts, settings.Bounds.Total));
+  }
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
   const Parsed<std::vector<DividerAnswer>> probe =

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 4> kResistorCounts = {"1", "2", "3", "4"}
 static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offers every count");
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 25> kTable = {{
+constexpr std::array<OptionEntry, 27> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -208,6 +208,19 @@ constexpr std::array<OptionEntry, 25> kTable = {{
              "class's 0.1/1/5 % with --class, else the series's:\n"
              "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
              "E192 0.5 %; required with --values)"},
+    {.Id = ListOption::Impedance,
+     .Long = "impedance",
+     .Kind = ValueKind::ValueList,
+     .ValueName = "Z",
+     .Hint = "a resistance such as 10k",
+     .Group = OptionGroup::Dividers,
+     .Help = "each ratio (or gain) is listed once, at the scale\n"
+             "whose R1 + R2 lies nearest Z (default the geometric\n"
+             "middle of --total)"},
+    {.Id = ListOption::AllScales,
+     .Long = "all-scales",
+     .Group = OptionGroup::Dividers,
+     .Help = "list a ratio at every scale (1k02/340R, 10k2/3k4...)"},
 }};
 
 // What the look-ups and the parser rely on, checked where the table is.

@@ -38,6 +38,8 @@ enum class ListOption : int16_t {
   R1,
   R2,
   Tolerance,
+  Impedance,
+  AllScales,
 };
 
 // What an option's value is, which is also what a shell can offer for it.

@@ -69,6 +69,8 @@ struct ListOptions {
   std::optional<OhmRange> Top;      // --r1 MIN..MAX (open ends: no limit)
   std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
   std::optional<double> Tolerance;  // --tolerance PCT, as a fraction
+  std::optional<double> Impedance;  // --impedance Z: one answer per ratio nearest Z
+  bool AllScales = false;           // --all-scales: every scale of a ratio
 };
 
 }  // namespace ohmpair

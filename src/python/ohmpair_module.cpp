@@ -428,7 +428,8 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
                                          const py::object& best, const py::object& values,
                                          const py::object& exclude, const py::object& range,
                                          const py::object& r2, const py::object& tolerance,
-                                         const py::object& r1) {
+                                         const py::object& r1, const py::object& impedance,
+                                         const py::object& allScales) {
   ohmpair::DividerOptions options;
   options.parts = Parts(series, values, exclude, range);
   options.total = Range(total, "total", kNoLimit);
@@ -443,6 +444,16 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
     WrongType("tolerance", "a percentage (1 or '1%') or None", tolerance);
   }
   options.best = WholeNumber(best, "best");
+  if (IsText(impedance)) {
+    options.impedance_ohms =
+        ReadNamed("impedance", [&] { return ohmpair::read_resistance(Text(impedance)); });
+  } else if (IsNumber(impedance)) {
+    options.impedance_ohms = Number(impedance);
+  } else if (!impedance.is_none()) {
+    WrongType("impedance", "a number of ohms, a text such as '10k' or None", impedance);
+  }
+  if (!py::isinstance<py::bool_>(allScales)) WrongType("all_scales", "True or False", allScales);
+  options.all_scales = allScales.cast<bool>();
   return options;
 }
 
@@ -450,9 +461,10 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
                                          const py::object& total, const py::object& best,
                                          const py::object& values, const py::object& exclude,
                                          const py::object& range, const py::object& r2,
-                                         const py::object& tolerance, const py::object& r1) {
-  const ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, r1);
+                                         const py::object& tolerance, const py::object& r1,
+                                         const py::object& impedance, const py::object& allScales) {
+  const ohmpair::DividerOptions options = DividerOptionsOf(
+      series, total, best, values, exclude, range, r2, tolerance, r1, impedance, allScales);
   if (IsNumber(ratio)) {
     return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
   }
@@ -464,16 +476,18 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
 // text, then the divider's keywords. Solve is one of the library's
 // overload sets, taken as a callable of (goal, options).
 template <class Row, class Solve>
-std::function<std::vector<Row>(
-    const py::object&, const py::object&, const py::object&, const py::object&, const py::object&,
-    const py::object&, const py::object&, const py::object&, const py::object&, const py::object&)>
+std::function<std::vector<Row>(const py::object&, const py::object&, const py::object&,
+                               const py::object&, const py::object&, const py::object&,
+                               const py::object&, const py::object&, const py::object&,
+                               const py::object&, const py::object&, const py::object&)>
 PairGoalFunction(const char* name, Solve solve) {
   return [name, solve](const py::object& goal, const py::object& series, const py::object& total,
                        const py::object& best, const py::object& values, const py::object& exclude,
                        const py::object& range, const py::object& r2, const py::object& tolerance,
-                       const py::object& r1) {
-    const ohmpair::DividerOptions options =
-        DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, r1);
+                       const py::object& r1, const py::object& impedance,
+                       const py::object& allScales) {
+    const ohmpair::DividerOptions options = DividerOptionsOf(
+        series, total, best, values, exclude, range, r2, tolerance, r1, impedance, allScales);
     if (IsNumber(goal)) {
       return Compute([=, g = Number(goal)] { return solve(g, options); });
     }
@@ -499,9 +513,10 @@ std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::obj
                                            const py::object& best, const py::object& values,
                                            const py::object& exclude, const py::object& range,
                                            const py::object& r2, const py::object& tolerance,
-                                           const py::object& r1) {
-  const ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, r1);
+                                           const py::object& r1, const py::object& impedance,
+                                           const py::object& allScales) {
+  const ohmpair::DividerOptions options = DividerOptionsOf(
+      series, total, best, values, exclude, range, r2, tolerance, r1, impedance, allScales);
   if (IsNumber(vout) && IsNumber(vref)) {
     return Compute([=, out = Number(vout), ref = Number(vref)] {
       return ohmpair::feedback(out, ref, options);
@@ -614,7 +629,8 @@ PYBIND11_MODULE(ohmpair, m) {
                            py::arg("total") = py::make_tuple(1e3, 1e6), py::arg("best") = 10,
                            py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
                            py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("r2") = py::none(),
-                           py::arg("tolerance") = py::none(), py::arg("r1") = py::none());
+                           py::arg("tolerance") = py::none(), py::arg("r1") = py::none(),
+                           py::arg("impedance") = py::none(), py::arg("all_scales") = false);
   };
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
@@ -626,7 +642,9 @@ PYBIND11_MODULE(ohmpair, m) {
          "the top, (min, max) in ohms, an end of None setting no limit, or a text such as\n"
          "\"10k..\".\n"
          "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
-         "series' IEC tolerance; needed with your own values. The parts as for networks().");
+         "series' IEC tolerance; needed with your own values. The parts as for networks().\n"
+         "Each ratio comes once, at the scale whose R1 + R2 lies nearest impedance (ohms;\n"
+         "by default the geometric middle of total); all_scales=True lists every scale.");
   define("feedback", &Feedback, dividerArgs(py::arg("vout"), py::arg("vref")),
          "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
          "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"

@@ -81,7 +81,8 @@ void DividerWriter::End(std::string& out, bool listedAny) const {
 
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first) const {
   const Parsed<std::vector<DividerAnswer>> answers =
-      SolveDivider(settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance);
+      SolveDivider(settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance,
+                   settings_.Impedance);
   if (!answers.Ok() || answers.Value.empty()) return false;
   Append(out, goal, answers.Value, first);
   return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct DividerSettings {
   double Tolerance = 0.01;  // a fraction
   bool Regulator = false;   // goals are output voltages (CSV gains the Vout columns)
   PairQuantity Quantity = PairQuantity::DividerRatio;  // what every goal asks for
+  // One answer per ratio, at the scale nearest this R1 + R2; none lists
+  // every scale.
+  std::optional<double> Impedance;
 };
 
 struct DividerListing {

@@ -273,6 +273,7 @@ void CheckDivider(double ratio, const std::vector<ohmpair::DividerRow>& rows,
 TEST(Divider, EqualsTryingEveryPairWithinTheBounds) {
   const std::vector<double> parts = {1000, 1500, 2200, 3300, 4700, 6800, 10000, 22000, 47000};
   ohmpair::DividerOptions options;
+  options.all_scales = true;
   options.parts.values = parts;
   options.tolerance_percent = 1;
   options.best = 6;
@@ -290,6 +291,7 @@ TEST(Divider, EqualsTryingEveryPairWithinTheBounds) {
 
 TEST(Divider, RegulatorFeedbackWithTheSeriesTolerance) {
   ohmpair::DividerOptions options;
+  options.all_scales = true;
   options.parts.series = "E24";
   options.parts.range = {1000, 100000};
   std::vector<double> parts;
@@ -341,10 +343,38 @@ TEST(Divider, RefusalsCarryTheMessages) {
             "own part values need a tolerance (your own parts have no series tolerance)");
 }
 
+TEST(Divider, OneAnswerPerRatioByDefault) {
+  // 680/680, 1k/1k ... 470k/470k all give 0.5: by default one of them, the one
+  // whose total lies nearest the middle of 1k..1M (31.6k), or nearest the
+  // impedance asked for; with all_scales every one.
+  ohmpair::DividerOptions options;
+  options.parts.series = "E6";
+  const std::vector<ohmpair::DividerRow> one = ohmpair::divider(0.5, options);
+  ASSERT_FALSE(one.empty());
+  EXPECT_EQ(one[0].r1_ohms, 15000);
+  EXPECT_EQ(one[0].r2_ohms, 15000);
+  for (std::size_t i = 1; i < one.size(); ++i) EXPECT_NE(one[i].actual_ratio, 0.5) << i;
+  options.impedance_ohms = 1000;
+  EXPECT_EQ(ohmpair::divider(0.5, options)[0].r1_ohms, 680);
+  options.impedance_ohms.reset();
+  options.all_scales = true;
+  const std::vector<ohmpair::DividerRow> every = ohmpair::divider(0.5, options);
+  EXPECT_EQ(every[0].r1_ohms, 680);
+  EXPECT_EQ(every[5].actual_ratio, 0.5);
+  options.impedance_ohms = 1000;
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
+            "impedance_ohms and all_scales exclude each other");
+  options.all_scales = false;
+  options.impedance_ohms = -1;
+  EXPECT_EQ(Refusal([&] { ohmpair::gain(2.0, options); }),
+            "the impedance must be finite and above 0 ohms");
+}
+
 // The gains and R1/R2 against trying every pair, with R1 bounded too.
 TEST(Gain, GainsAndRatiosEqualTryingEveryPair) {
   const std::vector<double> parts = {1000, 1500, 2200, 3300, 4700, 6800, 10000, 22000, 47000};
   ohmpair::DividerOptions options;
+  options.all_scales = true;
   options.parts.values = parts;
   options.tolerance_percent = 2;
   options.best = 5;

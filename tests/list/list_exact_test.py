@@ -14,6 +14,7 @@ import io
 import itertools
 import functools
 import json
+import math
 import os
 import re
 import resource
@@ -325,6 +326,28 @@ def check_dividers(binary):
             check(len(answers) == min(6, len(pairs)), '%s: %d answers' % (where, len(answers)))
 
 
+def one_per_value(ranked, impedance, best):
+    """The distinct-value rule from every pair, ranked ones (error, total,
+    r1, r2, value): values within a relative 1e-12 are one (a chain of
+    ascending values), each kept by its pair nearest the impedance on a log
+    scale, then the K best of those."""
+    chosen = []
+    previous = None
+    for pair in sorted(ranked, key=lambda p: (p[4],) + p[:4]):
+        distance = abs(math.log(pair[1] / impedance))
+        if previous is not None and abs(pair[4] - previous) <= 1e-12 * max(pair[4], previous):
+            if (distance,) + pair[:4] < chosen[-1][0]:
+                chosen[-1] = ((distance,) + pair[:4], pair)
+        else:
+            chosen.append(((distance,) + pair[:4], pair))
+        previous = pair[4]
+    return sorted(pair[:4] for _, pair in chosen)[:best]
+
+
+def middle_impedance(parts, total):
+    return math.sqrt(max(total[0], 2 * min(parts)) * min(total[1], 2 * max(parts)))
+
+
 def check_gains_and_ratios(binary):
     """--gain, --inverting-gain and --ratio against trying every pair: the
     figures recomputed from R1 and R2, the order by the error of the asked
@@ -342,8 +365,9 @@ def check_gains_and_ratios(binary):
         (['--ratio', '2.2', '-s', 'E12', '--total', '..', '--r2', '100..1k', '--tolerance', '1'],
          quotient, 'r1_r2', e12, 0.01, (0, float('inf')), None, (100, 1e3), ['1e-5', '1e5']),
     ]
-    for options, quantity, name, parts, tol, total, top, bottom, goals in cases:
-        args = options + ['-b', '7']
+    for (options, quantity, name, parts, tol, total, top, bottom, goals), scales in \
+            itertools.product(cases, (['--all-scales'], [])):
+        args = options + ['-b', '7'] + scales
         where = ' '.join(args)
         result = run(binary, args + ['-f', 'csv'] + goals)
         if not check(result.returncode == 0, '%s: status %d %s' %
@@ -372,9 +396,14 @@ def check_gains_and_ratios(binary):
             by_goal.setdefault(row[name], []).append(row)
         check(len(by_goal) == len(goals) + 1, '%s: %d goals' % (where, len(by_goal)))
         for wanted, answers in by_goal.items():
-            every = sorted((abs(wanted - quantity(r1, r2)), r1 + r2, r1, r2) for r1, r2 in pairs)
-            check([(a['r1_ohms'], a['r2_ohms']) for a in answers] ==
-                  [(r1, r2) for _, _, r1, r2 in every[:7]],
+            every = sorted((abs(wanted - quantity(r1, r2)), r1 + r2, r1, r2, quantity(r1, r2))
+                           for r1, r2 in pairs)
+            if scales:
+                want_pairs = [(r1, r2) for _, _, r1, r2, _ in every[:7]]
+            else:
+                want_pairs = [(r1, r2) for _, _, r1, r2 in
+                              one_per_value(every, middle_impedance(parts, total), 7)]
+            check([(a['r1_ohms'], a['r2_ohms']) for a in answers] == want_pairs,
                   '%s %r: answers differ from trying every pair' % (where, wanted))
             for a in answers:
                 r1, r2 = a['r1_ohms'], a['r2_ohms']
@@ -390,8 +419,39 @@ def check_gains_and_ratios(binary):
     result = run(binary, ['--gain', '10', '-s', 'E24', '-b', '1'])
     check(result.stdout.decode().splitlines()[:3] == [
         'gain 10: R1 feedback, R2 to ground from E24, 1R to 10M, R1 + R2 1k to 1M, 5 % parts',
-        'R1     R2  gain  error  error %  min gain  max gain',
-        '1k8  200R    10      0        0   9.14286   10.9474'], 'gain text: %r' % result.stdout)
+        'R1   R2  gain  error  error %  min gain  max gain',
+        '27k  3k    10      0        0   9.14286   10.9474'], 'gain text: %r' % result.stdout)
+
+
+def check_one_answer_per_ratio(binary):
+    """By default a divider's ratio (or a regulator's) comes once, at the
+    scale nearest the impedance: the geometric middle of --total, or
+    --impedance; the K best distinct ratios, against trying every pair."""
+    parts = series_values('E12', 1, 1e7)
+    for extra, total, impedance in ((['--total', '100..1M'], (100, 1e6), None),
+                                    (['--impedance', '2k2'], (1e3, 1e6), 2200),
+                                    (['--total', '..', '--impedance', '1M'], (0, math.inf), 1e6)):
+        args = ['--divider', '0.25', '1/3', '0.1', '-s', 'E12', '-b', '8', '-f', 'csv'] + extra
+        result = run(binary, args)
+        if not check(result.returncode == 0, '%s: %r' % (args, result)):
+            continue
+        rows = [{k: float(v) for k, v in row.items()}
+                for row in csv.DictReader(io.StringIO(result.stdout.decode('ascii')))]
+        z = impedance or middle_impedance(parts, total)
+        for wanted in (0.25, 1 / 3, 0.1):
+            every = [(abs(wanted - r2 / (r1 + r2)), r1 + r2, r1, r2, r2 / (r1 + r2))
+                     for r1 in parts for r2 in parts if total[0] <= r1 + r2 <= total[1]]
+            want = [(r1, r2) for _, _, r1, r2 in one_per_value(every, z, 8)]
+            got = [(r['r1_ohms'], r['r2_ohms']) for r in rows if r['ratio'] == wanted]
+            check(got == want, '%s %r: %r, want %r' % (args, wanted, got, want))
+            check(len({r['actual_ratio'] for r in rows if r['ratio'] == wanted}) == len(got),
+                  '%s %r: a ratio listed twice' % (args, wanted))
+    for args, words in ((['--divider', '0.5', '--impedance', '10k', '--all-scales'],
+                         '--impedance and --all-scales exclude each other'),
+                        (['--divider', '0.5', '--impedance', '1k,2k'], 'takes one resistance'),
+                        (['--all-scales', '100'], '--all-scales works with')):
+        result = run(binary, args)
+        check(result.returncode == 2 and words in result.stderr.decode(), '%s: %r' % (args, result))
 
 
 def check_worst_case_by_hand(binary):
@@ -607,6 +667,7 @@ def main():
     check_network_count_and_file(binary)
     check_dividers(binary)
     check_gains_and_ratios(binary)
+    check_one_answer_per_ratio(binary)
     check_worst_case_by_hand(binary)
     check_header_numbers(binary)
     check_errors(binary)

@@ -137,10 +137,10 @@ def check_divider(rows, ratio, parts, tolerance, best=10, **bounds):
                                          ("0.8/3.3", 0.8 / 3.3), (0.99, 0.99)])
 def test_divider_equals_every_pair(ratio, value):
     parts = [1000, 1500, 2200, 3300, 4700, 6800, 10000, 22000, 47000]
-    rows = ohmpair.divider(ratio, values=parts, tolerance=1, best=6)
+    rows = ohmpair.divider(ratio, values=parts, tolerance=1, best=6, all_scales=True)
     check_divider(rows, value, parts, 0.01, best=6)
     bounded = ohmpair.divider(ratio, values=parts, tolerance=1, total=(5000, None),
-                              r2=(2200, 4700))
+                              r2=(2200, 4700), all_scales=True)
     check_divider(bounded, value, parts, 0.01, total=(5000, math.inf), r2=(2200, 4700))
     assert ohmpair.divider(ratio, values=parts, tolerance=1, r2=(1e6, None)) == []
 
@@ -163,7 +163,7 @@ E24 = sorted(round(m * d) for m in ohmpair.series("E24") for d in (1e3, 1e4)) + 
 @pytest.mark.parametrize("vout,vref,out,ref", [(3.3, 0.8, 3.3, 0.8), ("12V", "1.25V", 12, 1.25),
                                                (0.9, "500mV", 0.9, 0.5), (24, 1.25, 24, 1.25)])
 def test_feedback_with_the_series_tolerance(vout, vref, out, ref):
-    rows = ohmpair.feedback(vout, vref, series="E24", range=(1000, 100000))
+    rows = ohmpair.feedback(vout, vref, series="E24", range=(1000, 100000), all_scales=True)
     check_divider(rows, ref / out, E24, 0.05)
     for row in rows:
         assert row.vout == out and row.actual_vout == ref * (1 + row.r1_ohms / row.r2_ohms)
@@ -174,7 +174,7 @@ def test_feedback_with_the_series_tolerance(vout, vref, out, ref):
 def test_feedback_worked_by_hand():
     # 7k5 over 2k4 gives 3.3 V from 0.8 V exactly; at 5 % the ratio lies
     # between 2280 / 10155 and 2520 / 9645.
-    best = ohmpair.feedback(vout=3.3, vref=0.8, series="E24")[0]
+    best = ohmpair.feedback(vout=3.3, vref=0.8, series="E24", all_scales=True)[0]
     assert (best.r1_ohms, best.r2_ohms) == (7500, 2400)
     assert best.min_ratio == pytest.approx(2280 / 10155, rel=1e-15)
     assert best.max_vout == pytest.approx(0.8 * 10155 / 2280, rel=1e-15)
@@ -299,3 +299,24 @@ def test_gain_worked_by_hand_and_refused():
         ohmpair.resistor_ratio("0")
     with pytest.raises(TypeError, match="gain takes a number or a text"):
         ohmpair.inverting_gain([2])
+
+
+def test_one_answer_per_ratio_unless_all_scales():
+    """By default each ratio comes once, at the scale nearest the middle of
+    the total (31.6k for 1k..1M) or the impedance asked for; the rows match
+    ohmpair-list's, --all-scales and --impedance too."""
+    one = ohmpair.divider(0.25)
+    assert (one[0].r1_ohms, one[0].r2_ohms) == (10200, 3400)
+    assert len({round(r.actual_ratio, 12) for r in one}) == len(one)
+    every = ohmpair.divider(0.25, all_scales=True)
+    assert [(r.r1_ohms, r.r2_ohms) for r in every[:3]] == [(1020, 340), (10200, 3400),
+                                                           (102000, 34000)]
+    assert ohmpair.divider(0.25, impedance="1k")[0].r1_ohms == 1020
+    for args, rows in ((["--divider", "0.25", "--all-scales"], every),
+                       (["--gain", "10", "--impedance", "200k"], ohmpair.gain(10, impedance=2e5))):
+        assert [[float(row[f]) for f in ("r1_ohms", "r2_ohms")] for row in list_csv(*args)] == \
+            [[r.r1_ohms, r.r2_ohms] for r in rows]
+    with pytest.raises(ValueError, match="impedance_ohms and all_scales exclude each other"):
+        ohmpair.divider(0.25, impedance=1e3, all_scales=True)
+    with pytest.raises(TypeError, match="all_scales takes True or False"):
+        ohmpair.divider(0.25, all_scales=1)

@@ -432,14 +432,16 @@ std::string Divider(const WebRequest& request) {
   settings.Best = best;
   settings.Tolerance = ChosenTolerance(ChoiceOf(parts), tolerance).Value;
   settings.Regulator = vref.has_value();
+  // One answer per ratio, as ohmpair-list lists them by default.
+  settings.Impedance = MiddleImpedance(settings.Parts, settings.Bounds.Total);
   const std::string boundsField = bottom ? "r2" : "total";
   // As ohmpair-list: whether any pair lies within the bounds, asked once.
   const Parsed<std::vector<DividerAnswer>> probe =
       SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance);
   if (!probe.Ok()) return RefusalJson({boundsField, probe.Error});
   if (probe.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
-  const Parsed<std::vector<DividerAnswer>> answers =
-      SolveDivider(settings.Parts, goal, settings.Bounds, settings.Best, settings.Tolerance);
+  const Parsed<std::vector<DividerAnswer>> answers = SolveDivider(
+      settings.Parts, goal, settings.Bounds, settings.Best, settings.Tolerance, settings.Impedance);
   if (!answers.Ok()) return RefusalJson({boundsField, answers.Error});
   if (answers.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
 
