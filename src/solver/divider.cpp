@@ -257,34 +257,44 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
   const double* const begin = parts.data();
   const double* const end = begin + parts.size();
   const auto [r2Begin, r2End] = RunWithin(begin, end, bounds.Bottom);
-  if (r2Begin == r2End) return;
-  // A plain copy: clang 14 (the web build's) cannot capture a structured
-  // binding in a lambda.
-  const double firstBottom = *r2Begin;
-  const double* low =
-      std::partition_point(begin, end, [&](double r1) { return r1 + firstBottom < lowTotal; });
-  const double* high =
-      std::partition_point(low, end, [&](double r1) { return r1 + firstBottom <= highTotal; });
   // R1's own bound, a run of the list that the total's run is cut to.
   const auto [topBegin, topEnd] = RunWithin(begin, end, bounds.Top);
-  const double* crossing = low;
-  for (const double* r2 = r2Begin; r2 != r2End; ++r2) {
-    const double bottom = *r2;
-    // No R1 fits under the high end, nor will for a larger R2.
-    if (begin == end || *begin + bottom > highTotal) break;
-    while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
-    while (high != begin && *(high - 1) + bottom > highTotal) --high;
-    const double* first = std::max(low, topBegin);
-    const double* last = std::min(high, topEnd);
-    if (first >= last) continue;
-    crossing = std::clamp(crossing, first, last);
-    while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
-    while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
-    for (const double* r1 = crossing; r1 != first && offer(*(r1 - 1), bottom); --r1) {
+  const auto sweep = [&](const double* r2, const double* r2Stop) {
+    if (r2 == r2Stop) return;
+    const double firstBottom = *r2;
+    const double* low =
+        std::partition_point(begin, end, [&](double r1) { return r1 + firstBottom < lowTotal; });
+    const double* high =
+        std::partition_point(low, end, [&](double r1) { return r1 + firstBottom <= highTotal; });
+    const double* crossing = low;
+    for (; r2 != r2Stop; ++r2) {
+      const double bottom = *r2;
+      // No R1 fits under the high end, nor will for a larger R2.
+      if (begin == end || *begin + bottom > highTotal) break;
+      while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
+      while (high != begin && *(high - 1) + bottom > highTotal) --high;
+      const double* first = std::max(low, topBegin);
+      const double* last = std::min(high, topEnd);
+      if (first >= last) continue;
+      crossing = std::clamp(crossing, first, last);
+      while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
+      while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
+      for (const double* r1 = crossing; r1 != first && offer(*(r1 - 1), bottom); --r1) {
+      }
+      for (const double* r1 = crossing; r1 != last && offer(*r1, bottom); ++r1) {
+      }
     }
-    for (const double* r1 = crossing; r1 != last && offer(*r1, bottom); ++r1) {
-    }
-  }
+  };
+  // Below some R2 even the smallest R1 the total allows lies past the
+  // crossing, so those R2 give only poor pairs, each better than the one
+  // before: met first, every one would be kept a moment and pushed out.
+  // The sweep starts where the crossing lies inside the total's run and
+  // comes back for them once the bar is low. Only the order changes.
+  const double* const start = std::partition_point(r2Begin, r2End, [&](double bottom) {
+    return lowTotal > bottom && beyond(Quantity::Of(lowTotal - bottom, bottom));
+  });
+  sweep(start, r2End);
+  sweep(r2Begin, start);
 }
 
 template <class Quantity>
