@@ -258,7 +258,11 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
   const double* const end = begin + parts.size();
   const auto [r2Begin, r2End] = RunWithin(begin, end, bounds.Bottom);
   // R1's own bound, a run of the list that the total's run is cut to.
-  const auto [topBegin, topEnd] = RunWithin(begin, end, bounds.Top);
+  // Plain copies: clang 14 (the web build's) cannot capture a structured
+  // binding in a lambda.
+  const std::pair<const double*, const double*> top = RunWithin(begin, end, bounds.Top);
+  const double* const topBegin = top.first;
+  const double* const topEnd = top.second;
   const auto sweep = [&](const double* r2, const double* r2Stop) {
     if (r2 == r2Stop) return;
     const double firstBottom = *r2;
