@@ -203,8 +203,8 @@ std::vector<GainRow> gain(double gain, const DividerOptions& options = {});
 std::vector<GainRow> gain(std::string_view gain, const DividerOptions& options = {});
 std::vector<GainRow> inverting_gain(double gain, const DividerOptions& options = {});
 std::vector<GainRow> inverting_gain(std::string_view gain, const DividerOptions& options = {});
-std::vector<ResistorRatioRow> resistor_ratio(double r1_r2, const DividerOptions& options = {});
-std::vector<ResistorRatioRow> resistor_ratio(std::string_view r1_r2,
+std::vector<ResistorRatioRow> resistor_ratio(double ratio, const DividerOptions& options = {});
+std::vector<ResistorRatioRow> resistor_ratio(std::string_view ratio,
                                              const DividerOptions& options = {});
 
 // The options' notations, as ohmpair-list reads them, for front ends that

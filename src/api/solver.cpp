@@ -228,18 +228,18 @@ std::vector<GainRow> inverting_gain(std::string_view gain, const DividerOptions&
   return GainRows(PairQuantity::InvertingGain, Checked(ParseGain(gain, true)), options);
 }
 
-std::vector<ResistorRatioRow> resistor_ratio(double r1_r2, const DividerOptions& options) {
+std::vector<ResistorRatioRow> resistor_ratio(double ratio, const DividerOptions& options) {
   std::vector<ResistorRatioRow> rows;
-  for (const GainRow& r : GainRows(PairQuantity::R1OverR2, r1_r2, options)) {
+  for (const GainRow& r : GainRows(PairQuantity::R1OverR2, ratio, options)) {
     rows.push_back(
         {r.r1_ohms, r.r2_ohms, r.actual_gain, r.error, r.error_percent, r.min_gain, r.max_gain});
   }
   return rows;
 }
 
-std::vector<ResistorRatioRow> resistor_ratio(std::string_view r1_r2,
+std::vector<ResistorRatioRow> resistor_ratio(std::string_view ratio,
                                              const DividerOptions& options) {
-  return resistor_ratio(Checked(ParseResistorRatio(r1_r2)), options);
+  return resistor_ratio(Checked(ParseResistorRatio(ratio)), options);
 }
 
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
