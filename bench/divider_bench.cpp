@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "solver/divider.h"
 #include "values/parts.h"
@@ -18,13 +19,18 @@ constexpr std::array<double, 12> kRatios = {0.8 / 3.3,  0.6 / 1.8, 1.25 / 24.0, 
                                             1.0 / 3.0,  0.1,       0.01,        0.999,
                                             0.8 / 12.0, 1.2 / 5.0, 0.5 / 15.0,  0.123456};
 
+// every_scale 1: every pair (--all-scales); 0: one answer per ratio at the
+// scale nearest the middle of the total, ohmpair-list's default.
 void SolveOver(benchmark::State& run, SeriesName series) {
   const std::vector<double> parts = SeriesParts({series}, kDefaultPartRange, {}).Value;
   DividerBounds bounds;
   if (run.range(0) != 0) bounds.Total = {1, 1e8};
+  std::optional<double> impedance;
+  if (run.range(1) == 0) impedance = MiddleImpedance(parts, bounds.Total);
   std::size_t next = 0;
   for (auto _ : run) {
-    const auto answers = SolveDivider(parts, RatioGoal(kRatios[next]).Value, bounds, 10, 0.01);
+    const auto answers =
+        SolveDivider(parts, RatioGoal(kRatios[next]).Value, bounds, 10, 0.01, {}, impedance);
     benchmark::DoNotOptimize(answers.Value.data());
     next = (next + 1) % kRatios.size();
   }
@@ -35,9 +41,9 @@ void BM_DividerE24(benchmark::State& run) { SolveOver(run, SeriesName::E24); }
 void BM_DividerE96(benchmark::State& run) { SolveOver(run, SeriesName::E96); }
 void BM_DividerE192(benchmark::State& run) { SolveOver(run, SeriesName::E192); }
 // wide_total 0: R1 + R2 in 1k..1M; 1: 1..100M, every pair of the list.
-BENCHMARK(BM_DividerE24)->ArgName("wide_total")->DenseRange(0, 1);
-BENCHMARK(BM_DividerE96)->ArgName("wide_total")->DenseRange(0, 1);
-BENCHMARK(BM_DividerE192)->ArgName("wide_total")->DenseRange(0, 1);
+BENCHMARK(BM_DividerE24)->ArgNames({"wide_total", "every_scale"})->ArgsProduct({{0, 1}, {1, 0}});
+BENCHMARK(BM_DividerE96)->ArgNames({"wide_total", "every_scale"})->ArgsProduct({{0, 1}, {1, 0}});
+BENCHMARK(BM_DividerE192)->ArgNames({"wide_total", "every_scale"})->ArgsProduct({{0, 1}, {1, 0}});
 
 void BM_SeriesPartsE96PlusE24(benchmark::State& run) {
   for (auto _ : run) {

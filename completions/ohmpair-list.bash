@@ -32,7 +32,7 @@ _ohmpair_list() {
       COMPREPLY=($(compgen -W '0.1 0.5 1 2 5 10 20' -- "$cur"))
       return
       ;;
-    -j | --jobs | -b | --best | --memory | --exclude | --range | --divider | --vref | --vout | --total | --r2 | --vin)
+    -j | --jobs | -b | --best | --memory | --exclude | --range | --divider | --gain | --inverting-gain | --ratio | --vref | --vout | --total | --r1 | --r2 | --vin | --impedance)
       # A number or a range of the user's own.
       return
       ;;
@@ -41,8 +41,8 @@ _ohmpair_list() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --jobs --help
       --version --best --resistors --series-only --memory
-      --values --each-once --exclude --range --divider --vref
-      --vout --total --r2 --tolerance --vin -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
+      --values --each-once --exclude --range --divider --gain --inverting-gain --ratio --vref
+      --vout --total --r1 --r2 --tolerance --vin --impedance --all-scales -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
   fi
 }
 

@@ -1,4 +1,5 @@
-// Fuzzing the network solver and the divider against a brute force on small random part lists.
+// Fuzzing the network solver and the divider (ratios, gains, one pair per value) against brute
+// forces.
 
 #include <algorithm>
 #include <charconv>
@@ -176,10 +177,19 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
   }
 }
 
-void CheckDivider(const std::vector<double>& parts, double ratio, const DividerBounds& bounds,
-                  int best, double tolerance, const std::vector<uint32_t>& quantities) {
+// The quantity of a pair, written out here rather than taken from the
+// solver.
+double ValueOf(PairQuantity quantity, double r1, double r2) {
+  if (quantity == PairQuantity::DividerRatio) return r2 / (r1 + r2);
+  if (quantity == PairQuantity::Gain) return 1 + r1 / r2;
+  return r1 / r2;
+}
+
+void CheckDivider(const std::vector<double>& parts, PairQuantity quantity, double wanted,
+                  const DividerBounds& bounds, int best, double tolerance, double impedance,
+                  const std::vector<uint32_t>& quantities) {
   struct Pair {
-    double Error, Sum, R1, R2;
+    double Error, Sum, R1, R2, Value;
   };
   std::vector<Pair> all;
   for (const double r1 : parts) {
@@ -187,26 +197,60 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
       const double sum = r1 + r2;
       if (sum < bounds.Total.LowEdge() || sum > bounds.Total.HighEdge()) continue;
       if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
+      if (bounds.Top && !bounds.Top->Contains(r1)) continue;
       if (r1 == r2 && QuantityOf(parts, quantities, r1) < 2) continue;
-      all.push_back({std::fabs(ratio - DividerRatio(r1, r2)), sum, r1, r2});
+      const double value = ValueOf(quantity, r1, r2);
+      all.push_back({std::fabs(wanted - value), sum, r1, r2, value});
     }
   }
-  std::sort(all.begin(), all.end(), [](const Pair& a, const Pair& b) {
-    return std::tie(a.Error, a.Sum, a.R1, a.R2) < std::tie(b.Error, b.Sum, b.R1, b.R2);
-  });
+  const auto rank = [](const Pair& p) { return std::tie(p.Error, p.Sum, p.R1, p.R2); };
+  std::sort(all.begin(), all.end(),
+            [&](const Pair& a, const Pair& b) { return rank(a) < rank(b); });
   const std::size_t kept = std::min(static_cast<std::size_t>(best), all.size());
 
-  const std::vector<DividerPair> pairs = BestDividerPairs(parts, ratio, bounds, best, quantities);
+  const std::vector<DividerPair> pairs =
+      BestPairs(parts, quantity, wanted, bounds, best, std::nullopt, quantities);
   if (pairs.size() != kept) Fault("divider pairs: wrong count");
   for (std::size_t i = 0; i < kept; ++i) {
-    if (pairs[i].R1 != all[i].R1 || pairs[i].R2 != all[i].R2 ||
-        pairs[i].Ratio != DividerRatio(all[i].R1, all[i].R2)) {
+    if (pairs[i].R1 != all[i].R1 || pairs[i].R2 != all[i].R2 || pairs[i].Ratio != all[i].Value) {
       Fault("divider pair differs from the brute force");
     }
   }
 
-  const Parsed<DividerGoal> goal = RatioGoal(ratio);
-  if (!goal.Ok()) Fault("a ratio in (0, 1) refused");
+  // One pair per value: grouped in a chain of ascending values within a
+  // relative 1e-12, each group's pair nearest the impedance on a log scale.
+  std::vector<Pair> byValue = all;
+  std::sort(byValue.begin(), byValue.end(), [&](const Pair& a, const Pair& b) {
+    return a.Value != b.Value ? a.Value < b.Value : rank(a) < rank(b);
+  });
+  std::vector<Pair> chosen;
+  for (std::size_t i = 0; i < byValue.size(); ++i) {
+    const Pair& p = byValue[i];
+    const double distance = std::fabs(std::log(p.Sum / impedance));
+    if (i == 0 || std::fabs(p.Value - byValue[i - 1].Value) >
+                      1e-12 * std::max(p.Value, byValue[i - 1].Value)) {
+      chosen.push_back(p);
+      continue;
+    }
+    const double keptDistance = std::fabs(std::log(chosen.back().Sum / impedance));
+    if (distance < keptDistance || (distance == keptDistance && rank(p) < rank(chosen.back()))) {
+      chosen.back() = p;
+    }
+  }
+  std::sort(chosen.begin(), chosen.end(),
+            [&](const Pair& a, const Pair& b) { return rank(a) < rank(b); });
+  const std::size_t keptValues = std::min(static_cast<std::size_t>(best), chosen.size());
+  const std::vector<DividerPair> distinct =
+      BestPairs(parts, quantity, wanted, bounds, best, impedance, quantities);
+  if (distinct.size() != keptValues) Fault("one pair per value: wrong count");
+  for (std::size_t i = 0; i < keptValues; ++i) {
+    if (distinct[i].R1 != chosen[i].R1 || distinct[i].R2 != chosen[i].R2) {
+      Fault("one pair per value differs from the brute force");
+    }
+  }
+
+  const Parsed<DividerGoal> goal = QuantityGoal(quantity, wanted);
+  if (!goal.Ok()) Fault("a goal in range refused");
   const Parsed<std::vector<DividerAnswer>> answers =
       SolveDivider(parts, goal.Value, bounds, best, tolerance, {{}, quantities});
   if (!answers.Ok()) {
@@ -217,9 +261,9 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
   for (std::size_t i = 0; i < kept; ++i) {
     const DividerAnswer& a = answers.Value[i];
     if (a.R1 != pairs[i].R1 || a.R2 != pairs[i].R2 || a.Ratio != pairs[i].Ratio) {
-      Fault("SolveDivider differs from BestDividerPairs");
+      Fault("SolveDivider differs from BestPairs");
     }
-    if (a.Error != ratio - a.Ratio || !(a.MinRatio <= a.Ratio && a.Ratio <= a.MaxRatio)) {
+    if (a.Error != wanted - a.Ratio || !(a.MinRatio <= a.Ratio && a.Ratio <= a.MaxRatio)) {
       Fault("divider figures");
     }
   }
@@ -246,10 +290,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const double target = bytes.Ohms(-1, 8);
 
-  // A ratio in (0, 1) from two bytes, bounds that sometimes leave few pairs.
+  // A ratio in (0, 1) from two bytes, or a gain or R1/R2 from them; bounds
+  // that sometimes leave few pairs.
   const double ratio = (1 + bytes.Next() * 256 + bytes.Next()) / 65538.0;
   DividerBounds bounds;
   const unsigned shape = bytes.Next();
+  const auto quantity = static_cast<PairQuantity>((shape >> 4) % 4);
+  double wanted = ratio;
+  if (quantity == PairQuantity::Gain) wanted = 1 + 100 * ratio;
+  if (quantity == PairQuantity::InvertingGain || quantity == PairQuantity::R1OverR2) {
+    wanted = std::pow(10.0, 6 * ratio - 3);
+  }
   if ((shape & 1) != 0) {
     const double low = bytes.Ohms(-1, 7);
     const double high =
@@ -260,7 +311,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const double low = bytes.Ohms(-1, 7);
     bounds.Bottom = OhmRange{low, low * (1 + bytes.Next() % 100)};
   }
+  if ((shape & 8) != 0) {
+    const double low = bytes.Ohms(-1, 7);
+    bounds.Top = OhmRange{low, low * (1 + bytes.Next() % 100)};
+  }
   const double tolerance = (bytes.Next() % 20) / 100.0;
+  const double impedance = bytes.Ohms(-1, 8);
   // Last, so that inputs without them keep their meaning: how many there
   // are of each part, 0 for no limit.
   std::vector<uint32_t> quantities;
@@ -271,6 +327,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (std::all_of(quantities.begin(), quantities.end(), [](uint32_t q) { return q == kUnlimited; }))
     quantities.clear();
   CheckNetworks(parts, options, target, best, quantities);
-  CheckDivider(parts, ratio, bounds, static_cast<int>(best), tolerance, quantities);
+  CheckDivider(parts, quantity, wanted, bounds, static_cast<int>(best), tolerance, impedance,
+               quantities);
   return 0;
 }

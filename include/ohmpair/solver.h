@@ -142,6 +142,15 @@ struct DividerOptions {
   // r1_watts and r2_watts. A regulator's feedback divider has the output
   // across it, so feedback() takes their figures from actual_vout.
   std::optional<double> vin;
+  // Bounds R1, the top (or feedback) resistor; open ends as for total.
+  std::optional<OhmsInterval> r1;
+  // Each distinct ratio (or gain, or R1 / R2) is answered once, by the pair
+  // of its scales (1k02/340R, 10k2/3k4, 102k/34k) whose R1 + R2 lies
+  // nearest impedance_ohms on a log scale: by default the geometric middle
+  // of total, its ends cut to what two parts can sum to. all_scales lists
+  // every scale instead, as ohmpair-list --all-scales does.
+  std::optional<double> impedance_ohms;
+  bool all_scales = false;
 };
 
 // One divider: R1 from the input to the output, R2 from the output to
@@ -178,13 +187,15 @@ struct FeedbackRow : DividerRow {
 
 // The `best` pairs from the parts closest to ratio (strictly between 0 and
 // 1), best first by |error|, then the smaller R1 + R2: exactly what trying
-// every pair within the bounds gives; R1 and R2 may be the same value. A
+// every pair within the bounds gives (one pair per distinct ratio unless
+// all_scales); R1 and R2 may be the same value. A
 // text ratio may be a decimal or a fraction ("0.25", "1/3", "0.8/3.3").
 // Bounds that leave no pair give an empty list, not an error.
 // Throws std::invalid_argument, with ohmpair-list's message, for a ratio
 // out of range or unreadable, a bound that is empty, a tolerance outside
 // 0 to below 100 %, own values without a tolerance, best outside
-// 1..most_answers, a vin that is not above 0 and finite, and the part
+// 1..most_answers, a vin that is not above 0 and finite, an impedance_ohms
+// that is not finite and positive or given with all_scales, and the part
 // errors of networks().
 std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {});
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
@@ -194,6 +205,43 @@ std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& op
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options = {});
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
                                   const DividerOptions& options = {});
+
+// An amplifier's two resistors, R1 the feedback: a non-inverting gain is
+// 1 + R1 / R2 (R2 to ground), an inverting one R1 / R2 (R2 the input).
+struct GainRow {
+  double r1_ohms = 0.0;
+  double r2_ohms = 0.0;
+  double actual_gain = 0.0;
+  double error = 0.0;          // wanted minus actual gain
+  double error_percent = 0.0;  // error x 100 / wanted
+  // The gain with R1 low and R2 high at their tolerance, and the reverse.
+  double min_gain = 0.0;
+  double max_gain = 0.0;
+};
+
+// Two resistors whose ratio R1 / R2 is asked for.
+struct ResistorRatioRow {
+  double r1_ohms = 0.0;
+  double r2_ohms = 0.0;
+  double actual_r1_r2 = 0.0;
+  double error = 0.0;          // wanted minus actual R1 / R2
+  double error_percent = 0.0;  // error x 100 / wanted
+  double min_r1_r2 = 0.0;      // R1 low, R2 high
+  double max_r1_r2 = 0.0;      // R1 high, R2 low
+};
+
+// The `best` pairs for a non-inverting gain (above 1), an inverting gain
+// or an R1 / R2 (above 0), best first by |wanted - actual| of that
+// quantity, then the smaller R1 + R2, then the smaller R1: exactly what
+// trying every pair within the bounds gives. As text a decimal or a
+// fraction ("10", "47/4.7"). Options and errors as for divider().
+std::vector<GainRow> gain(double gain, const DividerOptions& options = {});
+std::vector<GainRow> gain(std::string_view gain, const DividerOptions& options = {});
+std::vector<GainRow> inverting_gain(double gain, const DividerOptions& options = {});
+std::vector<GainRow> inverting_gain(std::string_view gain, const DividerOptions& options = {});
+std::vector<ResistorRatioRow> resistor_ratio(double ratio, const DividerOptions& options = {});
+std::vector<ResistorRatioRow> resistor_ratio(std::string_view ratio,
+                                             const DividerOptions& options = {});
 
 // The options' notations, as ohmpair-list reads them, for front ends that
 // take text where a number goes. Each throws std::invalid_argument with

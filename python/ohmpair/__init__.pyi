@@ -107,6 +107,52 @@ class FeedbackRow(DividerRow):
     @property
     def r2_watts(self) -> float: ...
 
+class GainRow:
+    _fields: Tuple[str, ...]
+    __match_args__: Tuple[str, ...]
+    @property
+    def r1_ohms(self) -> float: ...
+    @property
+    def r2_ohms(self) -> float: ...
+    @property
+    def actual_gain(self) -> float: ...
+    @property
+    def error(self) -> float: ...
+    @property
+    def error_percent(self) -> float: ...
+    @property
+    def min_gain(self) -> float: ...
+    @property
+    def max_gain(self) -> float: ...
+    def _asdict(self) -> Dict[str, float]: ...
+    def __iter__(self) -> Iterator[float]: ...
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: int) -> float: ...
+    def __hash__(self) -> int: ...
+
+class ResistorRatioRow:
+    _fields: Tuple[str, ...]
+    __match_args__: Tuple[str, ...]
+    @property
+    def r1_ohms(self) -> float: ...
+    @property
+    def r2_ohms(self) -> float: ...
+    @property
+    def actual_r1_r2(self) -> float: ...
+    @property
+    def error(self) -> float: ...
+    @property
+    def error_percent(self) -> float: ...
+    @property
+    def min_r1_r2(self) -> float: ...
+    @property
+    def max_r1_r2(self) -> float: ...
+    def _asdict(self) -> Dict[str, float]: ...
+    def __iter__(self) -> Iterator[float]: ...
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: int) -> float: ...
+    def __hash__(self) -> int: ...
+
 def series_names() -> List[str]: ...
 @overload
 def series(name: str) -> List[float]: ...
@@ -164,6 +210,9 @@ def divider(
     tolerances: Optional[Iterable[Optional[_Number]]] = None,
     quantities: Optional[Iterable[Optional[int]]] = None,
     each_once: bool = False,
+    r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
 ) -> List[DividerRow]: ...
 def feedback(
     vout: _Number,
@@ -180,5 +229,62 @@ def feedback(
     tolerances: Optional[Iterable[Optional[_Number]]] = None,
     quantities: Optional[Iterable[Optional[int]]] = None,
     each_once: bool = False,
+    r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
 ) -> List[FeedbackRow]: ...
 def read_stock(text: str, name: str = "values") -> Dict[str, List[Any]]: ...
+def gain(
+    gain: _Number,
+    series: str = "E96",
+    total: _Range = (1e3, 1e6),
+    best: int = 10,
+    values: Optional[_Values] = None,
+    exclude: _Values = (),
+    range: _Range = (1.0, 1e7),
+    r2: Optional[_Range] = None,
+    tolerance: Optional[_Number] = None,
+    vin: None = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
+    r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
+) -> List[GainRow]: ...
+def inverting_gain(
+    gain: _Number,
+    series: str = "E96",
+    total: _Range = (1e3, 1e6),
+    best: int = 10,
+    values: Optional[_Values] = None,
+    exclude: _Values = (),
+    range: _Range = (1.0, 1e7),
+    r2: Optional[_Range] = None,
+    tolerance: Optional[_Number] = None,
+    vin: None = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
+    r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
+) -> List[GainRow]: ...
+def resistor_ratio(
+    ratio: _Number,
+    series: str = "E96",
+    total: _Range = (1e3, 1e6),
+    best: int = 10,
+    values: Optional[_Values] = None,
+    exclude: _Values = (),
+    range: _Range = (1.0, 1e7),
+    r2: Optional[_Range] = None,
+    tolerance: Optional[_Number] = None,
+    vin: None = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
+    r1: Optional[_Range] = None,
+    impedance: Optional[_Number] = None,
+    all_scales: bool = False,
+) -> List[ResistorRatioRow]: ...

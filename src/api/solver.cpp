@@ -158,15 +158,23 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
   DividerBounds bounds;
   bounds.Total = EngineRange(options.total);
   if (options.r2) bounds.Bottom = EngineRange(*options.r2);
+  if (options.r1) bounds.Top = EngineRange(*options.r1);
+  if (options.impedance_ohms && options.all_scales) {
+    throw std::invalid_argument("impedance_ohms and all_scales exclude each other");
+  }
   // Own values take each part's own tolerance, the one given filling in.
   double tolerance = 0.0;
   if (!choice.Values) tolerance = Checked(ChosenTolerance(choice, given));
   const PartList parts = Checked(ChosenStock(choice));
   std::vector<double> tolerances;
   if (choice.Values) tolerances = Checked(PartTolerances(choice, parts, given));
+  std::optional<double> impedance;
+  if (!options.all_scales) {
+    impedance = options.impedance_ohms.value_or(MiddleImpedance(parts.Ohms, bounds.Total));
+  }
   api::ThrowIfCancelled();
   return Checked(SolveDivider(parts.Ohms, goal, bounds, options.best, tolerance,
-                              {tolerances, parts.Quantities}));
+                              {tolerances, parts.Quantities}, impedance));
 }
 
 // Refused in ohmpair-list's words for --vin, as its shortest text reads.
@@ -238,6 +246,62 @@ std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions
                     error * 100 / a.Vout->Wanted});
   }
   return rows;
+}
+
+namespace {
+
+// A gain or R1/R2 given as a number, refused in the words ohmpair-list
+// uses for its shortest text.
+double QuantityNumber(PairQuantity quantity, double wanted) {
+  if (!QuantityGoal(quantity, wanted).Ok()) {
+    const std::string text = api::NumberText(wanted);
+    if (quantity == PairQuantity::R1OverR2) return Checked(ParseResistorRatio(text));
+    return Checked(ParseGain(text, quantity == PairQuantity::InvertingGain));
+  }
+  return wanted;
+}
+
+std::vector<GainRow> GainRows(PairQuantity quantity, double wanted, const DividerOptions& options) {
+  // An amplifier's feedback pair has no one voltage across it.
+  if (options.vin) throw std::invalid_argument("vin: works with divider() and feedback() only");
+  std::vector<GainRow> rows;
+  for (const DividerAnswer& a :
+       Dividers(Checked(QuantityGoal(quantity, QuantityNumber(quantity, wanted))), options)) {
+    rows.push_back({a.R1, a.R2, a.Ratio, a.Error, a.ErrorPercent, a.MinRatio, a.MaxRatio});
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<GainRow> gain(double gain, const DividerOptions& options) {
+  return GainRows(PairQuantity::Gain, gain, options);
+}
+
+std::vector<GainRow> gain(std::string_view gain, const DividerOptions& options) {
+  return GainRows(PairQuantity::Gain, Checked(ParseGain(gain, false)), options);
+}
+
+std::vector<GainRow> inverting_gain(double gain, const DividerOptions& options) {
+  return GainRows(PairQuantity::InvertingGain, gain, options);
+}
+
+std::vector<GainRow> inverting_gain(std::string_view gain, const DividerOptions& options) {
+  return GainRows(PairQuantity::InvertingGain, Checked(ParseGain(gain, true)), options);
+}
+
+std::vector<ResistorRatioRow> resistor_ratio(double ratio, const DividerOptions& options) {
+  std::vector<ResistorRatioRow> rows;
+  for (const GainRow& r : GainRows(PairQuantity::R1OverR2, ratio, options)) {
+    rows.push_back(
+        {r.r1_ohms, r.r2_ohms, r.actual_gain, r.error, r.error_percent, r.min_gain, r.max_gain});
+  }
+  return rows;
+}
+
+std::vector<ResistorRatioRow> resistor_ratio(std::string_view ratio,
+                                             const DividerOptions& options) {
+  return resistor_ratio(Checked(ParseResistorRatio(ratio)), options);
 }
 
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,

@@ -39,13 +39,30 @@ struct PendingGoal {
   std::string_view Text;
   std::size_t Index;  // of the argument, to report the earliest error
   GoalSource Source;
+  std::string_view Option = {};  // the option that gave it, for messages
 };
+
+// The goals of a kind, for messages: "ratios", "gains".
+const char* GoalsName(PairQuantity quantity) {
+  switch (quantity) {
+    case PairQuantity::Gain:
+    case PairQuantity::InvertingGain:
+      return "gains";
+    case PairQuantity::DividerRatio:
+    case PairQuantity::R1OverR2:
+      break;
+  }
+  return "ratios";
+}
 
 struct ArgumentState {
   ListOptions& Options;
   std::vector<PendingGoal>& Goals;
-  bool DividerGiven = false;
+  bool DividerGiven = false;  // --divider, --gain, --inverting-gain or --ratio
   bool VoutGiven = false;
+  // The first of those given and, when another follows, that one.
+  std::string_view PairOption = {};
+  std::string_view OtherPairOption = {};
 };
 
 // One option as given: its name as written (--class, -c) for messages, its
@@ -166,12 +183,19 @@ std::string ApplyPartRange(ListOptions& options, const OptionUse& use) {
   return {};
 }
 
-std::string ApplyDivider(ArgumentState& state, const OptionUse& use) {
+// --divider, --gain, --inverting-gain and --ratio: the goals of one kind.
+std::string ApplyDivider(ArgumentState& state, const OptionUse& use, PairQuantity quantity) {
+  if (!state.DividerGiven) {
+    state.PairOption = use.Name;
+    state.Options.Quantity = quantity;
+  } else if (quantity != state.Options.Quantity && state.OtherPairOption.empty()) {
+    state.OtherPairOption = use.Name;
+  }
   state.DividerGiven = true;
   if (use.Value == "-") {
     state.Options.DividerStdin = true;
   } else {
-    state.Goals.push_back({use.Value, use.Index, GoalSource::Divider});
+    state.Goals.push_back({use.Value, use.Index, GoalSource::Divider, use.Name});
   }
   return {};
 }
@@ -200,6 +224,17 @@ std::string ApplyTolerance(ListOptions& options, const OptionUse& use) {
   const Parsed<double> tolerance = ParseTolerancePercent(use.Value);
   if (!tolerance.Ok()) return std::string(use.Name) + ": " + tolerance.Error;
   options.Tolerance = tolerance.Value;
+  return {};
+}
+
+std::string ApplyImpedance(ListOptions& options, const OptionUse& use) {
+  Parsed<std::vector<double>> values = ParseValueList(use.Value, ReadPartValue);
+  if (!values.Ok()) return std::string(use.Name) + ": " + values.Error;
+  if (values.Value.size() != 1) {
+    return std::string(use.Name) + " takes one resistance, such as 10k, not " +
+           QuotedInput(use.Value);
+  }
+  options.Impedance = values.Value.front();
   return {};
 }
 
@@ -248,19 +283,32 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
     case ListOption::Memory:
       return ApplyMemory(options, use);
     case ListOption::Divider:
-      return ApplyDivider(state, use);
+      return ApplyDivider(state, use, PairQuantity::DividerRatio);
+    case ListOption::Gain:
+      return ApplyDivider(state, use, PairQuantity::Gain);
+    case ListOption::InvertingGain:
+      return ApplyDivider(state, use, PairQuantity::InvertingGain);
+    case ListOption::ResistorRatio:
+      return ApplyDivider(state, use, PairQuantity::R1OverR2);
     case ListOption::Vref:
       return ApplyVref(options, use);
     case ListOption::Vout:
       return ApplyVout(state, use);
     case ListOption::Total:
       return ApplyRange(options.Total, kAnyOhms, use);
+    case ListOption::R1:
+      return ApplyRange(options.Top, kAnyOhms, use);
     case ListOption::R2:
       return ApplyRange(options.Bottom, kAnyOhms, use);
     case ListOption::Tolerance:
       return ApplyTolerance(options, use);
     case ListOption::Vin:
       return ApplyVin(options, use);
+    case ListOption::Impedance:
+      return ApplyImpedance(options, use);
+    case ListOption::AllScales:
+      options.AllScales = true;
+      return {};
   }
   return {};
 }
@@ -334,6 +382,9 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
     return "--values replaces --series and --class: give one of them";
   }
   if (options.EachOnce && options.ValuesFile.empty()) return "--each-once works with --values only";
+  if (options.Impedance && options.AllScales) {
+    return "--impedance and --all-scales exclude each other";
+  }
   switch (options.Kind) {
     case ListKind::Pairs:
       if (options.SeriesSet.size() > 1) {
@@ -347,7 +398,14 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (options.SeriesOnly && parallel) return "--series-only and --parallel exclude each other";
       break;
     case ListKind::Divider:
+      if (!state.OtherPairOption.empty()) {
+        return std::string(state.PairOption) + " and " + std::string(state.OtherPairOption) +
+               " exclude each other";
+      }
       if (state.DividerGiven && (state.VoutGiven || options.Vref)) {
+        if (options.Quantity != PairQuantity::DividerRatio) {
+          return std::string(state.PairOption) + " and --vout/--vref exclude each other";
+        }
         return "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / "
                "Vout)";
       }
@@ -357,15 +415,25 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       // Arguments are listed and standard input is then never read: a
       // ratio beside "--divider -" would quietly stand for all of them.
       if (options.DividerStdin && !state.Goals.empty()) {
-        return "--divider - reads the ratios from standard input: give none as arguments too";
+        return std::string(state.PairOption) + " - reads the " + GoalsName(options.Quantity) +
+               " from standard input: give none as arguments too";
       }
       if (options.Resistors) return "--resistors" + std::string(kNetworks);
       if (options.SeriesOnly) return "--series-only" + std::string(kNetworks);
       if (options.MemoryMib) return "--memory" + std::string(kNetworks);
       if (parallel) return "--parallel works with networks and the calculator-style list only";
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
+      // An amplifier's feedback pair has no one voltage across it.
+      if (options.Vin && options.Quantity != PairQuantity::DividerRatio) {
+        return "--vin works with --divider and --vref only";
+      }
       return {};
   }
+  constexpr std::string_view kPairModes =
+      " works with --divider, --vout, --gain, --inverting-gain or --ratio only";
+  if (options.Top) return "--r1" + std::string(kPairModes);
+  if (options.Impedance) return "--impedance" + std::string(kPairModes);
+  if (options.AllScales) return "--all-scales" + std::string(kPairModes);
   if (options.Total) return "--total" + std::string(kDivider);
   if (options.Bottom) return "--r2" + std::string(kDivider);
   if (options.Tolerance) return "--tolerance" + std::string(kDivider);
@@ -382,8 +450,8 @@ void ReadGoals(const std::vector<PendingGoal>& goals, std::size_t errorIndex, Li
     if (goal.Index >= errorIndex) break;
     Parsed<double> value;
     if (goal.Source == GoalSource::Divider) {
-      value = ParseRatio(goal.Text);
-      if (!value.Ok()) value.Error = "--divider: " + value.Error;
+      value = ReadPairGoal(options.Quantity, goal.Text);
+      if (!value.Ok()) value.Error = std::string(goal.Option) + ": " + value.Error;
     } else if (goal.Source == GoalSource::Vout) {
       // Output voltages in any mode, for the reference given (none yet
       // reads as 0 V).

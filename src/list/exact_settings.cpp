@@ -62,6 +62,7 @@ DividerBounds DividerBoundsOf(const ListOptions& options) {
   DividerBounds bounds;
   if (options.Total) bounds.Total = *options.Total;
   bounds.Bottom = options.Bottom;
+  bounds.Top = options.Top;
   return bounds;
 }
 
@@ -105,7 +106,7 @@ Parsed<std::vector<double>> DividerPartTolerances(const ListOptions& options,
 DividerGoal DividerGoalOf(const ListOptions& options, double input) {
   // The options have checked both already, so the goals are good.
   if (options.Vref) return RegulatorGoal(input, *options.Vref).Value;
-  return RatioGoal(input).Value;
+  return QuantityGoal(options.Quantity, input).Value;
 }
 
 std::string PartsDescription(const ListOptions& options, std::size_t excluded) {

@@ -1,4 +1,4 @@
-// Reading one goal of a run as its mode takes it: a target, a ratio or an output voltage.
+// Reading one goal of a run as its mode takes it: a target, a ratio, a gain or an output voltage.
 #include "list/goal_reading.h"
 
 #include "solver/divider.h"
@@ -16,6 +16,20 @@ Parsed<double> ReadVout(std::string_view text, double vref) {
   return vout;
 }
 
+Parsed<double> ReadPairGoal(PairQuantity quantity, std::string_view text) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      break;
+    case PairQuantity::Gain:
+      return ParseGain(text, false);
+    case PairQuantity::InvertingGain:
+      return ParseGain(text, true);
+    case PairQuantity::R1OverR2:
+      return ParseResistorRatio(text);
+  }
+  return ParseRatio(text);
+}
+
 Parsed<double> ReadGoal(const ListOptions& options, std::string_view text) {
   switch (options.Kind) {
     case ListKind::Pairs:
@@ -26,7 +40,7 @@ Parsed<double> ReadGoal(const ListOptions& options, std::string_view text) {
       break;
   }
   if (options.Vref) return ReadVout(text, *options.Vref);
-  return ParseRatio(text);
+  return ReadPairGoal(options.Quantity, text);
 }
 
 }  // namespace ohmpair

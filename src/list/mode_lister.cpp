@@ -172,6 +172,11 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   settings.Tolerance = settings.PartTolerances.empty() ? DividerTolerance(options) : 0.0;
   settings.Regulator = options.Vref.has_value();
   settings.Vin = options.Vin;
+  settings.Quantity = options.Quantity;
+  if (!options.AllScales) {
+    settings.Impedance =
+        options.Impedance.value_or(MiddleImpedance(settings.Parts, settings.Bounds.Total));
+  }
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
   const Parsed<std::vector<DividerAnswer>> probe =

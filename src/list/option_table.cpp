@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 4> kResistorCounts = {"1", "2", "3", "4"}
 static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offers every count");
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 23> kTable = {{
+constexpr std::array<OptionEntry, 29> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -144,6 +144,30 @@ constexpr std::array<OptionEntry, 23> kTable = {{
      .Group = OptionGroup::Dividers,
      .Help = "the output over the input, 0 < RATIO < 1, such as\n"
              "0.25 or 1/3 (--divider - reads ratios from stdin)"},
+    {.Id = ListOption::Gain,
+     .Long = "gain",
+     .Kind = ValueKind::Ratio,
+     .ValueName = "G",
+     .Hint = "a gain above 1 such as 10 or 47/4.7",
+     .Group = OptionGroup::Dividers,
+     .Help = "a non-inverting amplifier's gain, G = 1 + R1/R2 > 1\n"
+             "(R1 feedback, R2 to ground; --gain - reads stdin)"},
+    {.Id = ListOption::InvertingGain,
+     .Long = "inverting-gain",
+     .Kind = ValueKind::Ratio,
+     .ValueName = "G",
+     .Hint = "a gain above 0 such as 10 or 47/4.7",
+     .Group = OptionGroup::Dividers,
+     .Help = "an inverting amplifier's gain, G = R1/R2 > 0\n"
+             "(R1 feedback, R2 input; --inverting-gain - reads stdin)"},
+    {.Id = ListOption::ResistorRatio,
+     .Long = "ratio",
+     .Kind = ValueKind::Ratio,
+     .ValueName = "X",
+     .Hint = "a ratio above 0 such as 2.2 or 1/3",
+     .Group = OptionGroup::Dividers,
+     .Help = "a ratio of two resistors, R1/R2 = X > 0\n"
+             "(--ratio - reads ratios from stdin)"},
     {.Id = ListOption::Vref,
      .Long = "vref",
      .Kind = ValueKind::Voltage,
@@ -167,6 +191,13 @@ constexpr std::array<OptionEntry, 23> kTable = {{
      .Group = OptionGroup::Dividers,
      .Help = "bounds R1 + R2 (default 1k..1M; an end left out\n"
              "is no limit)"},
+    {.Id = ListOption::R1,
+     .Long = "r1",
+     .Kind = ValueKind::Range,
+     .ValueName = "MIN..MAX",
+     .Hint = "MIN..MAX such as 10..1M",
+     .Group = OptionGroup::Dividers,
+     .Help = "bounds the top (or feedback) resistor R1"},
     {.Id = ListOption::R2,
      .Long = "r2",
      .Kind = ValueKind::Range,
@@ -195,6 +226,19 @@ constexpr std::array<OptionEntry, 23> kTable = {{
      .Help = "the input voltage: adds the divider's current and\n"
              "each part's power (a regulator's divider has its\n"
              "Vout across it)"},
+    {.Id = ListOption::Impedance,
+     .Long = "impedance",
+     .Kind = ValueKind::ValueList,
+     .ValueName = "Z",
+     .Hint = "a resistance such as 10k",
+     .Group = OptionGroup::Dividers,
+     .Help = "each ratio (or gain) is listed once, at the scale\n"
+             "whose R1 + R2 lies nearest Z (default the geometric\n"
+             "middle of --total)"},
+    {.Id = ListOption::AllScales,
+     .Long = "all-scales",
+     .Group = OptionGroup::Dividers,
+     .Help = "list a ratio at every scale (1k02/340R, 10k2/3k4...)"},
 }};
 
 // What the look-ups and the parser rely on, checked where the table is.

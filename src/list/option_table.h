@@ -30,12 +30,18 @@ enum class ListOption : int16_t {
   SeriesOnly,
   Memory,
   Divider,
+  Gain,
+  InvertingGain,
+  ResistorRatio,
   Vref,
   Vout,
   Total,
+  R1,
   R2,
   Tolerance,
   Vin,
+  Impedance,
+  AllScales,
 };
 
 // What an option's value is, which is also what a shell can offer for it.

@@ -9,6 +9,7 @@
 
 #include "report/list_format.h"
 #include "search/search_record.h"
+#include "solver/divider.h"
 #include "values/more_series.h"
 #include "values/parts.h"
 #include "values/tolerance_class.h"
@@ -18,7 +19,8 @@ namespace ohmpair {
 // What a run lists: the pairs the calculator's walk visits (the default),
 // the best networks of one to four resistors (--best, --resistors,
 // --series-only), or the best divider pairs for a ratio or a regulator's
-// output voltage (--divider, --vout, --vref).
+// output voltage (--divider, --vout, --vref), an amplifier's gain (--gain,
+// --inverting-gain) or a ratio R1/R2 (--ratio).
 enum class ListKind : int16_t { Pairs, Networks, Divider };
 
 // More threads than this would only wait on each other.
@@ -60,13 +62,17 @@ struct ListOptions {
   bool EachOnce = false;          // --each-once
   std::vector<double> Exclude;    // --exclude V[,V...]
   std::optional<OhmRange> Range;  // --range MIN..MAX (open ends keep 1 ohm, 10 Mohm)
-  // Divider mode.
-  bool DividerStdin = false;        // --divider -: ratios on standard input
+  // Divider mode, which also lists gains and R1/R2.
+  PairQuantity Quantity = PairQuantity::DividerRatio;  // by --gain, --inverting-gain, --ratio
+  bool DividerStdin = false;        // --divider - (or --gain - ...): goals on standard input
   std::optional<double> Vref;       // --vref V
   std::optional<OhmRange> Total;    // --total MIN..MAX (open ends: no limit)
+  std::optional<OhmRange> Top;      // --r1 MIN..MAX (open ends: no limit)
   std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
   std::optional<double> Tolerance;  // --tolerance PCT, as a fraction
   std::optional<double> Vin;        // --vin V, for the divider's current and power
+  std::optional<double> Impedance;  // --impedance Z: one answer per ratio nearest Z
+  bool AllScales = false;           // --all-scales: every scale of a ratio
 };
 
 }  // namespace ohmpair

@@ -489,11 +489,14 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
                                          const py::object& best, const py::object& values,
                                          const py::object& exclude, const py::object& range,
                                          const py::object& r2, const py::object& tolerance,
-                                         const py::object& vin, const StockArgs& stock) {
+                                         const py::object& vin, const StockArgs& stock,
+                                         const py::object& r1, const py::object& impedance,
+                                         const py::object& allScales) {
   ohmpair::DividerOptions options;
   options.parts = Parts(series, values, exclude, range, stock);
   options.total = Range(total, "total", kNoLimit);
   if (!r2.is_none()) options.r2 = Range(r2, "r2", kNoLimit);
+  if (!r1.is_none()) options.r1 = Range(r1, "r1", kNoLimit);
   options.tolerance_percent = PercentOrNone(tolerance, "tolerance");
   options.best = WholeNumber(best, "best");
   if (IsText(vin)) {
@@ -503,6 +506,16 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
   } else if (!vin.is_none()) {
     WrongType("vin", "a number of volts, a text such as '12V' or None", vin);
   }
+  if (IsText(impedance)) {
+    options.impedance_ohms =
+        ReadNamed("impedance", [&] { return ohmpair::read_resistance(Text(impedance)); });
+  } else if (IsNumber(impedance)) {
+    options.impedance_ohms = Number(impedance);
+  } else if (!impedance.is_none()) {
+    WrongType("impedance", "a number of ohms, a text such as '10k' or None", impedance);
+  }
+  if (!py::isinstance<py::bool_>(allScales)) WrongType("all_scales", "True or False", allScales);
+  options.all_scales = allScales.cast<bool>();
   return options;
 }
 
@@ -512,15 +525,46 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
                                          const py::object& range, const py::object& r2,
                                          const py::object& tolerance, const py::object& vin,
                                          const py::object& tolerances, const py::object& quantities,
-                                         const py::object& eachOnce) {
+                                         const py::object& eachOnce, const py::object& r1,
+                                         const py::object& impedance, const py::object& allScales) {
   const ohmpair::DividerOptions options =
       DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
-                       {tolerances, quantities, eachOnce});
+                       {tolerances, quantities, eachOnce}, r1, impedance, allScales);
   if (IsNumber(ratio)) {
     return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
   }
   if (IsText(ratio)) return Compute([=, r = Text(ratio)] { return ohmpair::divider(r, options); });
   WrongType("ratio", "a number or a text such as '0.25' or '1/3'", ratio);
+}
+
+// gain(), inverting_gain() and resistor_ratio(): a goal as a number or a
+// text, then the divider's keywords. Solve is one of the library's
+// overload sets, taken as a callable of (goal, options).
+template <class Row, class Solve>
+std::function<
+    std::vector<Row>(const py::object&, const py::object&, const py::object&, const py::object&,
+                     const py::object&, const py::object&, const py::object&, const py::object&,
+                     const py::object&, const py::object&, const py::object&, const py::object&,
+                     const py::object&, const py::object&, const py::object&, const py::object&)>
+PairGoalFunction(const char* name, Solve solve) {
+  return
+      [name, solve](const py::object& goal, const py::object& series, const py::object& total,
+                    const py::object& best, const py::object& values, const py::object& exclude,
+                    const py::object& range, const py::object& r2, const py::object& tolerance,
+                    const py::object& vin, const py::object& tolerances,
+                    const py::object& quantities, const py::object& eachOnce, const py::object& r1,
+                    const py::object& impedance, const py::object& allScales) {
+        const ohmpair::DividerOptions options =
+            DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
+                             {tolerances, quantities, eachOnce}, r1, impedance, allScales);
+        if (IsNumber(goal)) {
+          return Compute([=, g = Number(goal)] { return solve(g, options); });
+        }
+        if (IsText(goal)) {
+          return Compute([=, g = Text(goal)] { return solve(std::string_view(g), options); });
+        }
+        WrongType(name, "a number or a text such as '10' or '47/4.7'", goal);
+      };
 }
 
 // A voltage as the caller gave it: a number, or a text such as "800mV".
@@ -539,11 +583,12 @@ std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::obj
                                            const py::object& exclude, const py::object& range,
                                            const py::object& r2, const py::object& tolerance,
                                            const py::object& vin, const py::object& tolerances,
-                                           const py::object& quantities,
-                                           const py::object& eachOnce) {
+                                           const py::object& quantities, const py::object& eachOnce,
+                                           const py::object& r1, const py::object& impedance,
+                                           const py::object& allScales) {
   const ohmpair::DividerOptions options =
       DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
-                       {tolerances, quantities, eachOnce});
+                       {tolerances, quantities, eachOnce}, r1, impedance, allScales);
   if (IsNumber(vout) && IsNumber(vref)) {
     return Compute([=, out = Number(vout), ref = Number(vref)] {
       return ohmpair::feedback(out, ref, options);
@@ -675,7 +720,8 @@ PYBIND11_MODULE(ohmpair, m) {
                            py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("r2") = py::none(),
                            py::arg("tolerance") = py::none(), py::arg("vin") = py::none(),
                            py::arg("tolerances") = py::none(), py::arg("quantities") = py::none(),
-                           py::arg("each_once") = false);
+                           py::arg("each_once") = false, py::arg("r1") = py::none(),
+                           py::arg("impedance") = py::none(), py::arg("all_scales") = false);
   };
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
@@ -683,13 +729,16 @@ PYBIND11_MODULE(ohmpair, m) {
   define("divider", &Divider, dividerArgs(py::arg("ratio")),
          "The best divider pairs for ratio (R2/(R1+R2), between 0 and 1; a number or a text\n"
          "such as \"1/3\"), best first by |error|, then the smaller R1 + R2; an empty list\n"
-         "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
-         "max) in ohms, an end of None setting no limit, or a text such as \"10k..\".\n"
+         "when the bounds leave no pair. total bounds R1 + R2, r2 the bottom part and r1\n"
+         "the top, (min, max) in ohms, an end of None setting no limit, or a text such as\n"
+         "\"10k..\".\n"
          "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
          "series' IEC tolerance; with your own values each takes its own from tolerances,\n"
          "tolerance filling in for those without one (needed then). vin, the input volts\n"
          "(12 or \"12V\"), fills current_amps, r1_watts and r2_watts. The parts, quantities\n"
-         "and each_once as for networks().");
+         "and each_once as for networks(). Each ratio comes once, at the scale whose\n"
+         "R1 + R2 lies nearest impedance (ohms; by default the geometric middle of total);\n"
+         "all_scales=True lists every scale.");
   m.def("read_stock", &ReadStock, py::arg("text"), py::arg("name") = "values",
         "A values file's text read as ohmpair-list --values reads it (\"4k7 1% x2\" a line,\n"
         "or a CSV or tab-separated table with value, tolerance and quantity columns): a dict\n"
@@ -702,4 +751,51 @@ PYBIND11_MODULE(ohmpair, m) {
          "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages, their error, and the\n"
          "divider's current and power with vin. Options as for divider(); the divider has\n"
          "the output across it, so with any vin its current comes from actual_vout.");
+
+  py::class_<ohmpair::GainRow> gainRow(
+      m, "GainRow", "An amplifier's two resistors, R1 the feedback; gain 1 + R1/R2 or R1/R2.");
+  gainRow.def_readonly("r1_ohms", &ohmpair::GainRow::r1_ohms)
+      .def_readonly("r2_ohms", &ohmpair::GainRow::r2_ohms)
+      .def_readonly("actual_gain", &ohmpair::GainRow::actual_gain)
+      .def_readonly("error", &ohmpair::GainRow::error, "wanted minus actual gain")
+      .def_readonly("error_percent", &ohmpair::GainRow::error_percent)
+      .def_readonly("min_gain", &ohmpair::GainRow::min_gain, "R1 at its low end, R2 at its high")
+      .def_readonly("max_gain", &ohmpair::GainRow::max_gain);
+  RowValue(gainRow,
+           {"r1_ohms", "r2_ohms", "actual_gain", "error", "error_percent", "min_gain", "max_gain"});
+  py::class_<ohmpair::ResistorRatioRow> ratioRow(m, "ResistorRatioRow",
+                                                 "Two resistors whose ratio R1/R2 was asked for.");
+  ratioRow.def_readonly("r1_ohms", &ohmpair::ResistorRatioRow::r1_ohms)
+      .def_readonly("r2_ohms", &ohmpair::ResistorRatioRow::r2_ohms)
+      .def_readonly("actual_r1_r2", &ohmpair::ResistorRatioRow::actual_r1_r2)
+      .def_readonly("error", &ohmpair::ResistorRatioRow::error, "wanted minus actual R1/R2")
+      .def_readonly("error_percent", &ohmpair::ResistorRatioRow::error_percent)
+      .def_readonly("min_r1_r2", &ohmpair::ResistorRatioRow::min_r1_r2,
+                    "R1 at its low end, R2 at its high")
+      .def_readonly("max_r1_r2", &ohmpair::ResistorRatioRow::max_r1_r2);
+  RowValue(ratioRow, {"r1_ohms", "r2_ohms", "actual_r1_r2", "error", "error_percent", "min_r1_r2",
+                      "max_r1_r2"});
+  define("gain",
+         PairGoalFunction<ohmpair::GainRow>(
+             "gain", [](auto g, const ohmpair::DividerOptions& o) { return ohmpair::gain(g, o); }),
+         dividerArgs(py::arg("gain")),
+         "The best resistors for a non-inverting amplifier's gain, 1 + R1/R2 (above 1; a\n"
+         "number or a text such as \"47/4.7\"), R1 the feedback and R2 to ground: best first\n"
+         "by |wanted - actual gain|, then the smaller R1 + R2. Options as for divider().");
+  define("inverting_gain",
+         PairGoalFunction<ohmpair::GainRow>("gain",
+                                            [](auto g, const ohmpair::DividerOptions& o) {
+                                              return ohmpair::inverting_gain(g, o);
+                                            }),
+         dividerArgs(py::arg("gain")),
+         "The best resistors for an inverting amplifier's gain, R1/R2 (above 0), R1 the\n"
+         "feedback and R2 the input; as gain() otherwise.");
+  define("resistor_ratio",
+         PairGoalFunction<ohmpair::ResistorRatioRow>("ratio",
+                                                     [](auto x, const ohmpair::DividerOptions& o) {
+                                                       return ohmpair::resistor_ratio(x, o);
+                                                     }),
+         dividerArgs(py::arg("ratio")),
+         "The best two resistors for a ratio R1/R2 (above 0), best first by\n"
+         "|wanted - actual R1/R2|, then the smaller R1 + R2. Options as for divider().");
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "report/parts_text.h"
 #include "report/shortest_number.h"
@@ -17,16 +18,9 @@ namespace {
 
 std::string BoundsText(const DividerBounds& bounds) {
   std::string text = "R1 + R2 " + OhmRangeText(bounds.Total);
+  if (bounds.Top) text += ", R1 " + OhmRangeText(*bounds.Top);
   if (bounds.Bottom) text += ", R2 " + OhmRangeText(*bounds.Bottom);
   return text;
-}
-
-std::string GoalText(const DividerGoal& goal) {
-  if (goal.Feedback) {
-    return "Vout " + GoalNumber(goal.Feedback->Vout) + " V from Vref " +
-           GoalNumber(goal.Feedback->Vref) + " V";
-  }
-  return "ratio " + GoalNumber(goal.Ratio);
 }
 
 // Wanted minus actual, as the ratio's error is signed.
@@ -60,6 +54,72 @@ double PairTolerance(const DividerSettings& settings, const DividerAnswer& pair)
   return std::max(of(pair.R1), of(pair.R2));
 }
 
+// How a quantity is named: in the files' columns, in the text's columns,
+// and in the text's header with the parts' roles.
+struct QuantityNames {
+  std::string_view Field;
+  std::string_view Column;
+  std::string_view Goal;
+};
+
+QuantityNames NamesOf(PairQuantity quantity) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      break;
+    case PairQuantity::Gain:
+      return {"gain", "gain", "gain {}: R1 feedback, R2 to ground"};
+    case PairQuantity::InvertingGain:
+      return {"gain", "gain", "inverting gain {}: R1 feedback, R2 input"};
+    case PairQuantity::R1OverR2:
+      return {"r1_r2", "R1/R2", "R1/R2 {}: R1 and R2"};
+  }
+  return {"ratio", "ratio", "ratio {}: R1 top, R2 bottom"};
+}
+
+std::string_view CsvHeaderOf(PairQuantity quantity) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      break;
+    case PairQuantity::Gain:
+    case PairQuantity::InvertingGain:
+      return kGainCsvHeader;
+    case PairQuantity::R1OverR2:
+      return kResistorRatioCsvHeader;
+  }
+  return kDividerCsvHeader;
+}
+
+// "ratio 0.25", "gain 10", "Vout 3.3 V from Vref 0.8 V".
+std::string GoalText(const DividerGoal& goal) {
+  if (goal.Feedback) {
+    return "Vout " + GoalNumber(goal.Feedback->Vout) + " V from Vref " +
+           GoalNumber(goal.Feedback->Vref) + " V";
+  }
+  const std::string_view label = NamesOf(goal.Quantity).Goal;
+  const std::size_t slot = label.find("{}");
+  return std::string(label.substr(0, slot)) + GoalNumber(goal.Ratio) +
+         std::string(label.substr(slot + 2, label.find(':') - slot - 2));
+}
+
+// Goals at the two ends of a quantity's range: the closest pair to each is
+// the one with the lowest or the highest value of all. The high end of a
+// gain or R1 / R2 lies just beyond what the parts can reach, so that the
+// errors still tell the pairs apart (against the largest double they
+// would all round to one).
+std::pair<double, double> EndsOf(PairQuantity quantity, std::span<const double> parts) {
+  const double reach = parts.empty() ? 1.0 : 2.0 * parts.back() / parts.front();
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      break;
+    case PairQuantity::Gain:
+      return {std::nextafter(1.0, 2.0), 1.0 + reach};
+    case PairQuantity::InvertingGain:
+    case PairQuantity::R1OverR2:
+      return {std::numeric_limits<double>::min(), reach};
+  }
+  return {std::numeric_limits<double>::min(), std::nextafter(1.0, 0.0)};
+}
+
 }  // namespace
 
 std::string NoPairText(const DividerSettings& settings) {
@@ -71,7 +131,7 @@ DividerWriter::DividerWriter(const DividerSettings& settings, DividerListing lis
 
 void DividerWriter::Begin(std::string& out) const {
   if (listing_.Format == ListFormat::Csv) {
-    out += kDividerCsvHeader;
+    out += CsvHeaderOf(settings_.Quantity);
     out.pop_back();
     if (settings_.Regulator) out += kVoutCsvColumns;
     if (ShowsPower()) out += kPowerCsvColumns;
@@ -86,7 +146,7 @@ void DividerWriter::End(std::string& out, bool listedAny) const {
 
 Parsed<std::vector<DividerAnswer>> DividerWriter::Solve(const DividerGoal& goal, int best) const {
   return SolveDivider(settings_.Parts, goal, settings_.Bounds, best, settings_.Tolerance,
-                      settings_.Stock());
+                      settings_.Stock(), settings_.Impedance);
 }
 
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first,
@@ -107,13 +167,12 @@ std::string DividerWriter::NoGoodAnswerNote(const DividerGoal& goal,
   const double percent = best.Vout ? VoutErrorPercent(*best.Vout) : best.ErrorPercent;
   const double tolerancePercent = PairTolerance(settings_, best) * 100;
   if (!(std::fabs(percent) > tolerancePercent)) return {};
-  // The closest pair to a goal at either end of (0, 1) is the one with the
-  // lowest or the highest ratio of all: the solver finds both exactly,
-  // within the same bounds.
+  // The solver finds both ends exactly, within the same bounds.
+  const auto [lowGoal, highGoal] = EndsOf(goal.Quantity, settings_.Parts);
   const Parsed<std::vector<DividerAnswer>> lowest =
-      Solve({std::numeric_limits<double>::min(), std::nullopt}, 1);
+      Solve({lowGoal, std::nullopt, goal.Quantity}, 1);
   const Parsed<std::vector<DividerAnswer>> highest =
-      Solve({std::nextafter(1.0, 0.0), std::nullopt}, 1);
+      Solve({highGoal, std::nullopt, goal.Quantity}, 1);
   if (!lowest.Ok() || !highest.Ok() || lowest.Value.empty() || highest.Value.empty()) return {};
   std::string text = GoalText(goal) + ": no pair comes within the parts' " +
                      GoalNumber(tolerancePercent) + " % (the best is " +
@@ -127,7 +186,10 @@ std::string DividerWriter::NoGoodAnswerNote(const DividerGoal& goal,
     text += GoalNumber(vref * (1.0 + high.R1 / high.R2)) + " V to " +
             GoalNumber(vref * (1.0 + low.R1 / low.R2)) + " V";
   } else {
-    text += "ratios " + GoalNumber(low.Ratio) + " to " + GoalNumber(high.Ratio);
+    const std::string_view plural = goal.Quantity == PairQuantity::DividerRatio ? "ratios"
+                                    : goal.Quantity == PairQuantity::R1OverR2   ? "ratios R1/R2"
+                                                                                : "gains";
+    text += std::string(plural) + " " + GoalNumber(low.Ratio) + " to " + GoalNumber(high.Ratio);
   }
   return text;
 }
@@ -141,13 +203,17 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       out += GoalText(goal);
       if (goal.Feedback) {
         rows.push_back({"R1", "R2", "Vout", "Vout err", "Vout err %", "min Vout", "max Vout"});
+        out += ": R1 top, R2 bottom";
       } else {
-        rows.push_back({"R1", "R2", "ratio", "error", "error %", "min ratio", "max ratio"});
+        const QuantityNames names = NamesOf(goal.Quantity);
+        out += names.Goal.substr(names.Goal.find(':'));
+        const std::string column(names.Column);
+        rows.push_back({"R1", "R2", column, "error", "error %", "min " + column, "max " + column});
       }
       // People read a divider's drain in milliamperes and milliwatts.
       if (ShowsPower()) rows.front().insert(rows.front().end(), {"current mA", "R1 mW", "R2 mW"});
-      out += ": R1 top, R2 bottom from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) +
-             ", " + TolerancesText(settings_) + " % parts\n";
+      out += " from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) + ", " +
+             TolerancesText(settings_) + " % parts\n";
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the
@@ -195,8 +261,11 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
         out += '\n';
       }
       break;
-    case ListFormat::Json:
-      out += first ? "\n  {\"ratio\": " : ",\n  {\"ratio\": ";
+    case ListFormat::Json: {
+      const std::string_view name = NamesOf(goal.Quantity).Field;
+      out += first ? "\n  {\"" : ",\n  {\"";
+      out += name;
+      out += "\": ";
       AppendJsonNumber(out, goal.Ratio);
       if (goal.Feedback) {
         out += ", \"vout\": ";
@@ -215,14 +284,14 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
           out += "\": ";
           AppendJsonNumber(out, value);
         };
-        field("ratio", goal.Ratio, true);
+        field(name, goal.Ratio, true);
         field("r1_ohms", a.R1);
         field("r2_ohms", a.R2);
-        field("actual_ratio", a.Ratio);
+        field("actual_" + std::string(name), a.Ratio);
         field("error", a.Error);
         field("error_percent", a.ErrorPercent);
-        field("min_ratio", a.MinRatio);
-        field("max_ratio", a.MaxRatio);
+        field("min_" + std::string(name), a.MinRatio);
+        field("max_" + std::string(name), a.MaxRatio);
         if (a.Vout) {
           field("vout", a.Vout->Wanted);
           field("actual_vout", a.Vout->Actual);
@@ -241,6 +310,7 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       }
       out += answers.empty() ? "]}" : "\n  ]}";
       break;
+    }
   }
 }
 

@@ -1,9 +1,10 @@
-// The divider listing's writer: the best pairs for each goal as text, CSV or JSON.
+// The divider listing's writer: the best pairs for each goal (a ratio, Vout, a gain) as text, CSV
+// or JSON.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ namespace ohmpair {
 
 inline constexpr std::string_view kDividerCsvHeader =
     "ratio,r1_ohms,r2_ohms,actual_ratio,error,error_percent,min_ratio,max_ratio\n";
+// The gains' and R1/R2's headers name their quantity in place of ratio.
+inline constexpr std::string_view kGainCsvHeader =
+    "gain,r1_ohms,r2_ohms,actual_gain,error,error_percent,min_gain,max_gain\n";
+inline constexpr std::string_view kResistorRatioCsvHeader =
+    "r1_r2,r1_ohms,r2_ohms,actual_r1_r2,error,error_percent,min_r1_r2,max_r1_r2\n";
 // With --vout, these columns follow on every row. error and error_percent
 // stay the ratio's, as they always were; the output's own error follows.
 inline constexpr std::string_view kVoutCsvColumns =
@@ -40,6 +46,10 @@ struct DividerSettings {
   std::vector<uint32_t> Quantities;
 
   DividerStock Stock() const { return {PartTolerances, Quantities}; }
+  PairQuantity Quantity = PairQuantity::DividerRatio;  // what every goal asks for
+  // One answer per ratio, at the scale nearest this R1 + R2; none lists
+  // every scale.
+  std::optional<double> Impedance;
 };
 
 struct DividerListing {

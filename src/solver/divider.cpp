@@ -2,58 +2,138 @@
 #include "solver/divider.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <queue>
 #include <string>
+#include <utility>
 
 namespace ohmpair {
 
 namespace {
 
 struct Candidate {
-  double Error;  // |wanted - ratio|
+  double Error;  // |wanted - actual|
   double Total;
   DividerPair Pair;
 };
 
 // The answer order: closer first, then the smaller total, then the smaller
-// R1. Two distinct pairs never compare equal: with the same total the
-// smaller R1 decides, and the same R1 and total mean the same R2.
+// R1, then the smaller R2. The last only parts values a few ulps apart,
+// whose rounded totals can agree; it makes the order total, so the answer
+// never depends on the order the pairs were met in.
 bool Before(const Candidate& a, const Candidate& b) {
   if (a.Error != b.Error) return a.Error < b.Error;
   if (a.Total != b.Total) return a.Total < b.Total;
-  return a.Pair.R1 < b.Pair.R1;
+  if (a.Pair.R1 != b.Pair.R1) return a.Pair.R1 < b.Pair.R1;
+  return a.Pair.R2 < b.Pair.R2;
 }
 
-// The best `limit` candidates seen so far; its top is the worst of them,
-// the one a newcomer has to beat.
-class BestSoFar {
- public:
-  explicit BestSoFar(std::size_t limit) : limit_(limit) {}
+// Values closer than this (relatively) are one: the same ratio at another
+// scale, with the rounding of parts that are not exact in binary.
+constexpr double kSameValue = 1e-12;
 
-  bool Full() const { return heap_.size() == limit_; }
-  double WorstError() const { return heap_.top().Error; }
+bool SameValue(double a, double b) {
+  return std::fabs(a - b) <= kSameValue * std::max(std::fabs(a), std::fabs(b));
+}
+
+// How far a total lies from the wanted impedance, on a log scale.
+double ImpedanceDistance(double total, double impedance) {
+  return std::fabs(std::log(total / impedance));
+}
+
+// Groups the pairs by value (SameValue, in a chain of ascending values),
+// keeps the pair of each group whose total lies nearest the impedance
+// (then the answer order), and returns the best `limit` of those in the
+// answer order.
+std::vector<DividerPair> DistinctValues(std::vector<Candidate> pairs, double impedance,
+                                        std::size_t limit) {
+  std::sort(pairs.begin(), pairs.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.Pair.Ratio != b.Pair.Ratio) return a.Pair.Ratio < b.Pair.Ratio;
+    return Before(a, b);
+  });
+  std::vector<Candidate> chosen;
+  for (std::size_t i = 0; i < pairs.size();) {
+    const Candidate* nearest = &pairs[i];
+    std::size_t j = i + 1;
+    for (; j < pairs.size() && SameValue(pairs[j - 1].Pair.Ratio, pairs[j].Pair.Ratio); ++j) {
+      const double d = ImpedanceDistance(pairs[j].Total, impedance);
+      const double best = ImpedanceDistance(nearest->Total, impedance);
+      if (d < best || (d == best && Before(pairs[j], *nearest))) nearest = &pairs[j];
+    }
+    chosen.push_back(*nearest);
+    i = j;
+  }
+  std::sort(chosen.begin(), chosen.end(), Before);
+  if (chosen.size() > limit) chosen.resize(limit);
+  std::vector<DividerPair> result;
+  result.reserve(chosen.size());
+  for (const Candidate& c : chosen) result.push_back(c.Pair);
+  return result;
+}
+
+// The few best so far in a small array kept best first: a newcomer is
+// placed by moving the worse ones up one, cheaper than a heap and its
+// comparisons at the K a front end asks for. Empty places hold an
+// infinite error, so every test is against the last place alone.
+template <std::size_t Places>
+class FewBest {
+ public:
+  explicit FewBest(std::size_t limit) : limit_(limit) {
+    kept_.fill({std::numeric_limits<double>::infinity(), 0.0, {}});
+  }
+
+  // The error a newcomer must not exceed to have a chance.
+  double Bar() const { return kept_[limit_ - 1].Error; }
 
   void Offer(const Candidate& c) {
-    if (!Full()) {
+    std::size_t at = limit_ - 1;
+    if (!Before(c, kept_[at])) return;
+    for (; at > 0 && Before(c, kept_[at - 1]); --at) kept_[at] = kept_[at - 1];
+    kept_[at] = c;
+  }
+
+  std::vector<DividerPair> BestFirst() const {
+    std::vector<DividerPair> pairs;
+    for (std::size_t i = 0; i < limit_ && std::isfinite(kept_[i].Error); ++i) {
+      pairs.push_back(kept_[i].Pair);
+    }
+    return pairs;
+  }
+
+ private:
+  std::size_t limit_;
+  std::array<Candidate, Places> kept_;
+};
+
+// The same for a K in the thousands, where moving the array would cost
+// more than the heap; its top is the worst kept.
+class ManyBest {
+ public:
+  explicit ManyBest(std::size_t limit) : limit_(limit) {}
+
+  double Bar() const { return bar_; }
+
+  void Offer(const Candidate& c) {
+    if (heap_.size() < limit_) {
       heap_.push(c);
     } else if (Before(c, heap_.top())) {
       heap_.pop();
       heap_.push(c);
+    } else {
+      return;
     }
+    if (heap_.size() == limit_) bar_ = heap_.top().Error;
   }
 
   std::vector<DividerPair> BestFirst() {
-    std::vector<Candidate> all;
-    all.reserve(heap_.size());
-    for (; !heap_.empty(); heap_.pop()) all.push_back(heap_.top());
-    std::reverse(all.begin(), all.end());
-    std::vector<DividerPair> pairs;
-    pairs.reserve(all.size());
-    for (const Candidate& c : all) pairs.push_back(c.Pair);
+    std::vector<DividerPair> pairs(heap_.size());
+    for (auto slot = pairs.rbegin(); !heap_.empty(); heap_.pop()) *slot++ = heap_.top().Pair;
     return pairs;
   }
 
@@ -62,8 +142,189 @@ class BestSoFar {
     bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
   };
   std::size_t limit_;
+  double bar_ = std::numeric_limits<double>::infinity();
   std::priority_queue<Candidate, std::vector<Candidate>, After> heap_;
 };
+
+constexpr std::size_t kMostFewBest = 32;
+
+// The best pairs of distinct values: one pair a value, the one whose
+// R1 + R2 lies nearest the wanted impedance. A value met again at another
+// scale (1k02/340R, 10k2/3k4) has the same error, or one a few ulps off
+// where the parts are not exact in binary, so the pairs are kept in a
+// buffer while their error may still be among the best distinct ones, and
+// grouped at the end; the bar counts distinct values only, widened by the
+// slack two such values' errors can differ by.
+class DistinctBest {
+ public:
+  DistinctBest(std::size_t limit, double wanted, double impedance)
+      : limit_(limit), wanted_(wanted), impedance_(impedance) {}
+
+  double Bar() const { return bar_ + Slack(bar_); }
+
+  void Offer(const Candidate& c) {
+    if (c.Error > Bar()) return;
+    pairs_.push_back(c);
+    NoteValue(c.Error, c.Pair.Ratio);
+    if (pairs_.size() > prune_) {
+      std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
+      prune_ = std::max(prune_, 2 * pairs_.size());
+    }
+  }
+
+  std::vector<DividerPair> BestFirst() {
+    std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
+    return DistinctValues(std::move(pairs_), impedance_, limit_);
+  }
+
+ private:
+  double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
+
+  // The errors of the best distinct values so far, which set the bar.
+  void NoteValue(double error, double value) {
+    const double slack = Slack(error);
+    for (auto it = errors_.lower_bound(error - slack);
+         it != errors_.end() && it->first <= error + slack; ++it) {
+      if (SameValue(it->second, value)) return;
+    }
+    errors_.emplace(error, value);
+    if (errors_.size() > limit_) errors_.erase(std::prev(errors_.end()));
+    if (errors_.size() == limit_) bar_ = std::prev(errors_.end())->first;
+  }
+
+  std::size_t limit_;
+  double wanted_;
+  double impedance_;
+  double bar_ = std::numeric_limits<double>::infinity();
+  std::size_t prune_ = 256;
+  std::multimap<double, double> errors_;
+  std::vector<Candidate> pairs_;
+};
+
+// The quantities pairs are ranked by, each monotonic in R1 as computed
+// (a rounded sum or quotient never moves against its operand).
+struct DividerQuantity {
+  static constexpr bool kRising = false;
+  static double Of(double r1, double r2) { return DividerRatio(r1, r2); }
+};
+struct GainQuantity {
+  static constexpr bool kRising = true;
+  static double Of(double r1, double r2) { return 1.0 + r1 / r2; }
+};
+struct QuotientQuantity {
+  static constexpr bool kRising = true;
+  static double Of(double r1, double r2) { return r1 / r2; }
+};
+
+// The run of an ascending list that a bound, if any, lets through.
+std::pair<const double*, const double*> RunWithin(const double* begin, const double* end,
+                                                  const std::optional<OhmRange>& bound) {
+  if (!bound) return {begin, end};
+  const double* first =
+      std::partition_point(begin, end, [&](double v) { return v < bound->LowEdge(); });
+  return {first,
+          std::partition_point(first, end, [&](double v) { return v <= bound->HighEdge(); })};
+}
+
+// Every pair in the bounds, offered to `kept` in an order that lets most
+// of them go untried. For each R2, ascending, three places in the list:
+// the first R1 whose total reaches the bounds' low end, the first past
+// their high end, and the crossing, the first R1 whose quantity lies at or
+// beyond the wanted value. The first two only fall as R2 grows, and the
+// crossing only rises in exact arithmetic, so each starts where it was for
+// the R2 before and walks, which makes the whole pass one sweep of the
+// list. Every place is still found as computed (the walks go both ways
+// when rounding says so), so no pair at an edge is lost. From the crossing
+// the search walks outward on both sides until a pair cannot be kept.
+template <class Quantity, class Keeper>
+void OfferEveryPair(std::span<const double> parts, double wanted, const DividerBounds& bounds,
+                    std::span<const uint32_t> quantities, Keeper& kept) {
+  const auto beyond = [wanted](double actual) {
+    return Quantity::kRising ? actual >= wanted : actual <= wanted;
+  };
+  bool single = false;  // whether R2 is a part there is one of
+  const auto offer = [&](double r1, double r2) {
+    // Passed over, not an end of the walk: the pairs beyond may still do.
+    if (single && r1 == r2) return true;
+    const double actual = Quantity::Of(r1, r2);
+    const double error = std::fabs(wanted - actual);
+    // Along either side of the crossing the computed error never falls
+    // (the rounded sum and quotient are monotonic in R1), so once a
+    // candidate is worse than the worst kept, the rest of that side is too.
+    if (error > kept.Bar()) return false;
+    kept.Offer({error, r1 + r2, {r1, r2, actual}});
+    return true;
+  };
+  const double lowTotal = bounds.Total.LowEdge();
+  const double highTotal = bounds.Total.HighEdge();
+  const double* const begin = parts.data();
+  const double* const end = begin + parts.size();
+  const auto [r2Begin, r2End] = RunWithin(begin, end, bounds.Bottom);
+  // R1's own bound, a run of the list that the total's run is cut to.
+  // Plain copies: clang 14 (the web build's) cannot capture a structured
+  // binding in a lambda.
+  const std::pair<const double*, const double*> top = RunWithin(begin, end, bounds.Top);
+  const double* const topBegin = top.first;
+  const double* const topEnd = top.second;
+  const auto sweep = [&](const double* r2, const double* r2Stop) {
+    if (r2 == r2Stop) return;
+    const double firstBottom = *r2;
+    const double* low =
+        std::partition_point(begin, end, [&](double r1) { return r1 + firstBottom < lowTotal; });
+    const double* high =
+        std::partition_point(low, end, [&](double r1) { return r1 + firstBottom <= highTotal; });
+    const double* crossing = low;
+    for (; r2 != r2Stop; ++r2) {
+      const double bottom = *r2;
+      single = !quantities.empty() && quantities[static_cast<std::size_t>(r2 - begin)] < 2;
+      // No R1 fits under the high end, nor will for a larger R2.
+      if (begin == end || *begin + bottom > highTotal) break;
+      while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
+      while (high != begin && *(high - 1) + bottom > highTotal) --high;
+      const double* first = std::max(low, topBegin);
+      const double* last = std::min(high, topEnd);
+      if (first >= last) continue;
+      crossing = std::clamp(crossing, first, last);
+      while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
+      while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
+      for (const double* r1 = crossing; r1 != first && offer(*(r1 - 1), bottom); --r1) {
+      }
+      for (const double* r1 = crossing; r1 != last && offer(*r1, bottom); ++r1) {
+      }
+    }
+  };
+  // Below some R2 even the smallest R1 the total allows lies past the
+  // crossing, so those R2 give only poor pairs, each better than the one
+  // before: met first, every one would be kept a moment and pushed out.
+  // The sweep starts where the crossing lies inside the total's run and
+  // comes back for them once the bar is low. Only the order changes.
+  const double* const start = std::partition_point(r2Begin, r2End, [&](double bottom) {
+    return lowTotal > bottom && beyond(Quantity::Of(lowTotal - bottom, bottom));
+  });
+  sweep(start, r2End);
+  sweep(r2Begin, start);
+}
+
+template <class Quantity>
+std::vector<DividerPair> BestPairsOf(std::span<const double> parts, double wanted,
+                                     const DividerBounds& bounds, int best,
+                                     std::optional<double> impedance,
+                                     std::span<const uint32_t> quantities) {
+  const auto limit = static_cast<std::size_t>(best);
+  if (impedance) {
+    DistinctBest kept(limit, wanted, *impedance);
+    OfferEveryPair<Quantity>(parts, wanted, bounds, quantities, kept);
+    return kept.BestFirst();
+  }
+  if (limit <= kMostFewBest) {
+    FewBest<kMostFewBest> kept(limit);
+    OfferEveryPair<Quantity>(parts, wanted, bounds, quantities, kept);
+    return kept.BestFirst();
+  }
+  ManyBest kept(limit);
+  OfferEveryPair<Quantity>(parts, wanted, bounds, quantities, kept);
+  return kept.BestFirst();
+}
 
 std::string VoltsText(double volts) {
   char text[64];
@@ -76,42 +337,46 @@ std::string VoltsText(double volts) {
 std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double ratio,
                                           const DividerBounds& bounds, int best,
                                           std::span<const uint32_t> quantities) {
-  if (!(ratio > 0.0 && ratio < 1.0) || best < 1) return {};
-  BestSoFar kept(static_cast<std::size_t>(best));
-  bool single = false;  // whether R2 is a part there is one of
-  const auto offer = [&](double r1, double r2) {
-    // Passed over, not an end of the walk: the pairs beyond may still do.
-    if (single && r1 == r2) return true;
-    const double actual = DividerRatio(r1, r2);
-    const Candidate c{std::fabs(ratio - actual), r1 + r2, {r1, r2, actual}};
-    // Along either side of the crossing the computed error never falls
-    // (the rounded sum and quotient are monotonic in R1), so once a
-    // candidate is worse than the worst kept, the rest of that side is too.
-    if (kept.Full() && c.Error > kept.WorstError()) return false;
-    kept.Offer(c);
-    return true;
-  };
-  const double lowTotal = bounds.Total.LowEdge();
-  const double highTotal = bounds.Total.HighEdge();
-  for (const double& r2 : parts) {
-    if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
-    single = !quantities.empty() && quantities[static_cast<std::size_t>(&r2 - parts.data())] < 2;
-    // The R1 that keep the total in bounds form one run of the list; the
-    // sums are compared as computed, so no pair at an edge is lost.
-    const auto first = std::partition_point(parts.begin(), parts.end(),
-                                            [&](double r1) { return r1 + r2 < lowTotal; });
-    const auto last =
-        std::partition_point(first, parts.end(), [&](double r1) { return r1 + r2 <= highTotal; });
-    // The crossing is placed by the ratio as computed rather than by the
-    // ideal R1 = R2 (1 - r) / r, whose own rounding could put it one off.
-    const auto crossing =
-        std::partition_point(first, last, [&](double r1) { return DividerRatio(r1, r2) > ratio; });
-    for (auto r1 = crossing; r1 != first && offer(*(r1 - 1), r2); --r1) {
-    }
-    for (auto r1 = crossing; r1 != last && offer(*r1, r2); ++r1) {
-    }
+  return BestPairs(parts, PairQuantity::DividerRatio, ratio, bounds, best, std::nullopt,
+                   quantities);
+}
+
+std::vector<DividerPair> BestPairs(std::span<const double> parts, PairQuantity quantity,
+                                   double wanted, const DividerBounds& bounds, int best,
+                                   std::optional<double> impedance,
+                                   std::span<const uint32_t> quantities) {
+  if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
+  if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) return {};
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      return BestPairsOf<DividerQuantity>(parts, wanted, bounds, best, impedance, quantities);
+    case PairQuantity::Gain:
+      return BestPairsOf<GainQuantity>(parts, wanted, bounds, best, impedance, quantities);
+    case PairQuantity::InvertingGain:
+    case PairQuantity::R1OverR2:
+      break;
   }
-  return kept.BestFirst();
+  return BestPairsOf<QuotientQuantity>(parts, wanted, bounds, best, impedance, quantities);
+}
+
+double MiddleImpedance(std::span<const double> parts, const OhmRange& total) {
+  if (parts.empty()) return std::sqrt(total.Min * total.Max);
+  const double low = std::max(total.Min, 2 * parts.front());
+  const double high = std::min(total.Max, 2 * parts.back());
+  return std::sqrt(low * high);
+}
+
+double PairValue(PairQuantity quantity, double r1, double r2) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      return DividerQuantity::Of(r1, r2);
+    case PairQuantity::Gain:
+      return GainQuantity::Of(r1, r2);
+    case PairQuantity::InvertingGain:
+    case PairQuantity::R1OverR2:
+      break;
+  }
+  return QuotientQuantity::Of(r1, r2);
 }
 
 RatioSpread WorstCaseRatio(double r1, double r2, double tolerance) {
@@ -120,10 +385,50 @@ RatioSpread WorstCaseRatio(double r1, double r2, double tolerance) {
   return {r2 * low / (r1 * high + r2 * low), r2 * high / (r1 * low + r2 * high)};
 }
 
+RatioSpread WorstCase(PairQuantity quantity, double r1, double r2, double tolerance) {
+  if (quantity == PairQuantity::DividerRatio) return WorstCaseRatio(r1, r2, tolerance);
+  // Every other quantity rises with R1 and falls with R2.
+  const double low = 1.0 - tolerance;
+  const double high = 1.0 + tolerance;
+  return {PairValue(quantity, r1 * low, r2 * high), PairValue(quantity, r1 * high, r2 * low)};
+}
+
 RatioSpread WorstCaseRatio(double r1, double r2, double r1Tolerance, double r2Tolerance) {
   const double r1Low = r1 * (1.0 - r1Tolerance), r1High = r1 * (1.0 + r1Tolerance);
   const double r2Low = r2 * (1.0 - r2Tolerance), r2High = r2 * (1.0 + r2Tolerance);
   return {r2Low / (r1High + r2Low), r2High / (r1Low + r2High)};
+}
+
+RatioSpread WorstCase(PairQuantity quantity, double r1, double r2, double r1Tolerance,
+                      double r2Tolerance) {
+  if (quantity == PairQuantity::DividerRatio) {
+    return WorstCaseRatio(r1, r2, r1Tolerance, r2Tolerance);
+  }
+  return {PairValue(quantity, r1 * (1.0 - r1Tolerance), r2 * (1.0 + r2Tolerance)),
+          PairValue(quantity, r1 * (1.0 + r1Tolerance), r2 * (1.0 - r2Tolerance))};
+}
+
+Parsed<DividerGoal> QuantityGoal(PairQuantity quantity, double wanted) {
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      return RatioGoal(wanted);
+    case PairQuantity::Gain:
+      if (!(wanted > 1.0 && std::isfinite(wanted))) {
+        return Parsed<DividerGoal>::Bad("the gain must be finite and above 1 (G = 1 + R1/R2)");
+      }
+      break;
+    case PairQuantity::InvertingGain:
+      if (!(wanted > 0.0 && std::isfinite(wanted))) {
+        return Parsed<DividerGoal>::Bad("the gain must be finite and above 0 (G = R1/R2)");
+      }
+      break;
+    case PairQuantity::R1OverR2:
+      if (!(wanted > 0.0 && std::isfinite(wanted))) {
+        return Parsed<DividerGoal>::Bad("the ratio R1/R2 must be finite and above 0");
+      }
+      break;
+  }
+  return Parsed<DividerGoal>::Good({wanted, std::nullopt, quantity});
 }
 
 Parsed<DividerGoal> RatioGoal(double ratio) {
@@ -163,18 +468,26 @@ Parsed<DividerGoal> RegulatorGoal(double vout, double vref) {
 Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerGoal& goal,
                                                 const DividerBounds& bounds, int best,
-                                                double tolerance, const DividerStock& stock) {
+                                                double tolerance, const DividerStock& stock,
+                                                std::optional<double> impedance) {
   using Answers = Parsed<std::vector<DividerAnswer>>;
-  if (!(goal.Ratio > 0.0 && goal.Ratio < 1.0)) return Answers::Bad(RatioGoal(goal.Ratio).Error);
+  if (Parsed<DividerGoal> checked = QuantityGoal(goal.Quantity, goal.Ratio); !checked.Ok()) {
+    return Answers::Bad(checked.Error);
+  }
   if (best < 1) return Answers::Bad("the number of answers must be at least 1");
+  if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) {
+    return Answers::Bad("the impedance must be finite and above 0 ohms");
+  }
   if (!(tolerance >= 0.0 && tolerance < 1.0)) {
     return Answers::Bad("the tolerance must be at least 0 and below 100 %");
   }
   if (std::string problem = OhmRangeProblem(bounds.Total, "R1 + R2"); !problem.empty()) {
     return Answers::Bad(problem);
   }
-  if (bounds.Bottom) {
-    if (std::string problem = OhmRangeProblem(*bounds.Bottom, "R2"); !problem.empty()) {
+  for (const auto& [bound, name] :
+       {std::pair{&bounds.Top, "R1"}, std::pair{&bounds.Bottom, "R2"}}) {
+    if (!*bound) continue;
+    if (std::string problem = OhmRangeProblem(**bound, name); !problem.empty()) {
       return Answers::Bad(problem);
     }
   }
@@ -198,23 +511,22 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
       return Answers::Bad("the tolerance must be at least 0 and below 100 %");
   }
   const auto toleranceOf = [&](double part) {
-    if (stock.Tolerances.empty()) return tolerance;
     const auto at = std::lower_bound(parts.begin(), parts.end(), part);
     return stock.Tolerances[static_cast<std::size_t>(at - parts.begin())];
   };
   std::vector<DividerAnswer> answers;
   for (const DividerPair& pair :
-       BestDividerPairs(parts, goal.Ratio, bounds, best, stock.Quantities)) {
+       BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best, impedance, stock.Quantities)) {
     DividerAnswer a;
     a.R1 = pair.R1;
     a.R2 = pair.R2;
     a.Ratio = pair.Ratio;
     a.Error = goal.Ratio - pair.Ratio;
     a.ErrorPercent = a.Error * 100.0 / goal.Ratio;
-    const RatioSpread spread =
-        stock.Tolerances.empty()
-            ? WorstCaseRatio(pair.R1, pair.R2, tolerance)
-            : WorstCaseRatio(pair.R1, pair.R2, toleranceOf(pair.R1), toleranceOf(pair.R2));
+    const RatioSpread spread = stock.Tolerances.empty()
+                                   ? WorstCase(goal.Quantity, pair.R1, pair.R2, tolerance)
+                                   : WorstCase(goal.Quantity, pair.R1, pair.R2,
+                                               toleranceOf(pair.R1), toleranceOf(pair.R2));
     a.MinRatio = spread.Min;
     a.MaxRatio = spread.Max;
     if (goal.Feedback) {

@@ -1,4 +1,4 @@
-// Reading the numbers a divider is asked for in: ratios, voltages, tolerances.
+// Reading the numbers a divider is asked for in: ratios, gains, voltages, tolerances.
 #include "values/divider_text.h"
 
 #include <charconv>
@@ -68,25 +68,62 @@ std::optional<std::string> RkmVoltsAsDecimal(std::string_view text) {
   return decimal;
 }
 
-}  // namespace
-
-Parsed<double> ParseRatio(std::string_view text) {
-  const std::string_view ratio = Trimmed(text);
+// A decimal or a fraction of two decimals; nothing when it is neither, an
+// error when it divides by zero. `what` names it in that error.
+Parsed<std::optional<double>> ReadFraction(std::string_view text, std::string_view what) {
+  const std::string_view number = Trimmed(text);
   std::optional<double> value;
-  if (const std::size_t slash = ratio.find('/'); slash != std::string_view::npos) {
-    const std::optional<double> over = ReadDecimal(Trimmed(ratio.substr(0, slash)));
-    const std::optional<double> under = ReadDecimal(Trimmed(ratio.substr(slash + 1)));
+  if (const std::size_t slash = number.find('/'); slash != std::string_view::npos) {
+    const std::optional<double> over = ReadDecimal(Trimmed(number.substr(0, slash)));
+    const std::optional<double> under = ReadDecimal(Trimmed(number.substr(slash + 1)));
     if (over && under) {
-      if (*under == 0.0) return Parsed<double>::Bad("ratio " + Quoted(text) + " divides by zero");
+      if (*under == 0.0) {
+        return Parsed<std::optional<double>>::Bad(std::string(what) + " " + Quoted(text) +
+                                                  " divides by zero");
+      }
       value = *over / *under;
     }
   } else {
-    value = ReadDecimal(ratio);
+    value = ReadDecimal(number);
   }
+  return Parsed<std::optional<double>>::Good(value);
+}
+
+// A fraction above `floor` and finite, `what` and `rule` naming it in the
+// messages.
+Parsed<double> ReadAbove(std::string_view text, double floor, std::string_view what,
+                         std::string_view rule) {
+  const Parsed<std::optional<double>> value = ReadFraction(text, what);
+  if (!value.Ok()) return Parsed<double>::Bad(value.Error);
+  if (!value.Value) {
+    return Parsed<double>::Bad(Quoted(text) + " is not a " + std::string(what) +
+                               " (write a decimal such as 10 or a fraction such as 47/4.7)");
+  }
+  if (!(*value.Value > floor && std::isfinite(*value.Value))) {
+    return Parsed<double>::Bad(std::string(what) + " " + Quoted(text) + " must be finite and " +
+                               std::string(rule));
+  }
+  return Parsed<double>::Good(*value.Value);
+}
+
+}  // namespace
+
+Parsed<double> ParseRatio(std::string_view text) {
+  const Parsed<std::optional<double>> value = ReadFraction(text, "ratio");
+  if (!value.Ok()) return Parsed<double>::Bad(value.Error);
   // A fraction of two finite decimals may still come to infinity: that is
   // a ratio out of range, not one badly written.
-  if (!value) return Parsed<double>::Bad(NotARatio(text));
-  return RatioInRange(*value, text);
+  if (!value.Value) return Parsed<double>::Bad(NotARatio(text));
+  return RatioInRange(*value.Value, text);
+}
+
+Parsed<double> ParseGain(std::string_view text, bool inverting) {
+  if (inverting) return ReadAbove(text, 0.0, "gain", "above 0 (G = R1/R2)");
+  return ReadAbove(text, 1.0, "gain", "above 1 (G = 1 + R1/R2)");
+}
+
+Parsed<double> ParseResistorRatio(std::string_view text) {
+  return ReadAbove(text, 0.0, "ratio", "above 0 (R1/R2)");
 }
 
 Parsed<double> CheckRatio(double ratio, std::string_view written) {

@@ -1,4 +1,4 @@
-// Reading the numbers a divider is asked for in: ratios, voltages, tolerances.
+// Reading the numbers a divider is asked for in: ratios, gains, voltages, tolerances.
 #pragma once
 
 #include <string_view>
@@ -17,6 +17,13 @@ namespace ohmpair {
 // fraction of two decimals ("1/3", "0.8/3.3"), strictly between 0 and 1.
 Parsed<double> ParseRatio(std::string_view text);
 Parsed<double> CheckRatio(double ratio, std::string_view written);
+
+// An amplifier's gain, written as a ratio is ("10", "47/4.7"): above 1 for
+// a non-inverting amplifier (G = 1 + R1/R2), above 0 for an inverting one
+// (G = R1/R2); finite.
+Parsed<double> ParseGain(std::string_view text, bool inverting);
+// The ratio R1/R2 of two resistors, written as a ratio is; above 0, finite.
+Parsed<double> ParseResistorRatio(std::string_view text);
 
 // A voltage in volts: "3.3", "3.3V", "3.3 v", in RKM form "3V3", "0V8",
 // "1V25", or in millivolts "800mV" ("mv" too; "MV" is refused rather than

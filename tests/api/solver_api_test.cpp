@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ohmpair/ohmpair.h"
@@ -292,6 +293,7 @@ void CheckDivider(double ratio, const std::vector<ohmpair::DividerRow>& rows,
 TEST(Divider, EqualsTryingEveryPairWithinTheBounds) {
   const std::vector<double> parts = {1000, 1500, 2200, 3300, 4700, 6800, 10000, 22000, 47000};
   ohmpair::DividerOptions options;
+  options.all_scales = true;
   options.parts.values = parts;
   options.tolerance_percent = 1;
   options.best = 6;
@@ -309,6 +311,7 @@ TEST(Divider, EqualsTryingEveryPairWithinTheBounds) {
 
 TEST(Divider, RegulatorFeedbackWithTheSeriesTolerance) {
   ohmpair::DividerOptions options;
+  options.all_scales = true;
   options.parts.series = "E24";
   options.parts.range = {1000, 100000};
   std::vector<double> parts;
@@ -421,6 +424,101 @@ TEST(Divider, RefusalsCarryTheMessages) {
   options.parts.values = std::vector<double>{1000, 2000};
   EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
             "own part values need a tolerance (your own parts have no series tolerance)");
+}
+
+TEST(Divider, OneAnswerPerRatioByDefault) {
+  // 680/680, 1k/1k ... 470k/470k all give 0.5: by default one of them, the one
+  // whose total lies nearest the middle of 1k..1M (31.6k), or nearest the
+  // impedance asked for; with all_scales every one.
+  ohmpair::DividerOptions options;
+  options.parts.series = "E6";
+  const std::vector<ohmpair::DividerRow> one = ohmpair::divider(0.5, options);
+  ASSERT_FALSE(one.empty());
+  EXPECT_EQ(one[0].r1_ohms, 15000);
+  EXPECT_EQ(one[0].r2_ohms, 15000);
+  for (std::size_t i = 1; i < one.size(); ++i) EXPECT_NE(one[i].actual_ratio, 0.5) << i;
+  options.impedance_ohms = 1000;
+  EXPECT_EQ(ohmpair::divider(0.5, options)[0].r1_ohms, 680);
+  options.impedance_ohms.reset();
+  options.all_scales = true;
+  const std::vector<ohmpair::DividerRow> every = ohmpair::divider(0.5, options);
+  EXPECT_EQ(every[0].r1_ohms, 680);
+  EXPECT_EQ(every[5].actual_ratio, 0.5);
+  options.impedance_ohms = 1000;
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
+            "impedance_ohms and all_scales exclude each other");
+  options.all_scales = false;
+  options.impedance_ohms = -1;
+  EXPECT_EQ(Refusal([&] { ohmpair::gain(2.0, options); }),
+            "the impedance must be finite and above 0 ohms");
+}
+
+// The gains and R1/R2 against trying every pair, with R1 bounded too.
+TEST(Gain, GainsAndRatiosEqualTryingEveryPair) {
+  const std::vector<double> parts = {1000, 1500, 2200, 3300, 4700, 6800, 10000, 22000, 47000};
+  ohmpair::DividerOptions options;
+  options.all_scales = true;
+  options.parts.values = parts;
+  options.tolerance_percent = 2;
+  options.best = 5;
+  options.r1 = ohmpair::OhmsInterval{1500, 22000};
+  struct Asked {
+    const char* name;
+    std::function<std::vector<ohmpair::GainRow>(double)> solve;
+    std::function<double(double, double)> value;
+    double wanted;
+  };
+  const auto gain = [](double r1, double r2) { return 1 + r1 / r2; };
+  const auto quotient = [](double r1, double r2) { return r1 / r2; };
+  const Asked cases[] = {
+      {"gain", [&](double g) { return ohmpair::gain(g, options); }, gain, 10},
+      {"gain", [&](double g) { return ohmpair::gain(g, options); }, gain, 1.5},
+      {"inverting", [&](double g) { return ohmpair::inverting_gain(g, options); }, quotient, 4.7},
+      {"ratio",
+       [&](double x) {
+         std::vector<ohmpair::GainRow> rows;
+         for (const ohmpair::ResistorRatioRow& r : ohmpair::resistor_ratio(x, options)) {
+           rows.push_back({r.r1_ohms, r.r2_ohms, r.actual_r1_r2, r.error, r.error_percent,
+                           r.min_r1_r2, r.max_r1_r2});
+         }
+         return rows;
+       },
+       quotient, 0.3},
+  };
+  for (const Asked& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.wanted));
+    std::vector<std::tuple<double, double, double, double>> every;
+    for (const double r1 : parts) {
+      for (const double r2 : parts) {
+        if (r1 + r2 < 1e3 || r1 + r2 > 1e6 || r1 < 1500 || r1 > 22000) continue;
+        every.emplace_back(std::fabs(c.wanted - c.value(r1, r2)), r1 + r2, r1, r2);
+      }
+    }
+    std::sort(every.begin(), every.end());
+    const std::vector<ohmpair::GainRow> rows = c.solve(c.wanted);
+    ASSERT_EQ(rows.size(), 5U);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const ohmpair::GainRow& row = rows[i];
+      EXPECT_EQ(row.r1_ohms, std::get<2>(every[i])) << i;
+      EXPECT_EQ(row.r2_ohms, std::get<3>(every[i])) << i;
+      EXPECT_EQ(row.actual_gain, c.value(row.r1_ohms, row.r2_ohms));
+      EXPECT_EQ(row.error, c.wanted - row.actual_gain);
+      EXPECT_EQ(row.error_percent, row.error * 100 / c.wanted);
+      EXPECT_DOUBLE_EQ(row.min_gain, c.value(row.r1_ohms * 0.98, row.r2_ohms * 1.02));
+      EXPECT_DOUBLE_EQ(row.max_gain, c.value(row.r1_ohms * 1.02, row.r2_ohms * 0.98));
+    }
+  }
+  EXPECT_EQ(ohmpair::gain("47/4.7", options)[0].actual_gain,
+            ohmpair::gain(47 / 4.7, options)[0].actual_gain);
+  EXPECT_EQ(Refusal([&] { ohmpair::gain(1.0, options); }),
+            "gain '1' must be finite and above 1 (G = 1 + R1/R2)");
+  EXPECT_EQ(Refusal([&] { ohmpair::inverting_gain("-3", options); }),
+            "gain '-3' must be finite and above 0 (G = R1/R2)");
+  EXPECT_EQ(Refusal([&] { ohmpair::resistor_ratio(INFINITY, options); }),
+            "'inf' is not a ratio (write a decimal such as 10 or a fraction such as 47/4.7)");
+  options.r1 = ohmpair::OhmsInterval{10, 1};
+  EXPECT_EQ(Refusal([&] { ohmpair::gain(2.0, options); }),
+            "the R1 range is empty (its lower end is above its upper end)");
 }
 
 }  // namespace

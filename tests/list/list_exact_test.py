@@ -14,6 +14,7 @@ import io
 import itertools
 import functools
 import json
+import math
 import os
 import re
 import resource
@@ -351,6 +352,134 @@ def check_dividers(binary):
             check(len(answers) == min(6, len(pairs)), '%s: %d answers' % (where, len(answers)))
 
 
+def one_per_value(ranked, impedance, best):
+    """The distinct-value rule from every pair, ranked ones (error, total,
+    r1, r2, value): values within a relative 1e-12 are one (a chain of
+    ascending values), each kept by its pair nearest the impedance on a log
+    scale, then the K best of those."""
+    chosen = []
+    previous = None
+    for pair in sorted(ranked, key=lambda p: (p[4],) + p[:4]):
+        distance = abs(math.log(pair[1] / impedance))
+        if previous is not None and abs(pair[4] - previous) <= 1e-12 * max(pair[4], previous):
+            if (distance,) + pair[:4] < chosen[-1][0]:
+                chosen[-1] = ((distance,) + pair[:4], pair)
+        else:
+            chosen.append(((distance,) + pair[:4], pair))
+        previous = pair[4]
+    return sorted(pair[:4] for _, pair in chosen)[:best]
+
+
+def middle_impedance(parts, total):
+    return math.sqrt(max(total[0], 2 * min(parts)) * min(total[1], 2 * max(parts)))
+
+
+def check_gains_and_ratios(binary):
+    """--gain, --inverting-gain and --ratio against trying every pair: the
+    figures recomputed from R1 and R2, the order by the error of the asked
+    quantity itself, and the K best exactly (ties: the smaller total, then
+    the smaller R1)."""
+    def gain(r1, r2): return 1 + r1 / r2
+    def quotient(r1, r2): return r1 / r2
+    e12 = series_values('E12', 1, 1e7)
+    cases = [
+        # (options, quantity, name, parts, tolerance, total, r1 bounds, r2 bounds, goals)
+        (['--gain', '10', '-s', 'E12'], gain, 'gain', e12, 0.10, (1e3, 1e6), None, None,
+         ['2', '1.0001', '47/10', '1e4']),
+        (['--inverting-gain', '4.7', '-s', 'E12', '--r1', '10k..100k'], quotient, 'gain', e12,
+         0.10, (1e3, 1e6), (1e4, 1e5), None, ['0.01', '1/3']),
+        (['--ratio', '2.2', '-s', 'E12', '--total', '..', '--r2', '100..1k', '--tolerance', '1'],
+         quotient, 'r1_r2', e12, 0.01, (0, float('inf')), None, (100, 1e3), ['1e-5', '1e5']),
+    ]
+    for (options, quantity, name, parts, tol, total, top, bottom, goals), scales in \
+            itertools.product(cases, (['--all-scales'], [])):
+        args = options + ['-b', '7'] + scales
+        where = ' '.join(args)
+        result = run(binary, args + ['-f', 'csv'] + goals)
+        if not check(result.returncode == 0, '%s: status %d %s' %
+                     (where, result.returncode, result.stderr)):
+            continue
+        reader = csv.DictReader(io.StringIO(result.stdout.decode('ascii')))
+        want = [name, 'r1_ohms', 'r2_ohms', 'actual_' + name, 'error', 'error_percent',
+                'min_' + name, 'max_' + name]
+        check(reader.fieldnames == want, '%s: CSV header %r' % (where, reader.fieldnames))
+        rows = [{k: float(v) for k, v in row.items()} for row in reader]
+        json_run = run(binary, args + ['-f', 'json'] + goals)
+        blocks = json.loads(json_run.stdout)
+        check([[float(v) for v in p.values()] for b in blocks for p in b['pairs']] ==
+              [list(r.values()) for r in rows] and all(list(b) == [name, 'pairs'] for b in blocks)
+              and all(list(p) == want for b in blocks for p in b['pairs']),
+              '%s: JSON and CSV differ' % where)
+        stdin_run = run(binary, [a if a not in options[1:2] else '-' for a in args] + ['-f', 'csv'],
+                        '\n'.join([options[1]] + goals))
+        check(stdin_run.stdout == result.stdout, '%s: stdin and arguments differ' % where)
+        pairs = [(r1, r2) for r1 in parts for r2 in parts
+                 if total[0] <= r1 + r2 <= total[1] and
+                 (top is None or top[0] <= r1 <= top[1]) and
+                 (bottom is None or bottom[0] <= r2 <= bottom[1])]
+        by_goal = {}
+        for row in rows:
+            by_goal.setdefault(row[name], []).append(row)
+        check(len(by_goal) == len(goals) + 1, '%s: %d goals' % (where, len(by_goal)))
+        for wanted, answers in by_goal.items():
+            every = sorted((abs(wanted - quantity(r1, r2)), r1 + r2, r1, r2, quantity(r1, r2))
+                           for r1, r2 in pairs)
+            if scales:
+                want_pairs = [(r1, r2) for _, _, r1, r2, _ in every[:7]]
+            else:
+                want_pairs = [(r1, r2) for _, _, r1, r2 in
+                              one_per_value(every, middle_impedance(parts, total), 7)]
+            check([(a['r1_ohms'], a['r2_ohms']) for a in answers] == want_pairs,
+                  '%s %r: answers differ from trying every pair' % (where, wanted))
+            for a in answers:
+                r1, r2 = a['r1_ohms'], a['r2_ohms']
+                actual = quantity(r1, r2)
+                check(a['actual_' + name] == actual and a['error'] == wanted - actual and
+                      a['error_percent'] == (wanted - actual) * 100 / wanted,
+                      '%s: figures of %r' % (where, a))
+                low = quantity(r1 * (1 - tol), r2 * (1 + tol))
+                high = quantity(r1 * (1 + tol), r2 * (1 - tol))
+                check(close(a['min_' + name], low) and close(a['max_' + name], high),
+                      '%s: worst case of %r, want %r %r' % (where, a, low, high))
+    # The text names the quantity and the parts' roles.
+    result = run(binary, ['--gain', '10', '-s', 'E24', '-b', '1'])
+    check(result.stdout.decode().splitlines()[:3] == [
+        'gain 10: R1 feedback, R2 to ground from E24, 1R to 10M, R1 + R2 1k to 1M, 5 % parts',
+        'R1   R2  gain  error  error %  min gain  max gain',
+        '27k  3k    10      0        0   9.14286   10.9474'], 'gain text: %r' % result.stdout)
+
+
+def check_one_answer_per_ratio(binary):
+    """By default a divider's ratio (or a regulator's) comes once, at the
+    scale nearest the impedance: the geometric middle of --total, or
+    --impedance; the K best distinct ratios, against trying every pair."""
+    parts = series_values('E12', 1, 1e7)
+    for extra, total, impedance in ((['--total', '100..1M'], (100, 1e6), None),
+                                    (['--impedance', '2k2'], (1e3, 1e6), 2200),
+                                    (['--total', '..', '--impedance', '1M'], (0, math.inf), 1e6)):
+        args = ['--divider', '0.25', '1/3', '0.1', '-s', 'E12', '-b', '8', '-f', 'csv'] + extra
+        result = run(binary, args)
+        if not check(result.returncode == 0, '%s: %r' % (args, result)):
+            continue
+        rows = [{k: float(v) for k, v in row.items()}
+                for row in csv.DictReader(io.StringIO(result.stdout.decode('ascii')))]
+        z = impedance or middle_impedance(parts, total)
+        for wanted in (0.25, 1 / 3, 0.1):
+            every = [(abs(wanted - r2 / (r1 + r2)), r1 + r2, r1, r2, r2 / (r1 + r2))
+                     for r1 in parts for r2 in parts if total[0] <= r1 + r2 <= total[1]]
+            want = [(r1, r2) for _, _, r1, r2 in one_per_value(every, z, 8)]
+            got = [(r['r1_ohms'], r['r2_ohms']) for r in rows if r['ratio'] == wanted]
+            check(got == want, '%s %r: %r, want %r' % (args, wanted, got, want))
+            check(len({r['actual_ratio'] for r in rows if r['ratio'] == wanted}) == len(got),
+                  '%s %r: a ratio listed twice' % (args, wanted))
+    for args, words in ((['--divider', '0.5', '--impedance', '10k', '--all-scales'],
+                         '--impedance and --all-scales exclude each other'),
+                        (['--divider', '0.5', '--impedance', '1k,2k'], 'takes one resistance'),
+                        (['--all-scales', '100'], '--all-scales works with')):
+        result = run(binary, args)
+        check(result.returncode == 2 and words in result.stderr.decode(), '%s: %r' % (args, result))
+
+
 def check_worst_case_by_hand(binary):
     # 10k over 10k at 1 %: 9.9k / (10.1k + 9.9k) = 0.495 and 0.505 the other way.
     result = run(binary, ['--divider', '0.5', '--values', '/dev/stdin', '--tolerance', '1',
@@ -565,8 +694,22 @@ def check_errors(binary):
         (['--divider', '0.5', '--r2', '..'], None),
         (['--vout', '3.3'], '--vref'),
         (['-n', '2', '--vin', '5', '100'], '--vin works with --divider and --vref only'),
+        (['--gain', '10', '--vin', '5'], '--vin works with --divider and --vref only'),
         (['--divider', '0.5', '--vin', '0'], 'above 0'),
         (['--divider', '0.5', '--vin', '12', '-f', 'csv'], None),
+        (['--gain', '1'], 'above 1'),
+        (['--gain', '10/0'], 'divides by zero'),
+        (['--inverting-gain', '0'], 'above 0'),
+        (['--ratio', '-2'], 'above 0'),
+        (['--ratio', 'two'], 'is not a ratio'),
+        (['--gain', '2', '--ratio', '3'], '--gain and --ratio exclude each other'),
+        (['--divider', '0.5', '--inverting-gain', '3'], 'exclude each other'),
+        (['--gain', '2', '--vref', '0.8'], '--gain and --vout/--vref exclude each other'),
+        (['--gain', '-', '3'], '--gain - reads the gains from standard input'),
+        (['--ratio', '2', '--r1', '10k..1k'], 'empty'),
+        (['-n', '2', '--r1', '1k..10k', '100'], '--r1 works with'),
+        (['--gain', '2', '--values', '/dev/null'], 'no values'),
+        (['--gain', '2', '-n', '3'], '--resistors'),
         # Ratios on standard input and as arguments: the arguments would
         # be listed and standard input never read.
         (['--divider', '-', '--divider', '0.3'], 'standard input'),
@@ -710,6 +853,8 @@ def main():
     check_networks(binary)
     check_network_count_and_file(binary)
     check_dividers(binary)
+    check_gains_and_ratios(binary)
+    check_one_answer_per_ratio(binary)
     check_worst_case_by_hand(binary)
     check_divider_columns(binary)
     check_no_good_answer(binary)

@@ -131,8 +131,9 @@ def check_dividers_take_each_parts_tolerance(binary):
               'ohmpair-list: %s: 1 of the 4 part values has no tolerance (give one on each '
               'line, or --tolerance PCT for the rest)\n' % path, 'one without: %r' % (result,))
         for ratio in ['0.5', '0.3', '0.8']:
+            # Every scale: the quantities are what is checked here.
             result = cli_checks.run(binary, ['--divider', ratio, '--values', path, '--tolerance',
-                                             '2', '-b', '50', '-f', 'csv'])
+                                             '2', '-b', '50', '-f', 'csv', '--all-scales'])
             if not check(result.returncode == 0, 'mixed %s: %r' % (ratio, result)):
                 continue
             rows = list(csv.DictReader(io.StringIO(result.stdout.decode())))

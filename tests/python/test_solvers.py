@@ -137,10 +137,10 @@ def check_divider(rows, ratio, parts, tolerance, best=10, **bounds):
                                          ("0.8/3.3", 0.8 / 3.3), (0.99, 0.99)])
 def test_divider_equals_every_pair(ratio, value):
     parts = [1000, 1500, 2200, 3300, 4700, 6800, 10000, 22000, 47000]
-    rows = ohmpair.divider(ratio, values=parts, tolerance=1, best=6)
+    rows = ohmpair.divider(ratio, values=parts, tolerance=1, best=6, all_scales=True)
     check_divider(rows, value, parts, 0.01, best=6)
     bounded = ohmpair.divider(ratio, values=parts, tolerance=1, total=(5000, None),
-                              r2=(2200, 4700))
+                              r2=(2200, 4700), all_scales=True)
     check_divider(bounded, value, parts, 0.01, total=(5000, math.inf), r2=(2200, 4700))
     assert ohmpair.divider(ratio, values=parts, tolerance=1, r2=(1e6, None)) == []
 
@@ -163,7 +163,7 @@ E24 = sorted(round(m * d) for m in ohmpair.series("E24") for d in (1e3, 1e4)) + 
 @pytest.mark.parametrize("vout,vref,out,ref", [(3.3, 0.8, 3.3, 0.8), ("12V", "1.25V", 12, 1.25),
                                                (0.9, "500mV", 0.9, 0.5), (24, 1.25, 24, 1.25)])
 def test_feedback_with_the_series_tolerance(vout, vref, out, ref):
-    rows = ohmpair.feedback(vout, vref, series="E24", range=(1000, 100000))
+    rows = ohmpair.feedback(vout, vref, series="E24", range=(1000, 100000), all_scales=True)
     check_divider(rows, ref / out, E24, 0.05)
     for row in rows:
         assert row.vout == out and row.actual_vout == ref * (1 + row.r1_ohms / row.r2_ohms)
@@ -174,7 +174,7 @@ def test_feedback_with_the_series_tolerance(vout, vref, out, ref):
 def test_feedback_worked_by_hand():
     # 7k5 over 2k4 gives 3.3 V from 0.8 V exactly; at 5 % the ratio lies
     # between 2280 / 10155 and 2520 / 9645.
-    best = ohmpair.feedback(vout=3.3, vref=0.8, series="E24")[0]
+    best = ohmpair.feedback(vout=3.3, vref=0.8, series="E24", all_scales=True)[0]
     assert (best.r1_ohms, best.r2_ohms) == (7500, 2400)
     assert best.min_ratio == pytest.approx(2280 / 10155, rel=1e-15)
     assert best.max_vout == pytest.approx(0.8 * 10155 / 2280, rel=1e-15)
@@ -227,7 +227,8 @@ def test_a_drawer_of_stock_as_keywords():
     assert (half.r1_ohms, half.r2_ohms) == (4700, 4700)
     assert half.min_ratio == pytest.approx(4700 * 0.999 / (4700 * 1.001 + 4700 * 0.999))
     # tolerance fills in for a value whose stock gives none.
-    rows = ohmpair.divider(0.5, best=2, values=[1000, 2000], tolerances=[1, None], tolerance="5%")
+    rows = ohmpair.divider(0.5, best=2, values=[1000, 2000], tolerances=[1, None], tolerance="5%",
+                           all_scales=True)
     assert [(r.r1_ohms, round(r.max_ratio, 6)) for r in rows] == [(1000, 0.505), (2000, 0.525)]
 
 
@@ -304,3 +305,61 @@ def test_dividers_are_ohmpair_lists(args, call):
     assert fields == [f for f in first._fields if getattr(first, f) is not None]
     assert [[float(row[f]) for f in fields] for row in listed] == \
         [[getattr(r, f) for f in fields] for r in call()]
+
+
+@pytest.mark.parametrize("args,call,quantity", [
+    (["--gain", "10", "47/4.7", "-s", "E24"],
+     lambda: ohmpair.gain(10, series="E24") + ohmpair.gain("47/4.7", series="E24"), "gain"),
+    (["--inverting-gain", "0.47", "--r1", "10k..", "--r2", "..47k"],
+     lambda: ohmpair.inverting_gain(0.47, r1=(1e4, None), r2="..47k"), "gain"),
+    (["--ratio", "1/3", "--tolerance", "0.1", "-b", "3"],
+     lambda: ohmpair.resistor_ratio("1/3", tolerance=0.1, best=3), "r1_r2"),
+])
+def test_gains_and_ratios_are_ohmpair_lists(args, call, quantity):
+    """Each row is ohmpair-list's, and the rows are the pairs' best by the
+    error of the quantity itself."""
+    listed = list_csv(*args)
+    fields = ["r1_ohms", "r2_ohms", "actual_" + quantity, "error", "error_percent",
+              "min_" + quantity, "max_" + quantity]
+    rows = call()
+    assert [[float(row[f]) for f in fields] for row in listed] == \
+        [list(r) for r in rows]
+    first_goal = rows[:3]
+    assert all(abs(a.error) <= abs(b.error) for a, b in zip(first_goal, first_goal[1:]))
+
+
+def test_gain_worked_by_hand_and_refused():
+    (row,) = ohmpair.gain(10, values=[1000, 9000], tolerance=1, best=1)
+    assert (row.r1_ohms, row.r2_ohms, row.actual_gain, row.error) == (9000, 1000, 10, 0)
+    assert row.min_gain == pytest.approx(1 + 8910 / 1010, rel=1e-15)
+    assert row.max_gain == pytest.approx(1 + 9090 / 990, rel=1e-15)
+    assert ohmpair.inverting_gain(9, values=[1000, 9000], tolerance=1)[0].actual_gain == 9
+    assert repr(ohmpair.resistor_ratio(9, values=[1000, 9000], tolerance=1)[0]).startswith(
+        "ResistorRatioRow(r1_ohms=9000.0, r2_ohms=1000.0, actual_r1_r2=9.0")
+    with pytest.raises(ValueError, match=r"gain '1' must be finite and above 1"):
+        ohmpair.gain(1)
+    with pytest.raises(ValueError, match=r"ratio '0' must be finite and above 0"):
+        ohmpair.resistor_ratio("0")
+    with pytest.raises(TypeError, match="gain takes a number or a text"):
+        ohmpair.inverting_gain([2])
+
+
+def test_one_answer_per_ratio_unless_all_scales():
+    """By default each ratio comes once, at the scale nearest the middle of
+    the total (31.6k for 1k..1M) or the impedance asked for; the rows match
+    ohmpair-list's, --all-scales and --impedance too."""
+    one = ohmpair.divider(0.25)
+    assert (one[0].r1_ohms, one[0].r2_ohms) == (10200, 3400)
+    assert len({round(r.actual_ratio, 12) for r in one}) == len(one)
+    every = ohmpair.divider(0.25, all_scales=True)
+    assert [(r.r1_ohms, r.r2_ohms) for r in every[:3]] == [(1020, 340), (10200, 3400),
+                                                           (102000, 34000)]
+    assert ohmpair.divider(0.25, impedance="1k")[0].r1_ohms == 1020
+    for args, rows in ((["--divider", "0.25", "--all-scales"], every),
+                       (["--gain", "10", "--impedance", "200k"], ohmpair.gain(10, impedance=2e5))):
+        assert [[float(row[f]) for f in ("r1_ohms", "r2_ohms")] for row in list_csv(*args)] == \
+            [[r.r1_ohms, r.r2_ohms] for r in rows]
+    with pytest.raises(ValueError, match="impedance_ohms and all_scales exclude each other"):
+        ohmpair.divider(0.25, impedance=1e3, all_scales=True)
+    with pytest.raises(TypeError, match="all_scales takes True or False"):
+        ohmpair.divider(0.25, all_scales=1)

@@ -205,6 +205,9 @@ rows: list[ohmpair.NetworkRow] = ohmpair.networks("4k7", resistors=3, range="10.
 lists: list[list[ohmpair.NetworkRow]] = ohmpair.networks([100, "4k7"], exclude=["4k7", 10])
 ratio: float = ohmpair.divider("1/3", tolerance="1%", total=(1e3, None))[0].min_ratio
 volts: float = ohmpair.feedback("3.3V", 0.8)[0].max_vout
+gain: float = ohmpair.gain("47/4.7", r1=(1e3, None), impedance="10k")[0].max_gain
+r1_r2: float = ohmpair.resistor_ratio(2.2, all_scales=True)[0].actual_r1_r2 + \
+    ohmpair.inverting_gain(3)[0].error
 first: float = ohmpair.pairs(4700, mantissas=[1, 2.2])[0].astuple()[0]
 """
 WRONG = {

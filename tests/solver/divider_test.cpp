@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "values/parts.h"
 
@@ -14,9 +15,11 @@ namespace ohmpair {
 namespace {
 
 // Every pair the bounds allow, in the documented order: the reference the
-// fast search must equal exactly.
-std::vector<DividerPair> TryEveryPair(const std::vector<double>& parts, double ratio,
-                                      const DividerBounds& bounds, int best,
+// fast search must equal exactly. The quantities are written out here
+// rather than taken from the solver; `quantities` limits how often a part
+// is used (fewer than two: never both R1 and R2).
+std::vector<DividerPair> TryEveryPair(const std::vector<double>& parts, PairQuantity quantity,
+                                      double wanted, const DividerBounds& bounds, int best,
                                       const std::vector<uint32_t>& quantities = {}) {
   struct Scored {
     double error, total;
@@ -29,20 +32,41 @@ std::vector<DividerPair> TryEveryPair(const std::vector<double>& parts, double r
       if (i == j && !quantities.empty() && quantities[i] < 2) continue;
       if (!bounds.Total.Contains(r1 + r2)) continue;
       if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
-      const double actual = r2 / (r1 + r2);
-      all.push_back({std::fabs(ratio - actual), r1 + r2, {r1, r2, actual}});
+      if (bounds.Top && !bounds.Top->Contains(r1)) continue;
+      double actual = r1 / r2;
+      if (quantity == PairQuantity::DividerRatio) actual = r2 / (r1 + r2);
+      if (quantity == PairQuantity::Gain) actual = 1 + r1 / r2;
+      all.push_back({std::fabs(wanted - actual), r1 + r2, {r1, r2, actual}});
     }
   }
   std::sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) {
     if (a.error != b.error) return a.error < b.error;
     if (a.total != b.total) return a.total < b.total;
-    return a.pair.R1 < b.pair.R1;
+    if (a.pair.R1 != b.pair.R1) return a.pair.R1 < b.pair.R1;
+    return a.pair.R2 < b.pair.R2;
   });
   std::vector<DividerPair> pairs;
   for (std::size_t i = 0; i < all.size() && i < static_cast<std::size_t>(best); ++i) {
     pairs.push_back(all[i].pair);
   }
   return pairs;
+}
+
+std::vector<DividerPair> TryEveryPair(const std::vector<double>& parts, double ratio,
+                                      const DividerBounds& bounds, int best,
+                                      const std::vector<uint32_t>& quantities = {}) {
+  return TryEveryPair(parts, PairQuantity::DividerRatio, ratio, bounds, best, quantities);
+}
+
+void ExpectSamePairs(const std::vector<DividerPair>& fast, const std::vector<DividerPair>& every,
+                     double wanted) {
+  ASSERT_FALSE(every.empty()) << wanted;
+  ASSERT_EQ(fast.size(), every.size()) << wanted;
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    ASSERT_EQ(fast[i].R1, every[i].R1) << "wanted " << wanted << ", answer " << i;
+    ASSERT_EQ(fast[i].R2, every[i].R2) << "wanted " << wanted << ", answer " << i;
+    ASSERT_EQ(fast[i].Ratio, every[i].Ratio) << "wanted " << wanted << ", answer " << i;
+  }
 }
 
 std::vector<double> Parts(SeriesUnion series, OhmRange range) {
@@ -65,11 +89,17 @@ TEST(BestDividerPairs, EqualTryingEveryPair) {
   const std::vector<double> e3 = Parts({SeriesName::E3}, kDefaultPartRange);
   // Round values that make many pairs tie exactly.
   const std::vector<double> round = {1000, 2000, 3000, 4000, 5000, 6000, 8000, 10000, 12000, 20000};
+  // Values a few ulps apart, where the rounded ratios need not move the
+  // crossing the way exact ones would from one R2 to the next.
+  std::vector<double> close;
+  for (const double base : {1000.0, 3300.0, 47e3}) {
+    for (double v = base, i = 0; i < 6; ++i, v = std::nextafter(v, 1e9)) close.push_back(v);
+  }
   const DividerBounds wide{};
-  const DividerBounds narrow{{10e3, 20e3}, std::nullopt};
-  const DividerBounds bottom{kDefaultDividerTotal, OhmRange{10e3, 10e3}};
-  const DividerBounds bottomRange{{1, 1e9}, OhmRange{4.7e3, 47e3}};
-  const DividerBounds bottomOpen{kDefaultDividerTotal, OhmRange{4.7e3, kAnyOhms.Max}};
+  const DividerBounds narrow{{10e3, 20e3}, std::nullopt, std::nullopt};
+  const DividerBounds bottom{kDefaultDividerTotal, OhmRange{10e3, 10e3}, std::nullopt};
+  const DividerBounds bottomRange{{1, 1e9}, OhmRange{4.7e3, 47e3}, std::nullopt};
+  const DividerBounds bottomOpen{kDefaultDividerTotal, OhmRange{4.7e3, kAnyOhms.Max}, std::nullopt};
   struct Case {
     const std::vector<double>* parts;
     double ratio;
@@ -86,19 +116,151 @@ TEST(BestDividerPairs, EqualTryingEveryPair) {
       {&e96, 0.6 / 12.0, narrow, 1},  {&e96, 0.3, bottomOpen, 10},
       {&e3, 0.3, wide, 100000},       {&e3, 0.5, wide, 10},
       {&round, 0.5, wide, 12},        {&round, 0.25, wide, 30},
-      {&round, 0.4, narrow, 100000},
+      {&round, 0.4, narrow, 100000},  {&close, 0.5, wide, 32},
+      {&close, 1.0 / 3, wide, 33},    {&close, 0.9346, wide, 7},
   };
   for (const Case& c : cases) {
-    const std::vector<DividerPair> fast = BestDividerPairs(*c.parts, c.ratio, c.bounds, c.best);
-    const std::vector<DividerPair> every = TryEveryPair(*c.parts, c.ratio, c.bounds, c.best);
-    ASSERT_FALSE(every.empty()) << c.ratio;
-    ASSERT_EQ(fast.size(), every.size()) << c.ratio;
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-      ASSERT_EQ(fast[i].R1, every[i].R1) << "ratio " << c.ratio << ", answer " << i;
-      ASSERT_EQ(fast[i].R2, every[i].R2) << "ratio " << c.ratio << ", answer " << i;
-      ASSERT_EQ(fast[i].Ratio, every[i].Ratio) << "ratio " << c.ratio << ", answer " << i;
+    ExpectSamePairs(BestDividerPairs(*c.parts, c.ratio, c.bounds, c.best),
+                    TryEveryPair(*c.parts, c.ratio, c.bounds, c.best), c.ratio);
+  }
+}
+
+TEST(BestPairs, GainsAndRatiosEqualTryingEveryPair) {
+  const std::vector<double> e24 = Parts({SeriesName::E24}, kDefaultPartRange);
+  const std::vector<double> e96 = Parts({SeriesName::E96}, {10, 1e6});
+  const std::vector<double> round = {1000, 2000, 3000, 4000, 5000, 6000, 8000, 10000, 12000, 20000};
+  const DividerBounds wide{};
+  const DividerBounds open{{1, 1e9}, std::nullopt, std::nullopt};
+  const DividerBounds top{{1, 1e9}, std::nullopt, OhmRange{47e3, 220e3}};
+  const DividerBounds both{kDefaultDividerTotal, OhmRange{1e3, 10e3}, OhmRange{2e3, 2e3}};
+  using enum PairQuantity;
+  struct Case {
+    const std::vector<double>* parts;
+    PairQuantity quantity;
+    double wanted;
+    DividerBounds bounds;
+    int best;
+  };
+  const Case cases[] = {
+      {&e24, Gain, 10, wide, 10},
+      {&e24, Gain, 1.0001, wide, 10},
+      {&e24, Gain, 1e4, open, 10},
+      {&e96, Gain, 2.5, top, 40},
+      {&e96, Gain, 3.3 / 0.8, wide, 1},
+      {&e24, InvertingGain, 10, wide, 10},
+      {&e24, InvertingGain, 1e-3, open, 33},
+      {&e96, InvertingGain, 0.47, top, 10},
+      {&e24, R1OverR2, 1, wide, 10},
+      {&e24, R1OverR2, 1e9, open, 5},
+      {&e96, R1OverR2, 2.2, both, 10},
+      {&round, R1OverR2, 2, wide, 100000},
+      {&round, Gain, 2.5, wide, 30},
+      {&e96, DividerRatio, 0.25, top, 10},
+      {&e96, DividerRatio, 0.3, both, 10},
+  };
+  for (const Case& c : cases) {
+    ExpectSamePairs(BestPairs(*c.parts, c.quantity, c.wanted, c.bounds, c.best),
+                    TryEveryPair(*c.parts, c.quantity, c.wanted, c.bounds, c.best), c.wanted);
+  }
+}
+
+// One pair per value, by trying every pair: grouped by value (within a
+// relative 1e-12, in a chain of ascending values), each group's pair
+// nearest the impedance on a log scale, then the answer order.
+std::vector<DividerPair> TryEveryValue(const std::vector<double>& parts, PairQuantity quantity,
+                                       double wanted, const DividerBounds& bounds, int best,
+                                       double impedance) {
+  std::vector<DividerPair> all = TryEveryPair(parts, quantity, wanted, bounds, 1 << 30);
+  const auto rank = [&](const DividerPair& p) {
+    return std::tuple{std::fabs(wanted - p.Ratio), p.R1 + p.R2, p.R1, p.R2};
+  };
+  std::sort(all.begin(), all.end(), [&](const DividerPair& a, const DividerPair& b) {
+    return a.Ratio != b.Ratio ? a.Ratio < b.Ratio : rank(a) < rank(b);
+  });
+  std::vector<DividerPair> chosen;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const bool same = i > 0 && std::fabs(all[i].Ratio - all[i - 1].Ratio) <=
+                                   1e-12 * std::max(all[i].Ratio, all[i - 1].Ratio);
+    const double distance = std::fabs(std::log((all[i].R1 + all[i].R2) / impedance));
+    if (!same) {
+      chosen.push_back(all[i]);
+      continue;
+    }
+    const DividerPair& kept = chosen.back();
+    const double keptDistance = std::fabs(std::log((kept.R1 + kept.R2) / impedance));
+    if (distance < keptDistance || (distance == keptDistance && rank(all[i]) < rank(kept))) {
+      chosen.back() = all[i];
     }
   }
+  std::sort(chosen.begin(), chosen.end(),
+            [&](const DividerPair& a, const DividerPair& b) { return rank(a) < rank(b); });
+  if (chosen.size() > static_cast<std::size_t>(best)) chosen.resize(best);
+  return chosen;
+}
+
+TEST(BestPairs, OneAnswerPerValueEqualsTryingEveryPair) {
+  const std::vector<double> e24 = Parts({SeriesName::E24}, kDefaultPartRange);
+  const std::vector<double> e96 = Parts({SeriesName::E96}, kDefaultPartRange);
+  // Parts below 10 ohm are not exact in binary: the same ratio a decade up
+  // comes out a few ulps apart.
+  const std::vector<double> low = Parts({SeriesName::E192}, {1, 1000});
+  const std::vector<double> round = {1000, 2000, 3000, 4000, 5000, 6000, 8000, 10000, 12000, 20000};
+  const DividerBounds wide{};
+  const DividerBounds open{{1, 1e9}, std::nullopt, std::nullopt};
+  using enum PairQuantity;
+  struct Case {
+    const std::vector<double>* parts;
+    PairQuantity quantity;
+    double wanted;
+    DividerBounds bounds;
+    int best;
+    double impedance;
+  };
+  const Case cases[] = {
+      {&e96, DividerRatio, 0.25, wide, 10, MiddleImpedance(e96, wide.Total)},
+      {&e96, DividerRatio, 0.8 / 3.3, wide, 10, 1e3},
+      {&e96, DividerRatio, 1.0 / 3, wide, 40, 1e6},
+      {&e24, DividerRatio, 0.5, open, 10, 5e3},
+      {&low, DividerRatio, 0.1, open, 10, 100},
+      {&low, Gain, 3.3, open, 20, 50},
+      {&e24, Gain, 10, wide, 10, MiddleImpedance(e24, wide.Total)},
+      {&e24, InvertingGain, 0.1, wide, 33, 2e4},
+      {&round, R1OverR2, 2, wide, 100, 7e3},
+      {&round, DividerRatio, 0.5, wide, 3, 1e4},
+  };
+  for (const Case& c : cases) {
+    const std::vector<DividerPair> fast =
+        BestPairs(*c.parts, c.quantity, c.wanted, c.bounds, c.best, c.impedance);
+    const std::vector<DividerPair> every =
+        TryEveryValue(*c.parts, c.quantity, c.wanted, c.bounds, c.best, c.impedance);
+    ExpectSamePairs(fast, every, c.wanted);
+  }
+}
+
+TEST(BestPairs, OneAnswerPerValueDropsTheOtherScales) {
+  // 1k02/340R, 10k2/3k4 and 102k/34k all give 0.25: one answer, the one
+  // whose 13.6 kohm total lies nearest the 31.6 kohm middle of 1k..1M
+  // (136 kohm is further on a log scale). 2k/2k, 3k/3k ... give 0.5 with
+  // the values 1:1, and 6k/6k's 12k lies nearest 10k.
+  const std::vector<double> e96 = Parts({SeriesName::E96}, kDefaultPartRange);
+  const std::vector<DividerPair> every = BestDividerPairs(e96, 0.25, {}, 3);
+  EXPECT_EQ(PairsText(every), PairsText({{1020, 340}, {10200, 3400}, {102000, 34000}}));
+  const double middle = MiddleImpedance(e96, kDefaultDividerTotal);
+  EXPECT_DOUBLE_EQ(middle, std::sqrt(1e9));
+  const std::vector<DividerPair> distinct =
+      BestPairs(e96, PairQuantity::DividerRatio, 0.25, {}, 3, middle);
+  ASSERT_EQ(distinct.size(), 3U);
+  EXPECT_EQ(PairsText({distinct[0]}), PairsText({{10200, 3400}}));
+  EXPECT_NE(distinct[1].Ratio, 0.25);
+  EXPECT_NE(distinct[2].Ratio, distinct[1].Ratio);
+  const std::vector<double> round = {1000, 2000, 3000, 6000};
+  EXPECT_EQ(PairsText(BestPairs(round, PairQuantity::DividerRatio, 0.5, {}, 1, 1e4)),
+            PairsText({{6000, 6000}}));
+  // Open ends of the total: the middle of what the parts can sum to.
+  EXPECT_DOUBLE_EQ(MiddleImpedance(round, {1, kAnyOhms.Max}), std::sqrt(2000.0 * 12000.0));
+  EXPECT_TRUE(BestPairs(round, PairQuantity::DividerRatio, 0.5, {}, 1, 0.0).empty());
+  EXPECT_EQ(SolveDivider(round, RatioGoal(0.5).Value, {}, 1, 0.01, {}, -1.0).Error,
+            "the impedance must be finite and above 0 ohms");
 }
 
 TEST(BestDividerPairs, TiesGoToTheSmallerTotalThenTheSmallerTop) {
@@ -137,7 +299,7 @@ TEST(BestDividerPairs, BoundsAreInclusiveAndExcludedPairsNeverShow) {
       SolveDivider({{1e6, 2.2e6}}, RatioGoal(0.5).Value, {}, 10, 0.01);
   EXPECT_TRUE(none.Ok());
   EXPECT_TRUE(none.Value.empty());
-  EXPECT_TRUE(BestDividerPairs(parts, 0.5, {{1e3, 1e6}, OhmRange{600, 900}}, 10).empty());
+  EXPECT_TRUE(BestDividerPairs(parts, 0.5, {{1e3, 1e6}, OhmRange{600, 900}, {}}, 10).empty());
 }
 
 TEST(WorstCase, HandWorkedRatiosAndVoltages) {
@@ -170,6 +332,26 @@ TEST(WorstCase, HandWorkedRatiosAndVoltages) {
   EXPECT_EQ(a.Vout->Actual, 5.0);
   EXPECT_NEAR(a.Vout->Min, 4.925742574257426, 1e-12);
   EXPECT_NEAR(a.Vout->Max, 5.075757575757576, 1e-12);
+
+  // Gains and R1/R2 rise with R1 and fall with R2: 9k over 1k at 1 % is a
+  // gain of 10 (1 + 9), lowest 1 + 8910/1010, highest 1 + 9090/990; as an
+  // inverting gain, or R1/R2, 9 from 8910/1010 to 9090/990.
+  for (const auto& [quantity, wanted, offset] : {std::tuple{PairQuantity::Gain, 10.0, 1.0},
+                                                 std::tuple{PairQuantity::InvertingGain, 9.0, 0.0},
+                                                 std::tuple{PairQuantity::R1OverR2, 9.0, 0.0}}) {
+    const Parsed<std::vector<DividerAnswer>> gain =
+        SolveDivider({{1000, 9000}}, QuantityGoal(quantity, wanted).Value, {}, 1, 0.01);
+    ASSERT_TRUE(gain.Ok()) << gain.Error;
+    ASSERT_EQ(gain.Value.size(), 1U);
+    const DividerAnswer& g = gain.Value[0];
+    EXPECT_EQ(g.R1, 9000);
+    EXPECT_EQ(g.R2, 1000);
+    EXPECT_EQ(g.Ratio, wanted);
+    EXPECT_EQ(g.Error, 0.0);
+    EXPECT_DOUBLE_EQ(g.MinRatio, offset + 8910.0 / 1010.0);
+    EXPECT_DOUBLE_EQ(g.MaxRatio, offset + 9090.0 / 990.0);
+    EXPECT_FALSE(g.Vout.has_value());
+  }
 }
 
 TEST(SolveDivider, RegulatorAnswersCarryConsistentFigures) {
@@ -200,20 +382,30 @@ TEST(SolveDivider, RefusesWhatCannotBeSolved) {
       {SolveDivider(parts, half, {}, 0, 0.01), "the number of answers must be at least 1"},
       {SolveDivider(parts, half, {}, 10, 1.0), "the tolerance must be at least 0 and below 100 %"},
       {SolveDivider(parts, half, {}, 10, -0.1), "the tolerance must be at least 0 and below 100 %"},
-      {SolveDivider(parts, half, {{2e3, 1e3}, std::nullopt}, 10, 0),
+      {SolveDivider(parts, half, {{2e3, 1e3}, std::nullopt, std::nullopt}, 10, 0),
        "the R1 + R2 range is empty (its lower end is above its upper end)"},
-      {SolveDivider(parts, half, {kDefaultDividerTotal, OhmRange{0, 1e3}}, 10, 0),
+      {SolveDivider(parts, half, {kDefaultDividerTotal, OhmRange{0, 1e3}, std::nullopt}, 10, 0),
        "the R2 range must have a positive lower end"},
+      {SolveDivider(parts, half, {kDefaultDividerTotal, std::nullopt, OhmRange{5, 1}}, 10, 0),
+       "the R1 range is empty (its lower end is above its upper end)"},
       {SolveDivider({{2000, 1000}}, half, {}, 10, 0),
        "the part list must be ascending, positive and hold each value once"},
       {SolveDivider({{1000, 1000}}, half, {}, 10, 0),
        "the part list must be ascending, positive and hold each value once"},
       {SolveDivider({{-1, 1000}}, half, {}, 10, 0),
        "the part list must be ascending, positive and hold each value once"},
-      {SolveDivider({{1e300, 1.7e308}}, half, {kAnyOhms, std::nullopt}, 10, 0),
+      {SolveDivider({{1e300, 1.7e308}}, half, {kAnyOhms, std::nullopt, std::nullopt}, 10, 0),
        "a part value must lie within 0.001 to 1000000000000 ohms"},
       {SolveDivider(parts, {1.0, std::nullopt}, {}, 10, 0),
        "the ratio must lie between 0 and 1 (the output over the input)"},
+      {SolveDivider(parts, {1.0, std::nullopt, PairQuantity::Gain}, {}, 10, 0),
+       "the gain must be finite and above 1 (G = 1 + R1/R2)"},
+      {SolveDivider(parts, {0.0, std::nullopt, PairQuantity::InvertingGain}, {}, 10, 0),
+       "the gain must be finite and above 0 (G = R1/R2)"},
+      {SolveDivider(parts,
+                    {std::numeric_limits<double>::infinity(), std::nullopt, PairQuantity::R1OverR2},
+                    {}, 10, 0),
+       "the ratio R1/R2 must be finite and above 0"},
   };
   for (const auto& [solved, error] : cases) EXPECT_EQ(solved.Error, error);
 
@@ -256,15 +448,21 @@ TEST(BestDividerPairs, APartThereIsOneOfIsNotUsedTwice) {
             BestDividerPairs(round, ratio, wide, best, quantities);
         const std::vector<DividerPair> every = TryEveryPair(round, ratio, wide, best, quantities);
         EXPECT_EQ(PairsText(fast), PairsText(every)) << each << " each, ratio " << ratio;
+        // A gain of 2 is R1 = R2 too, found by the same sweep.
+        EXPECT_EQ(
+            PairsText(BestPairs(round, PairQuantity::Gain, 1.5 + ratio, wide, best, std::nullopt,
+                                quantities)),
+            PairsText(TryEveryPair(round, PairQuantity::Gain, 1.5 + ratio, wide, best, quantities)))
+            << each << " each, gain " << 1.5 + ratio;
       }
     }
   }
   // The fixture where it shows: half is 1k over 1k, unless there is one 1k.
   const std::vector<double> drawer = {1000, 2200};
-  EXPECT_EQ(PairsText(BestDividerPairs(drawer, 0.5, {{1, 1e6}, {}}, 1)),
+  EXPECT_EQ(PairsText(BestDividerPairs(drawer, 0.5, {{1, 1e6}, {}, {}}, 1)),
             PairsText({{1000, 1000, 0.5}}));
   const std::vector<uint32_t> one = {1, kUnlimited};
-  EXPECT_EQ(BestDividerPairs(drawer, 0.5, {{1, 1e6}, {}}, 1, one)[0].R1, 2200);
+  EXPECT_EQ(BestDividerPairs(drawer, 0.5, {{1, 1e6}, {}, {}}, 1, one)[0].R1, 2200);
 }
 
 // Each part at the end of its own tolerance: 10k at 1 % over 10k at 5 %.

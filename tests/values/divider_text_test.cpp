@@ -61,6 +61,28 @@ TEST(DividerText, RatiosAsDecimalsOrFractions) {
   EXPECT_FALSE(ParseRatio("nan").Ok());
 }
 
+TEST(DividerText, GainsAndResistorRatiosAboveTheirFloor) {
+  const Good gains[] = {{"10", 10}, {" 47/4.7 ", 47 / 4.7}, {"1.0001", 1.0001}, {"1e6", 1e6}};
+  const std::string notGain =
+      "'x10' is not a gain (write a decimal such as 10 or a fraction such as 47/4.7)";
+  const Bad badGains[] = {
+      {"1", "gain '1' must be finite and above 1 (G = 1 + R1/R2)"},
+      {"0.5", "gain '0.5' must be finite and above 1 (G = 1 + R1/R2)"},
+      {"1e300/1e-300", "gain '1e300/1e-300' must be finite and above 1 (G = 1 + R1/R2)"},
+      {"10/0", "gain '10/0' divides by zero"},
+      {"x10", notGain.c_str()},
+  };
+  ExpectReadings([](std::string_view t) { return ParseGain(t, false); }, gains, badGains);
+  EXPECT_EQ(ParseGain("0.5", true).Value, 0.5);
+  EXPECT_EQ(ParseGain("0", true).Error, "gain '0' must be finite and above 0 (G = R1/R2)");
+  EXPECT_EQ(ParseGain("-2", true).Error, "gain '-2' must be finite and above 0 (G = R1/R2)");
+  EXPECT_EQ(ParseResistorRatio("1/3").Value, 1.0 / 3.0);
+  EXPECT_EQ(ParseResistorRatio("2.2").Value, 2.2);
+  EXPECT_EQ(ParseResistorRatio("0").Error, "ratio '0' must be finite and above 0 (R1/R2)");
+  EXPECT_EQ(ParseResistorRatio("").Error,
+            "'' is not a ratio (write a decimal such as 10 or a fraction such as 47/4.7)");
+}
+
 TEST(DividerText, VoltagesInVoltsOrMillivolts) {
   const Good good[] = {
       {"3.3", 3.3},    {"3.3V", 3.3},     {"3.3 v", 3.3},   {"800mV", 0.8},

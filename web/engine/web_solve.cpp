@@ -446,6 +446,8 @@ std::string Divider(const WebRequest& request) {
   settings.Best = best;
   settings.Tolerance = parts.Values ? 0.0 : ChosenTolerance(ChoiceOf(parts), tolerance).Value;
   settings.Regulator = vref.has_value();
+  // One answer per ratio, as ohmpair-list lists them by default.
+  settings.Impedance = MiddleImpedance(settings.Parts, settings.Bounds.Total);
   const std::string boundsField = bottom ? "r2" : "total";
   // As ohmpair-list: whether any pair lies within the bounds, asked once.
   const Parsed<std::vector<DividerAnswer>> probe =
@@ -453,8 +455,9 @@ std::string Divider(const WebRequest& request) {
                    settings.Stock());
   if (!probe.Ok()) return RefusalJson({boundsField, probe.Error});
   if (probe.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
-  const Parsed<std::vector<DividerAnswer>> answers = SolveDivider(
-      settings.Parts, goal, settings.Bounds, settings.Best, settings.Tolerance, settings.Stock());
+  const Parsed<std::vector<DividerAnswer>> answers =
+      SolveDivider(settings.Parts, goal, settings.Bounds, settings.Best, settings.Tolerance,
+                   settings.Stock(), settings.Impedance);
   if (!answers.Ok()) return RefusalJson({boundsField, answers.Error});
   if (answers.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
 
