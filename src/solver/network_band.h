@@ -1,0 +1,75 @@
+// A network's band (its total with every part at an end of its tolerance) and the ranking by it.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "solver/network.h"
+#include "solver/network_solver.h"
+
+namespace ohmpair {
+
+// How far each part may be off, as a fraction below 1: one tolerance for
+// every part, or one per part value (an E96+E24 union holds parts of 1 %
+// and of 5 %).
+class PartTolerances {
+ public:
+  // Every part exact: a band as wide as the total.
+  PartTolerances() = default;
+  explicit PartTolerances(double all) : least_(all), most_(all) {}
+  // values ascending and distinct, tolerances beside them. A value not
+  // among them (which no solver over the same parts gives) takes the
+  // widest, so that a band never promises more than the parts.
+  PartTolerances(std::vector<double> values, std::vector<double> tolerances);
+
+  double Of(double value) const;
+  // The tightest and the widest of them.
+  double Least() const { return least_; }
+  double Most() const { return most_; }
+
+ private:
+  std::vector<double> values_;
+  std::vector<double> tolerances_;
+  double least_ = 0;
+  double most_ = 0;
+};
+
+// The totals with every part at the low end of its tolerance and with
+// every part at the high end. A series-parallel total grows with each of
+// its parts, so these are the lowest and the highest it can be. They are
+// worked out from the parts, each value v taken as v * (1 - t) and
+// v * (1 + t) and the network evaluated as NetworkTotal evaluates it, not
+// as total * (1 -+ t): with one tolerance for all the two agree but for
+// rounding, and the band is what a reader recomputes from the parts.
+struct NetworkBand {
+  double Min = 0;
+  double Max = 0;
+};
+NetworkBand BandOf(const Network& network, const PartTolerances& tolerances);
+
+// Sets each answer's Min and Max to its band.
+void AddBands(std::span<NetworkAnswer> answers, const PartTolerances& tolerances);
+
+// How far the total may end up from the target anywhere in the band:
+// max(|target - Min|, |target - Max|).
+inline double WorstError(const NetworkAnswer& answer, double target) {
+  return std::max(std::fabs(target - answer.Min), std::fabs(target - answer.Max));
+}
+
+// How the answers are ranked: by |target - total| (the solver's order), or
+// by WorstError.
+enum class NetworkRank : uint8_t { Nominal, WorstCase };
+
+// The `best` answers of the solver for the target, ranked as `rank` asks,
+// each with its band. By the worst case they come in order of WorstError,
+// then as the solver orders them; exactly the first `best` of every network
+// the solver allows ranked so, as with the solver's own ranking.
+std::vector<NetworkAnswer> SolveRanked(const NetworkSolver& solver,
+                                       const PartTolerances& tolerances, double target,
+                                       std::size_t best, NetworkRank rank);
+
+}  // namespace ohmpair
