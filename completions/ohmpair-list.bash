@@ -32,6 +32,10 @@ _ohmpair_list() {
       COMPREPLY=($(compgen -W '0.1 0.5 1 2 5 10 20' -- "$cur"))
       return
       ;;
+    --rank)
+      COMPREPLY=($(compgen -W 'nominal worst' -- "$cur"))
+      return
+      ;;
     -j | --jobs | -b | --best | --memory | --exclude | --range | --divider | --vref | --vout | --total | --r2)
       # A number or a range of the user's own.
       return
@@ -41,7 +45,7 @@ _ohmpair_list() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --jobs --help
       --version --best --resistors --series-only --memory
-      --values --exclude --range --divider --vref
+      --values --exclude --range --rank --divider --vref
       --vout --total --r2 --tolerance -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
   fi
 }

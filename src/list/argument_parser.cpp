@@ -189,6 +189,17 @@ std::string ApplyVref(ListOptions& options, const OptionUse& use) {
   return {};
 }
 
+std::string ApplyRank(ListOptions& options, const OptionEntry& option, const OptionUse& use) {
+  if (use.Value == option.Choices[0]) {
+    options.Rank = ListRank::Nominal;
+  } else if (use.Value == option.Choices[1]) {
+    options.Rank = ListRank::Worst;
+  } else {
+    return NotOneOf(option, use);
+  }
+  return {};
+}
+
 std::string ApplyTolerance(ListOptions& options, const OptionUse& use) {
   const Parsed<double> tolerance = ParseTolerancePercent(use.Value);
   if (!tolerance.Ok()) return std::string(use.Name) + ": " + tolerance.Error;
@@ -230,6 +241,8 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
       return ApplyExclude(options, use);
     case ListOption::Range:
       return ApplyPartRange(options, use);
+    case ListOption::Rank:
+      return ApplyRank(options, option, use);
     case ListOption::Resistors:
       return ApplyResistors(options, option, use);
     case ListOption::SeriesOnly:
@@ -305,7 +318,8 @@ std::string ReadShortOptions(ArgumentState& state, const std::vector<std::string
 
 ListKind KindOf(const ListOptions& options, const ArgumentState& state) {
   if (state.DividerGiven || state.VoutGiven || options.Vref) return ListKind::Divider;
-  if (options.Best || options.Resistors || options.SeriesOnly || options.MemoryMib) {
+  if (options.Best || options.Resistors || options.SeriesOnly || options.MemoryMib ||
+      options.Rank) {
     return ListKind::Networks;
   }
   return ListKind::Pairs;
@@ -332,7 +346,9 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
     case ListKind::Networks:
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
       if (options.SeriesOnly && parallel) return "--series-only and --parallel exclude each other";
-      break;
+      if (options.Total) return "--total" + std::string(kDivider);
+      if (options.Bottom) return "--r2" + std::string(kDivider);
+      return {};
     case ListKind::Divider:
       if (state.DividerGiven && (state.VoutGiven || options.Vref)) {
         return "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / "
@@ -349,6 +365,7 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (options.Resistors) return "--resistors" + std::string(kNetworks);
       if (options.SeriesOnly) return "--series-only" + std::string(kNetworks);
       if (options.MemoryMib) return "--memory" + std::string(kNetworks);
+      if (options.Rank == ListRank::Worst) return "--rank worst" + std::string(kNetworks);
       if (parallel) return "--parallel works with networks and the calculator-style list only";
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
       if (!options.ValuesFile.empty() && !options.Tolerance) {
@@ -357,9 +374,10 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       }
       return {};
   }
+  // The pair listing alone gets here.
   if (options.Total) return "--total" + std::string(kDivider);
   if (options.Bottom) return "--r2" + std::string(kDivider);
-  if (options.Tolerance) return "--tolerance" + std::string(kDivider);
+  if (options.Tolerance) return "--tolerance" + std::string(kExact);
   return {};
 }
 

@@ -52,6 +52,18 @@ SolverOptions NetworkSettings(const ListOptions& options) {
   return settings;
 }
 
+PartTolerances NetworkTolerances(const ListOptions& options, std::span<const double> parts) {
+  std::optional<double> given = options.Tolerance;
+  if (!given && options.ToleranceClass) given = ClassTolerance(*options.ToleranceClass);
+  PartChoice choice = ListPartChoice(options);
+  if (!options.ValuesFile.empty()) choice.Values.emplace(parts.begin(), parts.end());
+  return ChosenPartTolerances(choice, given, parts);
+}
+
+NetworkRank NetworkRanking(const ListOptions& options) {
+  return options.Rank == ListRank::Worst ? NetworkRank::WorstCase : NetworkRank::Nominal;
+}
+
 std::size_t BestCount(const ListOptions& options) {
   return static_cast<std::size_t>(options.Best.value_or(kDefaultBest));
 }

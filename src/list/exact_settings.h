@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "list/run_options.h"
 #include "solver/divider.h"
+#include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/parsed.h"
 #include "values/parts.h"
@@ -39,6 +41,14 @@ std::string PartsRefusal(const ListOptions& options, const std::string& error);
 // The networks asked for: up to --resistors (2 unless given), every shape
 // unless --series-only or --parallel.
 SolverOptions NetworkSettings(const ListOptions& options);
+
+// The tolerances of the networks' bands over the parts (ascending, as
+// ListParts gives them): --tolerance, else the class's with --class, else
+// ChosenPartTolerances (each part its series', own values exact).
+PartTolerances NetworkTolerances(const ListOptions& options, std::span<const double> parts);
+
+// --rank, nominal unless given.
+NetworkRank NetworkRanking(const ListOptions& options);
 
 // How many answers: --best, or 10.
 std::size_t BestCount(const ListOptions& options);

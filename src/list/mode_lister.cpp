@@ -140,7 +140,9 @@ ListerSetup MakeExactLister(const ListOptions& options) {
       setup.Status = 2;
       return setup;
     }
-    NetworkListing listing{options.Format, BestCount(options), description};
+    NetworkListing listing{options.Format, BestCount(options), description,
+                           NetworkTolerances(options, solver.Value.Parts()),
+                           NetworkRanking(options)};
     setup.Lister =
         std::make_unique<NetworkLister>(options, std::move(solver.Value), std::move(listing));
     return setup;

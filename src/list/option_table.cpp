@@ -15,9 +15,10 @@ constexpr std::array<std::string_view, 7> kSeriesNames = {"E3",  "E6",  "E12", "
 constexpr std::array<std::string_view, 2> kSeriesUnions = {"E96+E24", "E48+E24"};
 constexpr std::array<std::string_view, 4> kResistorCounts = {"1", "2", "3", "4"};
 static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offers every count");
+constexpr std::array<std::string_view, 2> kRankNames = {"nominal", "worst"};
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 21> kTable = {{
+constexpr std::array<OptionEntry, 22> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -107,6 +108,27 @@ constexpr std::array<OptionEntry, 21> kTable = {{
      .Group = OptionGroup::Exact,
      .Help = "part values from MIN to MAX ohms (default 1..10M;\n"
              "an end left out keeps its default: 10.., ..1M)"},
+    {.Id = ListOption::Rank,
+     .Long = "rank",
+     .Kind = ValueKind::Choice,
+     .ValueName = "HOW",
+     .Choices = kRankNames,
+     .Group = OptionGroup::Exact,
+     .Help = "nominal (default): by the error of the total; worst:\n"
+             "by the worst error the parts' tolerances allow\n"
+             "(networks only)"},
+    {.Id = ListOption::Tolerance,
+     .Long = "tolerance",
+     .Kind = ValueKind::Percent,
+     .ValueName = "PCT",
+     .Hint = "a percentage such as 1",
+     .Suggestions = kTolerances,
+     .Group = OptionGroup::Exact,
+     .Help = "part tolerance for bands and the worst case (default\n"
+             "the class's 0.1/1/5 % with --class, else the series's:\n"
+             "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
+             "E192 0.5 %, each part its own in a network of a union;\n"
+             "with --values required for dividers, else none)"},
     {.Id = ListOption::Resistors,
      .Long = "resistors",
      .Short = 'n',
@@ -166,17 +188,6 @@ constexpr std::array<OptionEntry, 21> kTable = {{
      .Hint = "MIN..MAX such as 10..1M",
      .Group = OptionGroup::Dividers,
      .Help = "bounds the bottom resistor R2"},
-    {.Id = ListOption::Tolerance,
-     .Long = "tolerance",
-     .Kind = ValueKind::Percent,
-     .ValueName = "PCT",
-     .Hint = "a percentage such as 1",
-     .Suggestions = kTolerances,
-     .Group = OptionGroup::Dividers,
-     .Help = "part tolerance for the worst case (default the\n"
-             "class's 0.1/1/5 % with --class, else the series's:\n"
-             "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
-             "E192 0.5 %; required with --values)"},
 }};
 
 // What the look-ups and the parser rely on, checked where the table is.

@@ -25,6 +25,8 @@ enum class ListOption : int16_t {
   Values,
   Exclude,
   Range,
+  Rank,
+  Tolerance,
   Resistors,
   SeriesOnly,
   Memory,
@@ -33,7 +35,6 @@ enum class ListOption : int16_t {
   Vout,
   Total,
   R2,
-  Tolerance,
 };
 
 // What an option's value is, which is also what a shell can offer for it.

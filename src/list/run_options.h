@@ -21,6 +21,10 @@ namespace ohmpair {
 // output voltage (--divider, --vout, --vref).
 enum class ListKind : int16_t { Pairs, Networks, Divider };
 
+// How networks are ranked (--rank): by the error of their nominal total,
+// or by the worst error their band allows.
+enum class ListRank : int16_t { Nominal, Worst };
+
 // More threads than this would only wait on each other.
 inline constexpr int kMostJobs = 256;
 
@@ -59,12 +63,13 @@ struct ListOptions {
   std::string ValuesFile;         // --values FILE
   std::vector<double> Exclude;    // --exclude V[,V...]
   std::optional<OhmRange> Range;  // --range MIN..MAX (open ends keep 1 ohm, 10 Mohm)
+  std::optional<ListRank> Rank;   // --rank nominal|worst
   // Divider mode.
   bool DividerStdin = false;        // --divider -: ratios on standard input
   std::optional<double> Vref;       // --vref V
   std::optional<OhmRange> Total;    // --total MIN..MAX (open ends: no limit)
   std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
-  std::optional<double> Tolerance;  // --tolerance PCT, as a fraction
+  std::optional<double> Tolerance;  // --tolerance PCT, as a fraction (networks too)
 };
 
 }  // namespace ohmpair

@@ -21,6 +21,27 @@ double PartTolerances::Of(double value) const {
   return tolerances_[static_cast<std::size_t>(at - values_.begin())];
 }
 
+PartTolerances ChosenPartTolerances(const PartChoice& choice, std::optional<double> given,
+                                    std::span<const double> parts) {
+  if (given) return PartTolerances(*given);
+  if (choice.Values) return PartTolerances();
+  if (choice.Series.size() == 1 || parts.empty()) {
+    return PartTolerances(UnionTolerance(choice.Series));
+  }
+  std::vector<double> tolerances(parts.size(), UnionTolerance(choice.Series));
+  const OhmRange span{parts.front(), parts.back()};
+  for (const SeriesName member : choice.Series) {
+    const double t = SeriesTolerance(member);
+    const std::vector<double> values = SeriesValues({member}, span);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (t < tolerances[i] && std::binary_search(values.begin(), values.end(), parts[i])) {
+        tolerances[i] = t;
+      }
+    }
+  }
+  return PartTolerances({parts.begin(), parts.end()}, std::move(tolerances));
+}
+
 NetworkBand BandOf(const Network& network, const PartTolerances& tolerances) {
   Network low = network;
   Network high = network;

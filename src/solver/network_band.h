@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "solver/network.h"
 #include "solver/network_solver.h"
+#include "values/parts.h"
 
 namespace ohmpair {
 
@@ -37,6 +39,16 @@ class PartTolerances {
   double least_ = 0;
   double most_ = 0;
 };
+
+// The tolerances a network band takes for the parts of a choice (each
+// ascending and distinct, as the solver holds them): the one given for
+// every part; else none for the caller's own values, which carry no
+// tolerance of their own here and so are taken as exact (as measured
+// parts are); else each part's own series' IEC tolerance. A value that
+// two series of a union share takes the tighter, since it can be had to
+// it: with E96+E24, 1k5 is a 1 % part and 1k6 a 5 % one.
+PartTolerances ChosenPartTolerances(const PartChoice& choice, std::optional<double> given,
+                                    std::span<const double> parts);
 
 // The totals with every part at the low end of its tolerance and with
 // every part at the high end. A series-parallel total grows with each of

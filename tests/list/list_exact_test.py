@@ -29,7 +29,9 @@ MANTISSAS = {
     'E6': [100, 150, 220, 330, 470, 680],
     'E12': [100, 120, 150, 180, 220, 270, 330, 390, 470, 560, 680, 820],
 }
-NETWORK_FIELDS = ['target', 'network', 'resistors', 'total_ohms', 'error_ohms', 'error_percent']
+NETWORK_FIELDS = ['target', 'network', 'resistors', 'total_ohms', 'error_ohms', 'error_percent',
+                  'min_ohms', 'max_ohms']
+SERIES_TOLERANCE = {'E3': 0.2, 'E6': 0.2, 'E12': 0.1}
 DIVIDER_FIELDS = ['ratio', 'r1_ohms', 'r2_ohms', 'actual_ratio', 'error', 'error_percent',
                   'min_ratio', 'max_ratio']
 VOUT_FIELDS = ['vout', 'actual_vout', 'min_vout', 'max_vout']
@@ -93,14 +95,20 @@ def parse_network(text):
     return tree
 
 
-def evaluate(tree):
+def evaluate(tree, part=lambda v: v):
+    """The total as written, each value v taken as part(v)."""
     if isinstance(tree, float):
-        return tree
+        return part(tree)
     kind, children = tree
-    total = evaluate(children[0])
+    total = evaluate(children[0], part)
     for child in children[1:]:
-        total = total + evaluate(child) if kind == '+' else parallel(total, evaluate(child))
+        next_total = evaluate(child, part)
+        total = total + next_total if kind == '+' else parallel(total, next_total)
     return total
+
+
+def worst_error(target, answer):
+    return max(abs(target - answer['min_ohms']), abs(target - answer['max_ohms']))
 
 
 def leaves(tree):
@@ -121,12 +129,14 @@ def canonical(tree):
     return kind + '[' + '\x00'.join(sorted(flat)) + ']'
 
 
-def all_totals(values, most, only=None):
+def all_totals(values, most, only=None, tolerance=None):
     """Every network of one to `most` resistors from the values (repeats
-    allowed), as (total, resistors) pairs."""
+    allowed), as (total, resistors) pairs; with a tolerance as (total,
+    resistors, min, max), the band with every part at that tolerance."""
     def networks(parts):
         if len(parts) == 1:
-            return {parts[0]}
+            v = parts[0]
+            return {(v, v * (1 - (tolerance or 0)), v * (1 + (tolerance or 0)))}
         out = set()
         n = len(parts)
         for mask in range(1, 2 ** n - 1):
@@ -135,20 +145,26 @@ def all_totals(values, most, only=None):
             for a in networks(left):
                 for b in networks(right):
                     if only != 'parallel':
-                        out.add(a + b)
+                        out.add(tuple(x + y for x, y in zip(a, b)))
                     if only != 'series':
-                        out.add(parallel(a, b))
+                        out.add(tuple(parallel(x, y) for x, y in zip(a, b)))
         return out
     result = []
     for count in range(1, most + 1):
         for parts in itertools.combinations_with_replacement(values, count):
-            result.extend((t, count) for t in networks(parts))
+            if tolerance is None:
+                result.extend((t, count) for t, _, _ in networks(parts))
+                continue
+            # One network regrouped may total a unit in the last place apart.
+            by_total = {float('%.12g' % t): (t, count, low, high) for t, low, high in networks(parts)}
+            result.extend(by_total.values())
     return result
 
 
-def check_network_answers(where, target, answers, parts, most, only):
+def check_network_answers(where, target, answers, parts, most, only, tolerance, worst=False):
     """answers: list of dicts with network, total_ohms, error_ohms,
-    error_percent, resistors (and values in JSON)."""
+    error_percent, resistors, min_ohms, max_ohms (and values in JSON);
+    tolerance: every part's, the band's; worst: ranked by the worst case."""
     keys = set()
     previous = None
     for a in answers:
@@ -171,10 +187,14 @@ def check_network_answers(where, target, answers, parts, most, only):
         if only == 'parallel':
             check('+' not in a['network'].replace('e+', 'e'),
                   '%s: %s is not all-parallel' % (where, a['network']))
+        band = (evaluate(tree, lambda v: v * (1 - tolerance)),
+                evaluate(tree, lambda v: v * (1 + tolerance)))
+        check((a['min_ohms'], a['max_ohms']) == band, '%s: %s band %r, from its parts %r' %
+              (where, a['network'], (a['min_ohms'], a['max_ohms']), band))
         key = canonical(tree)
         check(key not in keys, '%s: %s listed twice' % (where, a['network']))
         keys.add(key)
-        rank = (abs(a['error_ohms']), a['resistors'])
+        rank = (worst_error(target, a),) if worst else (abs(a['error_ohms']), a['resistors'])
         check(previous is None or previous <= rank, '%s: %s out of order' % (where, a['network']))
         previous = rank
 
@@ -218,17 +238,60 @@ def check_networks(binary):
             answers = entry['networks']
             csv_answers = [dict(network=r['network'], resistors=int(r['resistors']),
                                 total_ohms=float(r['total_ohms']), error_ohms=float(r['error_ohms']),
-                                error_percent=float(r['error_percent']))
+                                error_percent=float(r['error_percent']),
+                                min_ohms=float(r['min_ohms']), max_ohms=float(r['max_ohms']))
                            for r in rows if float(r['target']) == target]
             check(csv_answers == [{k: a[k] for k in csv_answers[0]} for a in answers]
                   if csv_answers else not answers, '%s %s: CSV and JSON differ' % (where, target_text))
             check(len(answers) == min(8, len(brute)), '%s %s: %d answers' %
                   (where, target_text, len(answers)))
-            check_network_answers('%s %s' % (where, target_text), target, answers, parts, most, only)
+            check_network_answers('%s %s' % (where, target_text), target, answers, parts, most, only,
+                                  SERIES_TOLERANCE[options[1]])
             best = min(abs(target - t) for t, _ in brute)
             check(close(abs(answers[0]['error_ohms']), best, 1e-9) or best == answers[0]['error_ohms'],
                   '%s %s: first error %r, exhaustive best %r' %
                   (where, target_text, answers[0]['error_ohms'], best))
+
+
+def check_worst_ranking(binary):
+    """--rank worst: in order of the worst error over each band, the first
+    as good as the best of every network, the bands from --tolerance or the
+    series."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'stock.txt')
+        with open(path, 'w') as f:
+            f.write('4k7\n2k2\n1k\n330R\n100R\n')
+        cases = [
+            # (options, parts, most, only, tolerance, targets)
+            (['-s', 'E6', '--range', '10..1k', '-n', '3'], series_values('E6', 10, 1000), 3,
+             None, 0.2, ['4k7', '123.4', '2500', '1']),
+            (['-s', 'E12', '--range', '10..1k', '--tolerance', '1', '--series-only'],
+             series_values('E12', 10, 1000), 2, 'series', 0.01, ['777', '1M']),
+            (['--values', path, '--tolerance', '5%', '-n', '3', '-p'],
+             [4700.0, 2200.0, 1000.0, 330.0, 100.0], 3, 'parallel', 0.05, ['90', '1k5']),
+        ]
+        for options, parts, most, only, tolerance, targets in cases:
+            args = options + ['--rank', 'worst', '-b', '6', '-f', 'json'] + targets
+            where = ' '.join(args)
+            result = run(binary, args)
+            if not check(result.returncode == 0, '%s: status %d %s' %
+                         (where, result.returncode, result.stderr)):
+                continue
+            brute = all_totals(parts, most, only, tolerance)
+            for entry in json.loads(result.stdout):
+                target = entry['target']
+                answers = entry['networks']
+                check_network_answers(where, target, answers, parts, most, only, tolerance, True)
+                best = sorted(max(abs(target - low), abs(target - high))
+                              for _, _, low, high in brute)[:len(answers)]
+                got = [worst_error(target, a) for a in answers]
+                check(len(got) == 6 and all(close(x, y, 1e-9) for x, y in zip(got, best)),
+                      '%s %r: worst cases %r, exhaustive %r' % (where, target, got, best))
+    text = run(binary, ['-s', 'E24', '--rank', 'worst', '-b', '1', '1k'])
+    check(text.stdout.decode().startswith(
+        'target 1000 ohms: up to 2 resistors, parts E24, 1R to 10M, by the worst case\n'
+        'network  total  error  error %  min   max\n'
+        '1k        1000      0        0  950  1050\n'), 'worst text: %r' % text.stdout)
 
 
 def check_network_count_and_file(binary):
@@ -246,7 +309,7 @@ def check_network_count_and_file(binary):
         parts = [4700.0, 2200.0, 1000.0, 330.0]
         brute = all_totals(parts, 3)
         for entry in json.loads(result.stdout):
-            check_network_answers('values file', entry['target'], entry['networks'], parts, 3, None)
+            check_network_answers('values file', entry['target'], entry['networks'], parts, 3, None, 0)
             best = min(abs(entry['target'] - t) for t, _ in brute)
             check(close(abs(entry['networks'][0]['error_ohms']), best, 1e-9),
                   'values file %r: first is not the best' % entry['target'])
@@ -523,6 +586,7 @@ def main():
     binary = sys.argv[1]
     check_networks(binary)
     check_network_count_and_file(binary)
+    check_worst_ranking(binary)
     check_dividers(binary)
     check_worst_case_by_hand(binary)
     check_header_numbers(binary)

@@ -484,5 +484,22 @@ TEST(NetworkSolver, BandsComeFromThePartsAtTheirEnds) {
   EXPECT_EQ(BandOf(parallel, PartTolerances()).Max, NetworkTotal(parallel));
 }
 
+// Each part of a union at its own series' tolerance, the tighter where two
+// share it; a tolerance given rules all, and own values are exact.
+TEST(NetworkSolver, ChoosesEachPartsTolerance) {
+  PartChoice choice;
+  choice.Series = {SeriesName::E24, SeriesName::E96};
+  const std::vector<double> parts = {1500, 1540, 1600};
+  const PartTolerances union2 = ChosenPartTolerances(choice, std::nullopt, parts);
+  EXPECT_EQ(union2.Of(1500), 0.01);
+  EXPECT_EQ(union2.Of(1540), 0.01);
+  EXPECT_EQ(union2.Of(1600), 0.05);
+  EXPECT_EQ(ChosenPartTolerances(choice, 0.002, parts).Of(1600), 0.002);
+  choice.Series = {SeriesName::E12};
+  EXPECT_EQ(ChosenPartTolerances(choice, std::nullopt, parts).Of(1500), 0.1);
+  choice.Values = parts;
+  EXPECT_EQ(ChosenPartTolerances(choice, std::nullopt, parts).Of(1500), 0.0);
+}
+
 }  // namespace
 }  // namespace ohmpair

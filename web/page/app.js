@@ -137,7 +137,7 @@ function requestOf(view, s) {
 }
 
 // The ohmpair-list command that asks the same question (CSV and JSON match
-// its output byte for byte; the networks' own tolerance has no option there).
+// its output byte for byte).
 function commandOf(view, s) {
   const args = ['ohmpair-list'];
   const opt = (flag, value) => { if (value !== '') args.push(flag, value); };
@@ -148,6 +148,7 @@ function commandOf(view, s) {
     if (s.only === 'series') args.push('--series-only');
     if (s.only === 'parallel') args.push('-p');
     opt('-b', s.best); opt('--range', s.range); opt('--exclude', s.exclude);
+    opt('--tolerance', s.tolerance);
     goal(s.target);
   } else if (view === 'divider') {
     if (s.kind === 'regulator') { opt('--vref', s.vref); opt('--vout', s.vout); } else opt('--divider', s.ratio);
