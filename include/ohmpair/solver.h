@@ -50,11 +50,21 @@ enum class Only { any, series, parallel };
 // The most answers either solver gives for one goal.
 inline constexpr int most_answers = 100000;
 
+// How networks are ranked: by |target - total|, or by the worst error over
+// the band, max(|target - min_ohms|, |target - max_ohms|).
+enum class Rank { nominal, worst };
+
 struct NetworkOptions {
   PartOptions parts = {"E48", std::nullopt, {}, default_part_range};
   int resistors = 2;  // at most this many, 1 to 4
   int best = 10;      // how many answers, 1 to most_answers
   Only only = Only::any;
+  // How far each part may be off, in percent, for the bands. Without it
+  // each part's own series' IEC tolerance (as for dividers; in a union the
+  // tighter of two series that share a value, since it can be had so);
+  // own values without it are taken as exact.
+  std::optional<double> tolerance_percent;
+  Rank rank = Rank::nominal;
 };
 
 // One network, with the figures ohmpair-list prints for it.
@@ -70,6 +80,11 @@ struct NetworkRow {
   double total_ohms = 0.0;
   double error_ohms = 0.0;     // target minus total
   double error_percent = 0.0;  // error_ohms x 100 / target
+  // The band: the total with every part at the low end of its tolerance,
+  // and with every part at the high end, each value v taken as v x (1 - t)
+  // and v x (1 + t) and the text evaluated as written.
+  double min_ohms = 0.0;
+  double max_ohms = 0.0;
 };
 
 // The accepted network targets, in ohms, both ends included.
@@ -77,7 +92,8 @@ inline constexpr double lowest_network_target = 0.1;
 inline constexpr double highest_network_target = 1e9;
 
 // The `best` networks of one to options.resistors parts closest to target,
-// in order of |error|, then fewer resistors first. Every series-parallel
+// in order of |error|, then fewer resistors first (with Rank::worst in
+// order of the worst error over the band, then so; exactly, too). Every series-parallel
 // shape counts (for four resistors ten of them, (a + b) || (c + d) among
 // them); values may repeat; a network is never listed twice with its
 // operands reordered or regrouped. Fewer answers only when fewer distinct
@@ -87,7 +103,8 @@ inline constexpr double highest_network_target = 1e9;
 // Throws std::invalid_argument, with ohmpair-list's message, for a target
 // out of range or unreadable, a series name it does not know, a part range
 // that is empty or leaves no part, a bad own value, resistors outside 1..4,
-// best outside 1..most_answers, or so many parts that the tables three or
+// best outside 1..most_answers, a tolerance outside 0 to below 100 %, or
+// so many parts that the tables three or
 // four resistors need would take more than 1 GiB (the message names the
 // part count and the memory).
 std::vector<NetworkRow> networks(double target, const NetworkOptions& options = {});

@@ -37,8 +37,8 @@ class Pair:
     def __hash__(self) -> int: ...
 
 class NetworkRow:
-    _fields: Tuple[str, str, str, str, str, str]
-    __match_args__: Tuple[str, str, str, str, str, str]
+    _fields: Tuple[str, str, str, str, str, str, str, str]
+    __match_args__: Tuple[str, str, str, str, str, str, str, str]
     @property
     def network(self) -> str: ...
     @property
@@ -51,6 +51,10 @@ class NetworkRow:
     def error_ohms(self) -> float: ...
     @property
     def error_percent(self) -> float: ...
+    @property
+    def min_ohms(self) -> float: ...
+    @property
+    def max_ohms(self) -> float: ...
     def _asdict(self) -> Dict[str, Any]: ...
     def __iter__(self) -> Iterator[Any]: ...
     def __len__(self) -> int: ...
@@ -115,6 +119,8 @@ def networks(
     exclude: _Values = (),
     range: _Range = (1.0, 1e7),
     only: Optional[str] = None,
+    tolerance: Optional[_Number] = None,
+    rank: Optional[str] = None,
 ) -> List[NetworkRow]: ...
 @overload
 def networks(
@@ -126,6 +132,8 @@ def networks(
     exclude: _Values = (),
     range: _Range = (1.0, 1e7),
     only: Optional[str] = None,
+    tolerance: Optional[_Number] = None,
+    rank: Optional[str] = None,
 ) -> List[List[NetworkRow]]: ...
 def divider(
     ratio: _Number,

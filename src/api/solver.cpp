@@ -10,6 +10,7 @@
 #include "api/kept_solvers.h"
 #include "api/series_tables.h"
 #include "solver/divider.h"
+#include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/divider_text.h"
 #include "values/parts.h"
@@ -78,6 +79,15 @@ void CheckBest(int best) {
   }
 }
 
+// A tolerance in percent as a fraction, refused in the words ohmpair-list
+// uses for the number's shortest text.
+std::optional<double> GivenTolerance(std::optional<double> percent) {
+  if (!percent) return std::nullopt;
+  Parsed<double> fraction = CheckTolerancePercent(*percent, api::NumberText(*percent));
+  if (!fraction.Ok()) throw std::invalid_argument(Named("tolerance", fraction.Error));
+  return fraction.Value;
+}
+
 // The rows for each target, over one solver built from the options.
 std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets,
                                               const NetworkOptions& options) {
@@ -87,6 +97,7 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
                                 std::to_string(options.resistors) + "'");
   }
   CheckBest(options.best);
+  const std::optional<double> given = GivenTolerance(options.tolerance_percent);
   SolverOptions shape;
   shape.MaxResistors = options.resistors;
   shape.Shapes = options.only == Only::series     ? ShapeFilter::SeriesOnly
@@ -94,19 +105,25 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
                                                   : ShapeFilter::Any;
   api::ThrowIfCancelled();
   const std::shared_ptr<const NetworkSolver> solver = api::KeptSolver(choice, shape);
+  const PartTolerances tolerances = ChosenPartTolerances(choice, given, solver->Parts());
+  const NetworkRank rank =
+      options.rank == Rank::worst ? NetworkRank::WorstCase : NetworkRank::Nominal;
   std::vector<std::vector<NetworkRow>> lists;
   lists.reserve(targets.size());
   for (const double target : targets) {
     api::ThrowIfCancelled();
     std::vector<NetworkRow>& rows = lists.emplace_back();
-    for (const NetworkAnswer& a : solver->Solve(target, static_cast<std::size_t>(options.best))) {
+    for (const NetworkAnswer& a :
+         SolveRanked(*solver, tolerances, target, static_cast<std::size_t>(options.best), rank)) {
       const std::span<const double> values = a.Net.UsedValues();
       rows.push_back(NetworkRow{NetworkText(a.Net),
                                 {values.begin(), values.end()},
                                 a.Net.Resistors(),
                                 a.Total,
                                 a.Error,
-                                a.ErrorPercent});
+                                a.ErrorPercent,
+                                a.Min,
+                                a.Max});
     }
   }
   return lists;
@@ -115,14 +132,8 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
 std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOptions& options) {
   const PartChoice choice = EngineParts(options.parts);
   CheckBest(options.best);
-  // Refused in the words ohmpair-list uses for the number's shortest text.
-  std::optional<double> given;
-  if (const std::optional<double> percent = options.tolerance_percent) {
-    Parsed<double> fraction = CheckTolerancePercent(*percent, api::NumberText(*percent));
-    if (!fraction.Ok()) throw std::invalid_argument(Named("tolerance", fraction.Error));
-    given = fraction.Value;
-  }
-  const double tolerance = Checked(ChosenTolerance(choice, given));
+  const double tolerance =
+      Checked(ChosenTolerance(choice, GivenTolerance(options.tolerance_percent)));
   DividerBounds bounds;
   bounds.Total = EngineRange(options.total);
   if (options.r2) bounds.Bottom = EngineRange(*options.r2);

@@ -393,14 +393,35 @@ std::vector<double> Series(const py::object& name, const py::object& mantissas) 
   return ohmpair::series(OhmsList(own, "mantissas"));
 }
 
+std::optional<double> TolerancePercent(const py::object& tolerance) {
+  if (IsText(tolerance)) {
+    return ReadNamed("tolerance", [&] { return ohmpair::read_tolerance_percent(Text(tolerance)); });
+  }
+  if (IsNumber(tolerance)) return Number(tolerance);
+  if (!tolerance.is_none()) WrongType("tolerance", "a percentage (1 or '1%') or None", tolerance);
+  return std::nullopt;
+}
+
+ohmpair::Rank RankOf(const py::handle rank) {
+  if (rank.is_none()) return ohmpair::Rank::nominal;
+  if (!IsText(rank)) WrongType("rank", "'nominal', 'worst' or None", rank);
+  const std::string text = Text(rank);
+  if (text == "nominal") return ohmpair::Rank::nominal;
+  if (text == "worst") return ohmpair::Rank::worst;
+  throw std::invalid_argument("rank must be 'nominal', 'worst' or None, not '" + text + "'");
+}
+
 py::object Networks(const py::object& target, const py::object& resistors, const py::object& best,
                     const py::object& series, const py::object& values, const py::object& exclude,
-                    const py::object& range, const py::object& only) {
+                    const py::object& range, const py::object& only, const py::object& tolerance,
+                    const py::object& rank) {
   ohmpair::NetworkOptions options;
   options.parts = Parts(series, values, exclude, range);
   options.resistors = WholeNumber(resistors, "resistors");
   options.best = WholeNumber(best, "best");
   options.only = OnlyOf(only);
+  options.tolerance_percent = TolerancePercent(tolerance);
+  options.rank = RankOf(rank);
   if (IsNumber(target)) {
     return py::cast(Compute([=, t = Number(target)] { return ohmpair::networks(t, options); }));
   }
@@ -432,14 +453,7 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
   options.parts = Parts(series, values, exclude, range);
   options.total = Range(total, "total", kNoLimit);
   if (!r2.is_none()) options.r2 = Range(r2, "r2", kNoLimit);
-  if (IsText(tolerance)) {
-    options.tolerance_percent =
-        ReadNamed("tolerance", [&] { return ohmpair::read_tolerance_percent(Text(tolerance)); });
-  } else if (IsNumber(tolerance)) {
-    options.tolerance_percent = Number(tolerance);
-  } else if (!tolerance.is_none()) {
-    WrongType("tolerance", "a percentage (1 or '1%') or None", tolerance);
-  }
+  options.tolerance_percent = TolerancePercent(tolerance);
   options.best = WholeNumber(best, "best");
   return options;
 }
@@ -545,20 +559,27 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("resistors", &ohmpair::NetworkRow::resistors)
       .def_readonly("total_ohms", &ohmpair::NetworkRow::total_ohms)
       .def_readonly("error_ohms", &ohmpair::NetworkRow::error_ohms, "target minus total")
-      .def_readonly("error_percent", &ohmpair::NetworkRow::error_percent);
-  RowValue(network,
-           {"network", "values", "resistors", "total_ohms", "error_ohms", "error_percent"});
+      .def_readonly("error_percent", &ohmpair::NetworkRow::error_percent)
+      .def_readonly("min_ohms", &ohmpair::NetworkRow::min_ohms,
+                    "the total with every part at the low end of its tolerance")
+      .def_readonly("max_ohms", &ohmpair::NetworkRow::max_ohms, "and at the high end");
+  RowValue(network, {"network", "values", "resistors", "total_ohms", "error_ohms", "error_percent",
+                     "min_ohms", "max_ohms"});
 
   m.def("networks", &Networks, py::arg("target"), py::arg("resistors") = 2, py::arg("best") = 10,
         py::arg("series") = "E48", py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
         py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("only") = py::none(),
+        py::arg("tolerance") = py::none(), py::arg("rank") = py::none(),
         "The best networks of 1 to `resistors` (at most 4) parts for target (a number, or a\n"
         "text such as \"4k7\"; 0.1 ohm to 1 Gohm), best first by |error|, then fewer parts.\n"
         "A list of targets gives a list of rows each. The parts: a series or union\n"
         "(\"E96+E24\"), or your own `values` in ohms in its place, less `exclude`, within\n"
         "`range` ((min, max) in ohms, an end of None keeping the default, 1 or 1e7; or a\n"
         "text such as \"10..1M\"). only=\"series\" or \"parallel\" keeps networks of that join\n"
-        "alone. The tables of the last few part sets stay built between calls.");
+        "alone. Each row's min_ohms and max_ohms are its band at `tolerance` percent (by\n"
+        "default each part's series' own; own values exact); rank=\"worst\" ranks by the\n"
+        "worst error over the band. The tables of the last few part sets stay built between\n"
+        "calls.");
 
   py::class_<ohmpair::DividerRow> divider(
       m, "DividerRow", "One divider pair, R1 on top, R2 at the bottom; ratio R2/(R1+R2).");
