@@ -28,7 +28,7 @@ _ohmpair_list() {
       compopt -o filenames 2>/dev/null
       return
       ;;
-    --tolerance)
+    --tolerance | --vref-tolerance)
       COMPREPLY=($(compgen -W '0.1 0.5 1 2 5 10 20' -- "$cur"))
       return
       ;;
@@ -45,7 +45,7 @@ _ohmpair_list() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --jobs --help
       --version --best --resistors --series-only --memory
-      --values --exclude --range --rank --divider --vref
+      --values --exclude --range --rank --divider --vref --vref-tolerance
       --vout --total --r2 --tolerance -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
   fi
 }

@@ -133,6 +133,16 @@ struct DividerOptions {
   // member's); with own values it must be given.
   std::optional<double> tolerance_percent;
   int best = 10;  // how many answers, 1 to most_answers
+  // For feedback() alone: the reference's own tolerance in percent, which
+  // widens min_vout and max_vout (the lowest reference over the highest
+  // ratio, the highest over the lowest).
+  std::optional<double> vref_tolerance_percent;
+};
+
+// Volts from min_volts to max_volts, both included.
+struct VoltsInterval {
+  double min_volts = 0.0;
+  double max_volts = 0.0;
 };
 
 // One divider: R1 from the input to the output, R2 from the output to
@@ -166,7 +176,8 @@ struct FeedbackRow : DividerRow {
 // Throws std::invalid_argument, with ohmpair-list's message, for a ratio
 // out of range or unreadable, a bound that is empty, a tolerance outside
 // 0 to below 100 %, own values without a tolerance, best outside
-// 1..most_answers, and the part errors of networks().
+// 1..most_answers, vref_tolerance_percent given (it is feedback()'s), and
+// the part errors of networks().
 std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {});
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
 
@@ -174,6 +185,12 @@ std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& op
 // 0), in volts; as text "3.3", "3.3V", "3V3" or "800mV".
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options = {});
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
+                                  const DividerOptions& options = {});
+// The same with the reference anywhere within vref, as a data sheet gives
+// its limits: min_vout and max_vout take the lowest and the highest, and
+// the middle, (min + max) / 2, is the nominal reference for the ratio and
+// actual_vout. Not with vref_tolerance_percent, which says the same.
+std::vector<FeedbackRow> feedback(double vout, VoltsInterval vref,
                                   const DividerOptions& options = {});
 
 // The options' notations, as ohmpair-list reads them, for front ends that

@@ -148,7 +148,7 @@ def divider(
 ) -> List[DividerRow]: ...
 def feedback(
     vout: _Number,
-    vref: _Number,
+    vref: Union[_Number, Tuple[_Number, _Number]],
     series: str = "E96",
     total: _Range = (1e3, 1e6),
     best: int = 10,
@@ -157,4 +157,5 @@ def feedback(
     range: _Range = (1.0, 1e7),
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
+    vref_tolerance: Optional[_Number] = None,
 ) -> List[FeedbackRow]: ...

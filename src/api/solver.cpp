@@ -165,6 +165,9 @@ std::vector<std::vector<NetworkRow>> networks(const std::vector<double>& targets
 namespace {
 
 std::vector<DividerRow> RatioRows(double ratio, const DividerOptions& options) {
+  if (options.vref_tolerance_percent) {
+    throw std::invalid_argument("vref_tolerance: works with feedback() only");
+  }
   std::vector<DividerRow> rows;
   for (const DividerAnswer& a : Dividers(Checked(RatioGoal(ratio)), options)) {
     rows.push_back(RatioRow(a));
@@ -183,12 +186,43 @@ std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& op
   return RatioRows(Checked(ParseRatio(ratio)), options);
 }
 
-std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options) {
+namespace {
+
+std::vector<FeedbackRow> FeedbackRows(const DividerGoal& goal, const DividerOptions& options) {
+  DividerOptions parts = options;
+  parts.vref_tolerance_percent.reset();
   std::vector<FeedbackRow> rows;
-  for (const DividerAnswer& a : Dividers(Checked(RegulatorGoal(vout, vref)), options)) {
+  for (const DividerAnswer& a : Dividers(goal, parts)) {
     rows.push_back({RatioRow(a), a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max});
   }
   return rows;
+}
+
+}  // namespace
+
+std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options) {
+  DividerGoal goal = Checked(RegulatorGoal(vout, vref));
+  if (options.vref_tolerance_percent) {
+    Parsed<double> fraction = CheckTolerancePercent(
+        *options.vref_tolerance_percent, api::NumberText(*options.vref_tolerance_percent));
+    if (!fraction.Ok()) throw std::invalid_argument(Named("vref_tolerance", fraction.Error));
+    goal = Checked(
+        RegulatorGoal(vout, vref, vref * (1 - fraction.Value), vref * (1 + fraction.Value)));
+  }
+  return FeedbackRows(goal, options);
+}
+
+std::vector<FeedbackRow> feedback(double vout, VoltsInterval vref, const DividerOptions& options) {
+  if (options.vref_tolerance_percent) {
+    throw std::invalid_argument(
+        "vref_tolerance: the reference's range gives its spread already: give one");
+  }
+  if (!(vref.min_volts <= vref.max_volts)) {
+    throw std::invalid_argument("vref: the range is empty (its lower end is above its upper end)");
+  }
+  const double middle = vref.min_volts + (vref.max_volts - vref.min_volts) / 2;
+  return FeedbackRows(Checked(RegulatorGoal(vout, middle, vref.min_volts, vref.max_volts)),
+                      options);
 }
 
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,

@@ -183,9 +183,33 @@ std::string ApplyVout(ArgumentState& state, const OptionUse& use) {
 }
 
 std::string ApplyVref(ListOptions& options, const OptionUse& use) {
-  const Parsed<double> volts = ParseVoltage(use.Value);
-  if (!volts.Ok()) return std::string(use.Name) + ": " + volts.Error;
-  options.Vref = volts.Value;
+  // A data sheet gives a reference as a minimum and a maximum; the middle
+  // stands for it, as the typical value of a symmetric spread does.
+  const std::size_t dots = use.Value.find("..");
+  if (dots == std::string_view::npos) {
+    const Parsed<double> volts = ParseVoltage(use.Value);
+    if (!volts.Ok()) return std::string(use.Name) + ": " + volts.Error;
+    options.Vref = volts.Value;
+    options.VrefRange.reset();
+    return {};
+  }
+  const Parsed<double> low = ParseVoltage(use.Value.substr(0, dots));
+  if (!low.Ok()) return std::string(use.Name) + ": " + low.Error;
+  const Parsed<double> high = ParseVoltage(use.Value.substr(dots + 2));
+  if (!high.Ok()) return std::string(use.Name) + ": " + high.Error;
+  if (low.Value > high.Value) {
+    return std::string(use.Name) + ": range " + QuotedInput(use.Value) +
+           " is empty (its lower end is above its upper end)";
+  }
+  options.VrefRange = VoltRange{low.Value, high.Value};
+  options.Vref = low.Value + (high.Value - low.Value) / 2;
+  return {};
+}
+
+std::string ApplyVrefTolerance(ListOptions& options, const OptionUse& use) {
+  const Parsed<double> tolerance = ParseTolerancePercent(use.Value);
+  if (!tolerance.Ok()) return std::string(use.Name) + ": " + tolerance.Error;
+  options.VrefTolerance = tolerance.Value;
   return {};
 }
 
@@ -254,6 +278,8 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
       return ApplyDivider(state, use);
     case ListOption::Vref:
       return ApplyVref(options, use);
+    case ListOption::VrefTolerance:
+      return ApplyVrefTolerance(options, use);
     case ListOption::Vout:
       return ApplyVout(state, use);
     case ListOption::Total:
@@ -332,6 +358,10 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   constexpr std::string_view kDivider = " works with --divider or --vout only";
   constexpr std::string_view kNetworks = " works with networks (--best, --resistors) only";
   const bool parallel = options.Mode == Connection::Parallel;
+  if (options.VrefTolerance && !options.Vref) return "--vref-tolerance works with --vref only";
+  if (options.VrefTolerance && options.VrefRange) {
+    return "--vref MIN..MAX and --vref-tolerance both give the reference's spread: give one";
+  }
   if (!options.ValuesFile.empty() && options.SeriesGiven) {
     return "--values replaces --series and --class: give one of them";
   }

@@ -85,7 +85,15 @@ double DividerTolerance(const ListOptions& options) {
 
 DividerGoal DividerGoalOf(const ListOptions& options, double input) {
   // The options have checked both already, so the goals are good.
-  if (options.Vref) return RegulatorGoal(input, *options.Vref).Value;
+  if (options.Vref) {
+    VoltRange band{*options.Vref, *options.Vref};
+    if (options.VrefRange) band = *options.VrefRange;
+    if (options.VrefTolerance) {
+      band = {*options.Vref * (1 - *options.VrefTolerance),
+              *options.Vref * (1 + *options.VrefTolerance)};
+    }
+    return RegulatorGoal(input, *options.Vref, band.Min, band.Max).Value;
+  }
   return RatioGoal(input).Value;
 }
 

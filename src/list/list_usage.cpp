@@ -84,6 +84,7 @@ constexpr std::string_view kAfter =
     "  ohmpair-list -b 5 -n 4 -s E96 --range 10..1M 1234.5\n"
     "  ohmpair-list -n 2 --values stock.txt --exclude 4k7 -f csv 3k3 12k\n"
     "  ohmpair-list --vref 0.8 --vout 3.3    feedback pair for 3.3 V from 0.8 V\n"
+    "  ohmpair-list --vref 0.788..0.812 --vout 3.3   and the reference's spread\n"
     "  ohmpair-list --divider 1/3 -s E24 --total 10k..100k\n"
     "\n"
     "Exit status: 0 when every target was listed, 1 when a target line on\n"

@@ -18,7 +18,7 @@ static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offer
 constexpr std::array<std::string_view, 2> kRankNames = {"nominal", "worst"};
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 22> kTable = {{
+constexpr std::array<OptionEntry, 23> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -165,7 +165,18 @@ constexpr std::array<OptionEntry, 22> kTable = {{
      .Hint = "a voltage such as 3.3 or 800mV",
      .Group = OptionGroup::Dividers,
      .Help = "a regulator's reference voltage (3.3, 800mV): the\n"
-             "goals are then output voltages, ratio = Vref / Vout"},
+             "goals are then output voltages, ratio = Vref / Vout;\n"
+             "MIN..MAX (0.788..0.812) puts the reference's own\n"
+             "spread into the Vout band, the middle as nominal"},
+    {.Id = ListOption::VrefTolerance,
+     .Long = "vref-tolerance",
+     .Kind = ValueKind::Percent,
+     .ValueName = "PCT",
+     .Hint = "a percentage such as 1",
+     .Suggestions = kTolerances,
+     .Group = OptionGroup::Dividers,
+     .Help = "the reference's own tolerance, in the Vout band:\n"
+             "Vref x (1 - PCT %) to Vref x (1 + PCT %)"},
     {.Id = ListOption::Vout,
      .Long = "vout",
      .Kind = ValueKind::Voltage,

@@ -32,6 +32,7 @@ enum class ListOption : int16_t {
   Memory,
   Divider,
   Vref,
+  VrefTolerance,
   Vout,
   Total,
   R2,

@@ -36,6 +36,12 @@ inline constexpr int kMostBest = 100000;
 // parts take about 120 GiB).
 inline constexpr int kMostMemoryMib = 1 << 20;
 
+// Volts from Min to Max, both included.
+struct VoltRange {
+  double Min = 0;
+  double Max = 0;
+};
+
 struct ListOptions {
   SeriesName Series = SeriesName::E48;  // --class 2, the calculator's default
   Connection Mode = Connection::Series;
@@ -66,10 +72,13 @@ struct ListOptions {
   std::optional<ListRank> Rank;   // --rank nominal|worst
   // Divider mode.
   bool DividerStdin = false;        // --divider -: ratios on standard input
-  std::optional<double> Vref;       // --vref V
+  std::optional<double> Vref;       // --vref V, or the middle of --vref MIN..MAX
   std::optional<OhmRange> Total;    // --total MIN..MAX (open ends: no limit)
   std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
   std::optional<double> Tolerance;  // --tolerance PCT, as a fraction (networks too)
+  // The reference's own spread, for the Vout band.
+  std::optional<VoltRange> VrefRange;   // --vref MIN..MAX
+  std::optional<double> VrefTolerance;  // --vref-tolerance PCT, as a fraction
 };
 
 }  // namespace ohmpair

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -393,12 +394,13 @@ std::vector<double> Series(const py::object& name, const py::object& mantissas) 
   return ohmpair::series(OhmsList(own, "mantissas"));
 }
 
-std::optional<double> TolerancePercent(const py::object& tolerance) {
+std::optional<double> TolerancePercent(const py::object& tolerance,
+                                       const char* name = "tolerance") {
   if (IsText(tolerance)) {
-    return ReadNamed("tolerance", [&] { return ohmpair::read_tolerance_percent(Text(tolerance)); });
+    return ReadNamed(name, [&] { return ohmpair::read_tolerance_percent(Text(tolerance)); });
   }
   if (IsNumber(tolerance)) return Number(tolerance);
-  if (!tolerance.is_none()) WrongType("tolerance", "a percentage (1 or '1%') or None", tolerance);
+  if (!tolerance.is_none()) WrongType(name, "a percentage (1 or '1%') or None", tolerance);
   return std::nullopt;
 }
 
@@ -480,15 +482,43 @@ std::string VoltageText(const py::handle& volts, const char* name) {
   return py::repr(py::float_(Number(volts))).cast<std::string>();
 }
 
+double Volts(const py::handle& volts, const char* name) {
+  if (IsNumber(volts)) return Number(volts);
+  const std::string text = VoltageText(volts, name);
+  return ReadNamed(name, [&] { return ohmpair::read_voltage(text); });
+}
+
+// A reference's limits, (min, max) or "MIN..MAX", or nothing for one voltage.
+std::optional<ohmpair::VoltsInterval> VoltsRange(const py::object& vref) {
+  if (IsText(vref)) {
+    const std::string text = Text(vref);
+    const std::size_t dots = text.find("..");
+    if (dots == std::string::npos) return std::nullopt;
+    return ohmpair::VoltsInterval{Volts(py::str(text.substr(0, dots)), "vref"),
+                                  Volts(py::str(text.substr(dots + 2)), "vref")};
+  }
+  if (!py::isinstance<py::tuple>(vref) && !py::isinstance<py::list>(vref)) return std::nullopt;
+  const py::sequence ends = vref;
+  if (ends.size() != 2) WrongType("vref", "volts, or (min, max) volts", vref);
+  return ohmpair::VoltsInterval{Volts(ends[0], "vref"), Volts(ends[1], "vref")};
+}
+
 // Numbers go to the library as numbers; with a text among them both go as
 // text, so "800mV" and 3.3 can be mixed.
 std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::object& vref,
                                            const py::object& series, const py::object& total,
                                            const py::object& best, const py::object& values,
                                            const py::object& exclude, const py::object& range,
-                                           const py::object& r2, const py::object& tolerance) {
-  const ohmpair::DividerOptions options =
+                                           const py::object& r2, const py::object& tolerance,
+                                           const py::object& vrefTolerance) {
+  ohmpair::DividerOptions options =
       DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance);
+  options.vref_tolerance_percent = TolerancePercent(vrefTolerance, "vref_tolerance");
+  if (const std::optional<ohmpair::VoltsInterval> limits = VoltsRange(vref)) {
+    return Compute([=, out = Volts(vout, "vout"), ref = *limits] {
+      return ohmpair::feedback(out, ref, options);
+    });
+  }
   if (IsNumber(vout) && IsNumber(vref)) {
     return Compute([=, out = Number(vout), ref = Number(vref)] {
       return ohmpair::feedback(out, ref, options);
@@ -620,8 +650,12 @@ PYBIND11_MODULE(ohmpair, m) {
          "max) in ohms, an end of None setting no limit, or a text such as \"10k..\".\n"
          "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
          "series' IEC tolerance; needed with your own values. The parts as for networks().");
-  define("feedback", &Feedback, dividerArgs(py::arg("vout"), py::arg("vref")),
+  define("feedback", &Feedback,
+         std::tuple_cat(dividerArgs(py::arg("vout"), py::arg("vref")),
+                        std::make_tuple(py::arg("vref_tolerance") = py::none())),
          "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
          "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"
-         "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages. Options as for divider().");
+         "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages. Options as for divider().\n"
+         "The reference's own spread widens min_vout and max_vout: vref_tolerance in percent,\n"
+         "or vref as its limits, (min, max) or \"MIN..MAX\", whose middle is the nominal.");
 }

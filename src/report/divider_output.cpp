@@ -58,8 +58,13 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       if (!first) out += '\n';
       std::vector<std::vector<std::string>> rows;
       if (goal.Feedback) {
-        out += "Vout " + GoalNumber(goal.Feedback->Vout) + " V from Vref " +
-               GoalNumber(goal.Feedback->Vref) + " V";
+        const Regulator& feedback = *goal.Feedback;
+        out += "Vout " + GoalNumber(feedback.Vout) + " V from Vref " + GoalNumber(feedback.Vref) +
+               " V";
+        if (feedback.VrefMin != feedback.VrefMax) {
+          out +=
+              " (" + GoalNumber(feedback.VrefMin) + " to " + GoalNumber(feedback.VrefMax) + " V)";
+        }
         rows.push_back({"R1", "R2", "Vout", "error V", "error %", "min Vout", "max Vout"});
       } else {
         out += "ratio " + GoalNumber(goal.Ratio);
@@ -109,6 +114,12 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
         AppendJsonNumber(out, goal.Feedback->Vout);
         out += ", \"vref\": ";
         AppendJsonNumber(out, goal.Feedback->Vref);
+        if (goal.Feedback->VrefMin != goal.Feedback->VrefMax) {
+          out += ", \"vref_min\": ";
+          AppendJsonNumber(out, goal.Feedback->VrefMin);
+          out += ", \"vref_max\": ";
+          AppendJsonNumber(out, goal.Feedback->VrefMax);
+        }
       }
       out += ", \"pairs\": [";
       for (std::size_t i = 0; i < answers.size(); ++i) {

@@ -363,6 +363,36 @@ TEST(Divider, RegulatorFeedbackWithTheSeriesTolerance) {
   EXPECT_DOUBLE_EQ(best.min_vout, 0.8 * 9645 / 2520);
 }
 
+// The reference's own spread: the lowest reference over the highest ratio,
+// the highest over the lowest; its limits' middle is the nominal.
+TEST(Divider, FeedbackTakesTheReferencesSpread) {
+  ohmpair::DividerOptions options;
+  options.parts.series = "E24";
+  const ohmpair::FeedbackRow plain = ohmpair::feedback(3.3, 0.8, options)[0];
+  options.vref_tolerance_percent = 2;
+  const ohmpair::FeedbackRow spread = ohmpair::feedback(3.3, 0.8, options)[0];
+  EXPECT_EQ(spread.r1_ohms, plain.r1_ohms);
+  EXPECT_EQ(spread.actual_vout, plain.actual_vout);
+  EXPECT_EQ(spread.min_vout, 0.8 * (1 - 0.02) / plain.max_ratio);
+  EXPECT_EQ(spread.max_vout, 0.8 * (1 + 0.02) / plain.min_ratio);
+  EXPECT_EQ(Refusal([&] {
+              ohmpair::feedback(3.3, ohmpair::VoltsInterval{0.7, 0.9}, options);
+            }),
+            "vref_tolerance: the reference's range gives its spread already: give one");
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
+            "vref_tolerance: works with feedback() only");
+  options.vref_tolerance_percent.reset();
+  const ohmpair::FeedbackRow limits =
+      ohmpair::feedback(3.3, ohmpair::VoltsInterval{0.7, 0.9}, options)[0];
+  EXPECT_EQ(limits.min_vout, 0.7 / limits.max_ratio);
+  EXPECT_EQ(limits.max_vout, 0.9 / limits.min_ratio);
+  EXPECT_EQ(limits.actual_vout, (0.7 + (0.9 - 0.7) / 2) * (1 + limits.r1_ohms / limits.r2_ohms));
+  EXPECT_EQ(Refusal([&] {
+              ohmpair::feedback(3.3, ohmpair::VoltsInterval{0.9, 0.7}, options);
+            }),
+            "vref: the range is empty (its lower end is above its upper end)");
+}
+
 TEST(Divider, RefusalsCarryTheMessages) {
   ohmpair::DividerOptions options;
   EXPECT_EQ(Refusal([&] { ohmpair::divider(1.0, options); }),

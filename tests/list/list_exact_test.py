@@ -400,6 +400,24 @@ def check_worst_case_by_hand(binary):
     pair = json.loads(result.stdout)[0]['pairs'][0]
     check(close(pair['max_vout'], 0.8 * (1 + 34.65 / 9.5)) and
           close(pair['min_vout'], 0.8 * (1 + 31.35 / 10.5)), 'by hand, volts: %r' % pair)
+    # The reference's own spread widens the band: the lowest Vref with the
+    # lowest gain, the highest with the highest; the middle of MIN..MAX is
+    # the nominal, and the two ways of saying 2 % agree.
+    for spread, vref in ([['--vref', '0.8', '--vref-tolerance', '2'], 0.8],
+                         [['--vref', '0.784..0.816'], 0.784 + (0.816 - 0.784) / 2]):
+        result = run(binary, spread + ['--vout', '3.44', '--values', '/dev/stdin',
+                                       '--tolerance', '5', '-b', '1', '-f', 'json'], '33k\n10k\n')
+        goal = json.loads(result.stdout)[0]
+        pair = goal['pairs'][0]
+        check(goal['vref'] == vref and close(goal['vref_min'], 0.784) and
+              close(goal['vref_max'], 0.816) and
+              close(pair['max_vout'], 0.816 * (1 + 34.65 / 9.5)) and
+              close(pair['min_vout'], 0.784 * (1 + 31.35 / 10.5)) and
+              close(pair['actual_vout'], vref * 4.3), 'Vref spread %r: %r' % (spread, goal))
+        text = run(binary, spread + ['--vout', '3.44', '--values', '/dev/stdin', '--tolerance', '5',
+                                     '-b', '1'], '33k\n10k\n')
+        check(text.stdout.decode().startswith('Vout 3.44 V from Vref 0.8 V (0.784 to 0.816 V): '),
+              'Vref spread %r, text: %r' % (spread, text.stdout))
 
 
 # --- headers ----------------------------------------------------------------

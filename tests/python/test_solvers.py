@@ -205,6 +205,9 @@ def test_feedback_worked_by_hand():
     (lambda: ohmpair.feedback(float("nan"), 0.8), "the output voltage (nan V) must be finite"),
     (lambda: ohmpair.feedback(1e200, 1e-200), "the output voltage (1e+200 V) is too far above"),
     (lambda: ohmpair.feedback("3.3", "0.8MV"), "'0.8MV' is not a voltage"),
+    (lambda: ohmpair.feedback(3.3, (0.9, 0.8)), "vref: the range is empty"),
+    (lambda: ohmpair.feedback(3.3, "0.7..0.9", vref_tolerance=1), "vref_tolerance: the reference's"),
+    (lambda: ohmpair.feedback(3.3, 0.8, vref_tolerance=100), "vref_tolerance: tolerance '100'"),
 ])
 def test_refusals(call, message):
     with pytest.raises(ValueError) as raised:
@@ -262,6 +265,10 @@ def test_networks_are_ohmpair_lists(targets, options):
     (["--series", "E12", "--tolerance", "2", "--vref", "0.8", "--vout", "3.3", "5V"],
      lambda: ohmpair.feedback(3.3, 0.8, series="E12", tolerance=2) +
      ohmpair.feedback("5V", 0.8, series="E12", tolerance=2)),
+    (["--series", "E24", "--vref", "0.784..816mV", "--vout", "3.3"],
+     lambda: ohmpair.feedback(3.3, (0.784, "816mV"), series="E24")),
+    (["--vref", "1.25", "--vref-tolerance", "1.5", "--vout", "12"],
+     lambda: ohmpair.feedback("12", 1.25, vref_tolerance="1.5%")),
 ])
 def test_dividers_are_ohmpair_lists(args, call):
     listed = list_csv(*args)
