@@ -137,6 +137,9 @@ struct DividerOptions {
   // widens min_vout and max_vout (the lowest reference over the highest
   // ratio, the highest over the lowest).
   std::optional<double> vref_tolerance_percent;
+  // Rank::worst ranks by the worst ratio error over the band, max(|wanted
+  // - min_ratio|, |wanted - max_ratio|), then as Rank::nominal; exactly.
+  Rank rank = Rank::nominal;
 };
 
 // Volts from min_volts to max_volts, both included.

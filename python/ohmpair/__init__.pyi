@@ -145,6 +145,7 @@ def divider(
     range: _Range = (1.0, 1e7),
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
+    rank: Optional[str] = None,
 ) -> List[DividerRow]: ...
 def feedback(
     vout: _Number,
@@ -157,5 +158,6 @@ def feedback(
     range: _Range = (1.0, 1e7),
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
+    rank: Optional[str] = None,
     vref_tolerance: Optional[_Number] = None,
 ) -> List[FeedbackRow]: ...

@@ -10,6 +10,7 @@
 #include "api/kept_solvers.h"
 #include "api/series_tables.h"
 #include "solver/divider.h"
+#include "solver/divider_rank.h"
 #include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/divider_text.h"
@@ -139,7 +140,9 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
   if (options.r2) bounds.Bottom = EngineRange(*options.r2);
   const std::vector<double> parts = Checked(ChosenParts(choice));
   api::ThrowIfCancelled();
-  return Checked(SolveDivider(parts, goal, bounds, options.best, tolerance));
+  const DividerRank rank =
+      options.rank == Rank::worst ? DividerRank::WorstCase : DividerRank::Nominal;
+  return Checked(SolveDividerRanked(parts, goal, bounds, options.best, tolerance, rank));
 }
 
 DividerRow RatioRow(const DividerAnswer& a) {

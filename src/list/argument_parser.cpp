@@ -395,7 +395,6 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (options.Resistors) return "--resistors" + std::string(kNetworks);
       if (options.SeriesOnly) return "--series-only" + std::string(kNetworks);
       if (options.MemoryMib) return "--memory" + std::string(kNetworks);
-      if (options.Rank == ListRank::Worst) return "--rank worst" + std::string(kNetworks);
       if (parallel) return "--parallel works with networks and the calculator-style list only";
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
       if (!options.ValuesFile.empty() && !options.Tolerance) {

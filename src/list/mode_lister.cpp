@@ -154,6 +154,7 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   settings.Best = static_cast<int>(BestCount(options));
   settings.Tolerance = DividerTolerance(options);
   settings.Regulator = options.Vref.has_value();
+  if (options.Rank == ListRank::Worst) settings.Rank = DividerRank::WorstCase;
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
   const Parsed<std::vector<DividerAnswer>> probe =

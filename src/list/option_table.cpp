@@ -114,9 +114,9 @@ constexpr std::array<OptionEntry, 23> kTable = {{
      .ValueName = "HOW",
      .Choices = kRankNames,
      .Group = OptionGroup::Exact,
-     .Help = "nominal (default): by the error of the total; worst:\n"
-             "by the worst error the parts' tolerances allow\n"
-             "(networks only)"},
+     .Help = "nominal (default): by the error of the total or\n"
+             "ratio; worst: by the worst error the parts'\n"
+             "tolerances allow (a regulator: of its ratio)"},
     {.Id = ListOption::Tolerance,
      .Long = "tolerance",
      .Kind = ValueKind::Percent,

@@ -450,13 +450,15 @@ py::object Networks(const py::object& target, const py::object& resistors, const
 ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::object& total,
                                          const py::object& best, const py::object& values,
                                          const py::object& exclude, const py::object& range,
-                                         const py::object& r2, const py::object& tolerance) {
+                                         const py::object& r2, const py::object& tolerance,
+                                         const py::object& rank) {
   ohmpair::DividerOptions options;
   options.parts = Parts(series, values, exclude, range);
   options.total = Range(total, "total", kNoLimit);
   if (!r2.is_none()) options.r2 = Range(r2, "r2", kNoLimit);
   options.tolerance_percent = TolerancePercent(tolerance);
   options.best = WholeNumber(best, "best");
+  options.rank = RankOf(rank);
   return options;
 }
 
@@ -464,9 +466,9 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
                                          const py::object& total, const py::object& best,
                                          const py::object& values, const py::object& exclude,
                                          const py::object& range, const py::object& r2,
-                                         const py::object& tolerance) {
+                                         const py::object& tolerance, const py::object& rank) {
   const ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance);
+      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, rank);
   if (IsNumber(ratio)) {
     return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
   }
@@ -510,9 +512,10 @@ std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::obj
                                            const py::object& best, const py::object& values,
                                            const py::object& exclude, const py::object& range,
                                            const py::object& r2, const py::object& tolerance,
+                                           const py::object& rank,
                                            const py::object& vrefTolerance) {
   ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance);
+      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, rank);
   options.vref_tolerance_percent = TolerancePercent(vrefTolerance, "vref_tolerance");
   if (const std::optional<ohmpair::VoltsInterval> limits = VoltsRange(vref)) {
     return Compute([=, out = Volts(vout, "vout"), ref = *limits] {
@@ -638,7 +641,7 @@ PYBIND11_MODULE(ohmpair, m) {
                            py::arg("total") = py::make_tuple(1e3, 1e6), py::arg("best") = 10,
                            py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
                            py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("r2") = py::none(),
-                           py::arg("tolerance") = py::none());
+                           py::arg("tolerance") = py::none(), py::arg("rank") = py::none());
   };
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
@@ -649,7 +652,8 @@ PYBIND11_MODULE(ohmpair, m) {
          "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
          "max) in ohms, an end of None setting no limit, or a text such as \"10k..\".\n"
          "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
-         "series' IEC tolerance; needed with your own values. The parts as for networks().");
+         "series' IEC tolerance; needed with your own values. rank=\"worst\" ranks by the worst\n"
+         "ratio error over that band. The parts as for networks().");
   define("feedback", &Feedback,
          std::tuple_cat(dividerArgs(py::arg("vout"), py::arg("vref")),
                         std::make_tuple(py::arg("vref_tolerance") = py::none())),

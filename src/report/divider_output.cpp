@@ -44,8 +44,8 @@ void DividerWriter::End(std::string& out, bool listedAny) const {
 }
 
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first) const {
-  const Parsed<std::vector<DividerAnswer>> answers =
-      SolveDivider(settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance);
+  const Parsed<std::vector<DividerAnswer>> answers = SolveDividerRanked(
+      settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance, settings_.Rank);
   if (!answers.Ok() || answers.Value.empty()) return false;
   Append(out, goal, answers.Value, first);
   return true;
@@ -71,7 +71,9 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
         rows.push_back({"R1", "R2", "ratio", "error", "error %", "min ratio", "max ratio"});
       }
       out += ": R1 top, R2 bottom from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) +
-             ", " + GoalNumber(settings_.Tolerance * 100) + " % parts\n";
+             ", " + GoalNumber(settings_.Tolerance * 100) + " % parts";
+      if (settings_.Rank == DividerRank::WorstCase) out += ", by the worst case";
+      out += '\n';
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the

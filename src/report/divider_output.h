@@ -9,6 +9,7 @@
 
 #include "report/list_format.h"
 #include "solver/divider.h"
+#include "solver/divider_rank.h"
 
 namespace ohmpair {
 
@@ -24,6 +25,7 @@ struct DividerSettings {
   int Best = 10;
   double Tolerance = 0.01;  // a fraction
   bool Regulator = false;   // goals are output voltages (CSV gains the Vout columns)
+  DividerRank Rank = DividerRank::Nominal;
 };
 
 struct DividerListing {

@@ -128,6 +128,7 @@ TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {
   EXPECT_EQ(worst.Options.Rank, ListRank::Worst);
   EXPECT_EQ(worst.Options.Tolerance, 0.005);
   EXPECT_EQ(Parse({"--rank=nominal", "-n", "2", "1k"}).Options.Rank, ListRank::Nominal);
+  EXPECT_EQ(Parse({"--rank", "worst", "--divider", "1/3"}).Options.Kind, ListKind::Divider);
 
   const ListParse divider = Parse({"--divider", "1/4", "0.5", "--total", "10k..", "--r2", "..4k7"});
   ASSERT_EQ(divider.Error, "");
@@ -170,8 +171,6 @@ TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgume
       {{"--tolerance", "1", "100"}, "--tolerance works with --best, --resistors or --divider only"},
       {{"-n", "3", "--total", "1k..", "100"}, "--total works with --divider or --vout only"},
       {{"--rank", "best", "100"}, "--rank must be nominal or worst, not 'best'"},
-      {{"--divider", "0.5", "--rank", "worst"},
-       "--rank worst works with networks (--best, --resistors) only"},
       {{"--divider", "0.5", "--vref-tolerance", "1"}, "--vref-tolerance works with --vref only"},
       {{"--vref", "0.7..0.9", "--vref-tolerance", "1", "3.3"},
        "--vref MIN..MAX and --vref-tolerance both give the reference's spread: give one"},

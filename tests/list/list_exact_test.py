@@ -388,6 +388,32 @@ def check_dividers(binary):
             check(len(answers) == min(6, len(pairs)), '%s: %d answers' % (where, len(answers)))
 
 
+def check_dividers_by_worst_case(binary):
+    """--rank worst: the pairs in order of the worst ratio error over their
+    band, the same worst cases as the best of trying every pair."""
+    parts = series_values('E12', 1, 1e7)
+    pairs = [(r1, r2) for r1 in parts for r2 in parts if 1e3 <= r1 + r2 <= 1e6]
+    for options, goals, ratio_of in (
+            (['--divider', '1/3', '-s', 'E12'], ['0.05', '0.7'], None),
+            (['--vref', '0.8', '-s', 'E12', '--vref-tolerance', '1'], ['3.3', '12'], 0.8)):
+        args = options + ['--rank', 'worst', '-b', '8', '-f', 'json'] + goals
+        where = ' '.join(args)
+        result = run(binary, args)
+        if not check(result.returncode == 0, '%s: %s' % (where, result.stderr)):
+            continue
+        for entry in json.loads(result.stdout):
+            ratio = entry['ratio']
+            got = [max(abs(ratio - a['min_ratio']), abs(ratio - a['max_ratio']))
+                   for a in entry['pairs']]
+            every = sorted(max(abs(ratio - lo), abs(ratio - hi))
+                           for lo, hi in (worst_case(r1, r2, 0.1) for r1, r2 in pairs))[:8]
+            check(len(got) == 8 and all(close(x, y, 1e-9) for x, y in zip(got, every)),
+                  '%s %r: worst cases %r, every pair %r' % (where, ratio, got, every))
+    text = run(binary, ['--divider', '0.5', '-s', 'E24', '--rank', 'worst', '-b', '1'])
+    check(text.stdout.decode().split('\n')[0].endswith(', 5 % parts, by the worst case'),
+          'divider worst text: %r' % text.stdout)
+
+
 def check_worst_case_by_hand(binary):
     # 10k over 10k at 1 %: 9.9k / (10.1k + 9.9k) = 0.495 and 0.505 the other way.
     result = run(binary, ['--divider', '0.5', '--values', '/dev/stdin', '--tolerance', '1',
@@ -607,6 +633,7 @@ def main():
     check_worst_ranking(binary)
     check_dividers(binary)
     check_worst_case_by_hand(binary)
+    check_dividers_by_worst_case(binary)
     check_header_numbers(binary)
     check_errors(binary)
     check_values_file_faults(binary)

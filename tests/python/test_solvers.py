@@ -269,6 +269,10 @@ def test_networks_are_ohmpair_lists(targets, options):
      lambda: ohmpair.feedback(3.3, (0.784, "816mV"), series="E24")),
     (["--vref", "1.25", "--vref-tolerance", "1.5", "--vout", "12"],
      lambda: ohmpair.feedback("12", 1.25, vref_tolerance="1.5%")),
+    (["--series", "E12", "--rank", "worst", "--divider", "0.3", "-b", "20"],
+     lambda: ohmpair.divider(0.3, series="E12", rank="worst", best=20)),
+    (["--rank", "worst", "--vref", "0.6", "--vout", "1.8"],
+     lambda: ohmpair.feedback(1.8, 0.6, rank="worst")),
 ])
 def test_dividers_are_ohmpair_lists(args, call):
     listed = list_csv(*args)
