@@ -36,7 +36,7 @@ _ohmpair_list() {
       COMPREPLY=($(compgen -W 'nominal worst' -- "$cur"))
       return
       ;;
-    -j | --jobs | -b | --best | --memory | --exclude | --range | --divider | --vref | --vout | --total | --r2)
+    -j | --jobs | -b | --best | --memory | --exclude | --range | --divider | --vref | --vout | --total | --r2 | --vin)
       # A number or a range of the user's own.
       return
       ;;
@@ -46,7 +46,7 @@ _ohmpair_list() {
     COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --jobs --help
       --version --best --resistors --series-only --memory
       --values --exclude --range --rank --divider --vref --vref-tolerance
-      --vout --total --r2 --tolerance -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
+      --vout --total --r2 --tolerance --vin -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
   fi
 }
 

@@ -304,22 +304,19 @@ void ListExact(const ListOptions& options, const std::vector<std::string>& lines
   bool first = true;
   std::size_t listed = 0;
   for (std::size_t i = 0; i < options.Targets.size() && i < kMostTargets; ++i) {
-    if (setup.Lister->ListValue(options.Targets[i], first, out, message)) {
-      first = false;
-    } else {
-      CheckMessage(message);
-    }
+    // A refusal's message, or a listed goal's note: either goes to a terminal.
+    message.clear();
+    if (setup.Lister->ListValue(options.Targets[i], first, out, message)) first = false;
+    CheckMessage(message);
   }
   if (options.Targets.empty()) {
     for (const std::string& line : lines) {
       const std::string_view text = TargetText(line);
       if (text.empty()) continue;
       if (++listed > kMostTargets) break;
-      if (setup.Lister->List(text, first, out, message)) {
-        first = false;
-      } else {
-        CheckMessage(message);
-      }
+      message.clear();
+      if (setup.Lister->List(text, first, out, message)) first = false;
+      CheckMessage(message);
     }
   }
   setup.Lister->End(!first, out);

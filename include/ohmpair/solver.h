@@ -133,6 +133,10 @@ struct DividerOptions {
   // member's); with own values it must be given.
   std::optional<double> tolerance_percent;
   int best = 10;  // how many answers, 1 to most_answers
+  // The input voltage, above 0: with it the rows carry current_amps,
+  // r1_watts and r2_watts. A regulator's feedback divider has the output
+  // across it, so feedback() takes their figures from actual_vout.
+  std::optional<double> vin;
   // For feedback() alone: the reference's own tolerance in percent, which
   // widens min_vout and max_vout (the lowest reference over the highest
   // ratio, the highest over the lowest).
@@ -160,6 +164,11 @@ struct DividerRow {
   // high gives the lowest, the reverse the highest.
   double min_ratio = 0.0;
   double max_ratio = 0.0;
+  // With vin: the current through R1 and R2, vin (for feedback(),
+  // actual_vout) / (r1_ohms + r2_ohms), and the power in each, current^2 x R.
+  std::optional<double> current_amps;
+  std::optional<double> r1_watts;
+  std::optional<double> r2_watts;
 };
 
 // A regulator's feedback divider, Vout = Vref x (1 + R1 / R2): the ratio
@@ -169,6 +178,10 @@ struct FeedbackRow : DividerRow {
   double actual_vout = 0.0;
   double min_vout = 0.0;  // at max_ratio
   double max_vout = 0.0;  // at min_ratio
+  // The output's own error, wanted minus actual_vout, and that x 100 /
+  // vout. Its sign is the opposite of the ratio's error.
+  double vout_error = 0.0;
+  double vout_error_percent = 0.0;
 };
 
 // The `best` pairs from the parts closest to ratio (strictly between 0 and
@@ -179,8 +192,9 @@ struct FeedbackRow : DividerRow {
 // Throws std::invalid_argument, with ohmpair-list's message, for a ratio
 // out of range or unreadable, a bound that is empty, a tolerance outside
 // 0 to below 100 %, own values without a tolerance, best outside
-// 1..most_answers, vref_tolerance_percent given (it is feedback()'s), and
-// the part errors of networks().
+// 1..most_answers, a vin that is not above 0 and finite,
+// vref_tolerance_percent given (it is feedback()'s), and the part errors of
+// networks().
 std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {});
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
 

@@ -10,6 +10,7 @@
 #include "api/kept_solvers.h"
 #include "api/series_tables.h"
 #include "solver/divider.h"
+#include "solver/divider_power.h"
 #include "solver/divider_rank.h"
 #include "solver/network_band.h"
 #include "solver/network_solver.h"
@@ -145,8 +146,24 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
   return Checked(SolveDividerRanked(parts, goal, bounds, options.best, tolerance, rank));
 }
 
-DividerRow RatioRow(const DividerAnswer& a) {
-  return {a.R1, a.R2, a.Ratio, a.Error, a.ErrorPercent, a.MinRatio, a.MaxRatio};
+// Refused in ohmpair-list's words for --vin, as its shortest text reads.
+std::optional<double> CheckedVin(const DividerOptions& options) {
+  if (!options.vin) return std::nullopt;
+  const Parsed<double> volts = ParseVoltage(api::NumberText(*options.vin));
+  if (!volts.Ok()) throw std::invalid_argument(Named("vin", volts.Error));
+  return volts.Value;
+}
+
+DividerRow RatioRow(const DividerAnswer& a, std::optional<double> vin) {
+  DividerRow row{a.R1,       a.R2,       a.Ratio,      a.Error,      a.ErrorPercent,
+                 a.MinRatio, a.MaxRatio, std::nullopt, std::nullopt, std::nullopt};
+  if (vin) {
+    const DividerPower power = PowerOf(a.R1, a.R2, *vin);
+    row.current_amps = power.Current;
+    row.r1_watts = power.R1Watts;
+    row.r2_watts = power.R2Watts;
+  }
+  return row;
 }
 
 }  // namespace
@@ -171,9 +188,10 @@ std::vector<DividerRow> RatioRows(double ratio, const DividerOptions& options) {
   if (options.vref_tolerance_percent) {
     throw std::invalid_argument("vref_tolerance: works with feedback() only");
   }
+  const std::optional<double> vin = CheckedVin(options);
   std::vector<DividerRow> rows;
   for (const DividerAnswer& a : Dividers(Checked(RatioGoal(ratio)), options)) {
-    rows.push_back(RatioRow(a));
+    rows.push_back(RatioRow(a, vin));
   }
   return rows;
 }
@@ -194,9 +212,14 @@ namespace {
 std::vector<FeedbackRow> FeedbackRows(const DividerGoal& goal, const DividerOptions& options) {
   DividerOptions parts = options;
   parts.vref_tolerance_percent.reset();
+  // The divider has the regulator's output across it, whatever its input.
+  const bool power = CheckedVin(options).has_value();
   std::vector<FeedbackRow> rows;
   for (const DividerAnswer& a : Dividers(goal, parts)) {
-    rows.push_back({RatioRow(a), a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max});
+    const double error = a.Vout->Wanted - a.Vout->Actual;
+    rows.push_back({RatioRow(a, power ? std::optional(a.Vout->Actual) : std::nullopt),
+                    a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max, error,
+                    error * 100 / a.Vout->Wanted});
   }
   return rows;
 }

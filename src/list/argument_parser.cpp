@@ -224,6 +224,13 @@ std::string ApplyRank(ListOptions& options, const OptionEntry& option, const Opt
   return {};
 }
 
+std::string ApplyVin(ListOptions& options, const OptionUse& use) {
+  const Parsed<double> volts = ParseVoltage(use.Value);
+  if (!volts.Ok()) return std::string(use.Name) + ": " + volts.Error;
+  options.Vin = volts.Value;
+  return {};
+}
+
 std::string ApplyTolerance(ListOptions& options, const OptionUse& use) {
   const Parsed<double> tolerance = ParseTolerancePercent(use.Value);
   if (!tolerance.Ok()) return std::string(use.Name) + ": " + tolerance.Error;
@@ -288,6 +295,8 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
       return ApplyRange(options.Bottom, kAnyOhms, use);
     case ListOption::Tolerance:
       return ApplyTolerance(options, use);
+    case ListOption::Vin:
+      return ApplyVin(options, use);
   }
   return {};
 }
@@ -378,6 +387,7 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (options.SeriesOnly && parallel) return "--series-only and --parallel exclude each other";
       if (options.Total) return "--total" + std::string(kDivider);
       if (options.Bottom) return "--r2" + std::string(kDivider);
+      if (options.Vin) return "--vin works with --divider and --vref only";
       return {};
     case ListKind::Divider:
       if (state.DividerGiven && (state.VoutGiven || options.Vref)) {
@@ -407,6 +417,7 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   if (options.Total) return "--total" + std::string(kDivider);
   if (options.Bottom) return "--r2" + std::string(kDivider);
   if (options.Tolerance) return "--tolerance" + std::string(kExact);
+  if (options.Vin) return "--vin works with --divider and --vref only";
   return {};
 }
 

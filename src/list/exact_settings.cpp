@@ -83,6 +83,15 @@ double DividerTolerance(const ListOptions& options) {
   return ChosenTolerance(ListPartChoice(options), options.Tolerance).Value;
 }
 
+std::optional<double> NetworkTolerance(const ListOptions& options) {
+  if (options.Tolerance) return *options.Tolerance;
+  if (!options.ValuesFile.empty()) return std::nullopt;
+  if (options.ToleranceClass) return ClassTolerance(*options.ToleranceClass);
+  const Parsed<double> series = ChosenTolerance(ListPartChoice(options), std::nullopt);
+  if (!series.Ok()) return std::nullopt;
+  return series.Value;
+}
+
 DividerGoal DividerGoalOf(const ListOptions& options, double input) {
   // The options have checked both already, so the goals are good.
   if (options.Vref) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ DividerBounds DividerBoundsOf(const ListOptions& options);
 // or 5 %); else the widest IEC tolerance of the series. A values file
 // has none: the options refuse it without --tolerance.
 double DividerTolerance(const ListOptions& options);
+
+// What a network's best answer is held to for the note that it is no
+// good: --tolerance, else the class's tolerance, else the series' IEC one
+// (a union's widest); none for a values file without --tolerance, whose
+// parts promise none.
+std::optional<double> NetworkTolerance(const ListOptions& options);
 
 // The goal of one divider input: a ratio, or with --vref an output voltage.
 DividerGoal DividerGoalOf(const ListOptions& options, double input);

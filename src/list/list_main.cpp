@@ -76,8 +76,14 @@ int ListArguments(const ListOptions& options, ModeLister& lister) {
   bool refused = false;
   std::string message;
   for (const double value : options.Targets) {
+    message.clear();
     if (lister.ListValue(value, !listed, out.Buffer(), message)) {
       listed = true;
+      // A note goes after the answers it is about; it leaves the status be.
+      if (!message.empty()) {
+        if (!out.Flush()) return 1;
+        std::fprintf(stderr, "ohmpair-list: %s\n", message.c_str());
+      }
     } else {
       if (!out.Flush()) return 1;
       std::fprintf(stderr, "ohmpair-list: %s\n", message.c_str());

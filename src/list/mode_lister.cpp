@@ -7,6 +7,7 @@
 #include "list/exact_settings.h"
 #include "list/goal_reading.h"
 #include "report/divider_output.h"
+#include "report/network_note.h"
 #include "report/network_output.h"
 #include "report/parts_text.h"
 
@@ -50,17 +51,35 @@ class SerialPairLister final : public ModeLister {
 class NetworkLister final : public ModeLister {
  public:
   NetworkLister(const ListOptions& options, NetworkSolver solver, NetworkListing listing)
-      : ModeLister(options), solver_(std::move(solver)), writer_(solver_, std::move(listing)) {}
+      : ModeLister(options),
+        solver_(std::move(solver)),
+        best_(listing.Best),
+        tolerance_(NetworkTolerance(options)),
+        tolerances_(listing.Tolerances),
+        rank_(listing.Rank),
+        writer_(solver_, std::move(listing)) {}
 
   void Begin(std::string& out) override { writer_.Begin(out); }
-  bool ListValue(double value, bool first, std::string& out, std::string&) override {
-    writer_.Add(out, value, first);
+  bool ListValue(double value, bool first, std::string& out, std::string& message) override {
+    const std::vector<NetworkAnswer> answers =
+        SolveRanked(solver_, tolerances_, value, best_, rank_);
+    writer_.Append(out, value, answers, first);
+    if (tolerance_) {
+      // The note speaks of the nominal best, which the worst case may rank lower.
+      message = rank_ == NetworkRank::Nominal
+                    ? NoGoodNetworkNote(solver_, value, answers, *tolerance_)
+                    : NoGoodNetworkNote(solver_, value, solver_.Solve(value, 1), *tolerance_);
+    }
     return true;
   }
   void End(bool listedAny, std::string& out) override { writer_.End(out, listedAny); }
 
  private:
   NetworkSolver solver_;
+  std::size_t best_;
+  std::optional<double> tolerance_;
+  PartTolerances tolerances_;
+  NetworkRank rank_;
   NetworkWriter writer_;
 };
 
@@ -73,7 +92,7 @@ class DividerLister final : public ModeLister {
 
   void Begin(std::string& out) override { writer_.Begin(out); }
   bool ListValue(double value, bool first, std::string& out, std::string& message) override {
-    if (writer_.Add(out, DividerGoalOf(Options(), value), first)) return true;
+    if (writer_.Add(out, DividerGoalOf(Options(), value), first, &message)) return true;
     message = NoPairText(settings_);
     return false;
   }
@@ -155,6 +174,7 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   settings.Tolerance = DividerTolerance(options);
   settings.Regulator = options.Vref.has_value();
   if (options.Rank == ListRank::Worst) settings.Rank = DividerRank::WorstCase;
+  settings.Vin = options.Vin;
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
   const Parsed<std::vector<DividerAnswer>> probe =

@@ -26,7 +26,7 @@ class ModeLister : public TargetLister {
   // A line's text, read as the run's mode reads its goals (ReadGoal).
   bool List(std::string_view text, bool first, std::string& out, std::string& message) override;
   // The same for an item the arguments have already read (a target in
-  // ohms, a ratio, or an output voltage with --vref).
+  // ohms, a ratio, or an output voltage with --vref); a note as List's.
   virtual bool ListValue(double value, bool first, std::string& out, std::string& message) = 0;
 
  protected:

@@ -18,7 +18,7 @@ static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offer
 constexpr std::array<std::string_view, 2> kRankNames = {"nominal", "worst"};
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 23> kTable = {{
+constexpr std::array<OptionEntry, 24> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -199,6 +199,15 @@ constexpr std::array<OptionEntry, 23> kTable = {{
      .Hint = "MIN..MAX such as 10..1M",
      .Group = OptionGroup::Dividers,
      .Help = "bounds the bottom resistor R2"},
+    {.Id = ListOption::Vin,
+     .Long = "vin",
+     .Kind = ValueKind::Voltage,
+     .ValueName = "V",
+     .Hint = "a voltage such as 3.3 or 800mV",
+     .Group = OptionGroup::Dividers,
+     .Help = "the input voltage: adds the divider's current and\n"
+             "each part's power (a regulator's divider has its\n"
+             "Vout across it)"},
 }};
 
 // What the look-ups and the parser rely on, checked where the table is.

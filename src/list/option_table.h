@@ -36,6 +36,7 @@ enum class ListOption : int16_t {
   Vout,
   Total,
   R2,
+  Vin,
 };
 
 // What an option's value is, which is also what a shell can offer for it.

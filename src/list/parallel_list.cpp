@@ -113,6 +113,7 @@ struct alignas(64) Batch {
     std::size_t At;  // in out: the message goes after what comes before
     std::size_t Line;
     std::string Message;
+    bool Note = false;  // of a listed line: no line number, and no refusal
   };
 
   std::string Text;  // the lines' target texts back to back
@@ -154,6 +155,10 @@ void ListBatch(TargetLister& lister, Batch& batch, bool startsListing, std::stri
         batch.FirstEnd = out.size();
       }
       first = false;
+      if (!message.empty()) {
+        batch.Refusals.push_back({out.size(), batch.Lines[i].Number, std::move(message), true});
+        message.clear();
+      }
     } else {
       batch.Refusals.push_back({before, batch.Lines[i].Number, std::move(message)});
       message.clear();
@@ -362,8 +367,12 @@ class Driver {
       // What came before the bad line goes out first, so a terminal shows
       // the message where it belongs.
       if (!Emit(out.substr(at, refusal.At - at)) || !FlushOut()) return;
-      std::fprintf(err_, "ohmpair-list: line %zu: %s\n", refusal.Line, refusal.Message.c_str());
-      refused_ = true;
+      if (refusal.Note) {
+        std::fprintf(err_, "ohmpair-list: %s\n", refusal.Message.c_str());
+      } else {
+        std::fprintf(err_, "ohmpair-list: line %zu: %s\n", refusal.Line, refusal.Message.c_str());
+        refused_ = true;
+      }
       at = refusal.At;
     }
     if (!Emit(out.substr(at))) return;

@@ -76,6 +76,7 @@ struct ListOptions {
   std::optional<OhmRange> Total;    // --total MIN..MAX (open ends: no limit)
   std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
   std::optional<double> Tolerance;  // --tolerance PCT, as a fraction (networks too)
+  std::optional<double> Vin;        // --vin V, for the divider's current and power
   // The reference's own spread, for the Vout band.
   std::optional<VoltRange> VrefRange;   // --vref MIN..MAX
   std::optional<double> VrefTolerance;  // --vref-tolerance PCT, as a fraction

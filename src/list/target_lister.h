@@ -15,10 +15,11 @@ class TargetLister {
   virtual ~TargetLister() = default;
   // What the output starts with, before the first target line.
   virtual void Begin(std::string& out) = 0;
-  // Appends the output for one line's target text and returns true; or, for
-  // a target it refuses, appends nothing, sets message (the text after
-  // "line N: ") and returns false. first: no line has been listed before
-  // this one.
+  // Appends the output for one line's target text and returns true, with
+  // message empty or holding a note for after the output (a divider whose
+  // best answer is no good); or, for a target it refuses, appends nothing,
+  // sets message (the text after "line N: ") and returns false. first: no
+  // line has been listed before this one.
   virtual bool List(std::string_view text, bool first, std::string& out, std::string& message) = 0;
   // What the output ends with; listedAny: some line was listed.
   virtual void End(bool listedAny, std::string& out) = 0;

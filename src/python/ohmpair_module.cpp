@@ -451,13 +451,20 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
                                          const py::object& best, const py::object& values,
                                          const py::object& exclude, const py::object& range,
                                          const py::object& r2, const py::object& tolerance,
-                                         const py::object& rank) {
+                                         const py::object& vin, const py::object& rank) {
   ohmpair::DividerOptions options;
   options.parts = Parts(series, values, exclude, range);
   options.total = Range(total, "total", kNoLimit);
   if (!r2.is_none()) options.r2 = Range(r2, "r2", kNoLimit);
   options.tolerance_percent = TolerancePercent(tolerance);
   options.best = WholeNumber(best, "best");
+  if (IsText(vin)) {
+    options.vin = ReadNamed("vin", [&] { return ohmpair::read_voltage(Text(vin)); });
+  } else if (IsNumber(vin)) {
+    options.vin = Number(vin);
+  } else if (!vin.is_none()) {
+    WrongType("vin", "a number of volts, a text such as '12V' or None", vin);
+  }
   options.rank = RankOf(rank);
   return options;
 }
@@ -466,9 +473,10 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
                                          const py::object& total, const py::object& best,
                                          const py::object& values, const py::object& exclude,
                                          const py::object& range, const py::object& r2,
-                                         const py::object& tolerance, const py::object& rank) {
+                                         const py::object& tolerance, const py::object& vin,
+                                         const py::object& rank) {
   const ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, rank);
+      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin, rank);
   if (IsNumber(ratio)) {
     return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
   }
@@ -512,10 +520,10 @@ std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::obj
                                            const py::object& best, const py::object& values,
                                            const py::object& exclude, const py::object& range,
                                            const py::object& r2, const py::object& tolerance,
-                                           const py::object& rank,
+                                           const py::object& vin, const py::object& rank,
                                            const py::object& vrefTolerance) {
   ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, rank);
+      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin, rank);
   options.vref_tolerance_percent = TolerancePercent(vrefTolerance, "vref_tolerance");
   if (const std::optional<ohmpair::VoltsInterval> limits = VoltsRange(vref)) {
     return Compute([=, out = Volts(vout, "vout"), ref = *limits] {
@@ -623,17 +631,28 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("error_percent", &ohmpair::DividerRow::error_percent)
       .def_readonly("min_ratio", &ohmpair::DividerRow::min_ratio,
                     "R2 at its low end and R1 at its high end")
-      .def_readonly("max_ratio", &ohmpair::DividerRow::max_ratio);
+      .def_readonly("max_ratio", &ohmpair::DividerRow::max_ratio)
+      .def_readonly("current_amps", &ohmpair::DividerRow::current_amps,
+                    "the divider's voltage / (R1 + R2); None without vin")
+      .def_readonly("r1_watts", &ohmpair::DividerRow::r1_watts, "current squared x R1")
+      .def_readonly("r2_watts", &ohmpair::DividerRow::r2_watts, "current squared x R2");
   RowValue(divider, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-                     "max_ratio"});
+                     "max_ratio", "current_amps", "r1_watts", "r2_watts"});
   py::class_<ohmpair::FeedbackRow, ohmpair::DividerRow> feedback(
       m, "FeedbackRow", "A divider pair for a regulator's feedback, with its output voltages.");
   feedback.def_readonly("vout", &ohmpair::FeedbackRow::vout)
       .def_readonly("actual_vout", &ohmpair::FeedbackRow::actual_vout)
       .def_readonly("min_vout", &ohmpair::FeedbackRow::min_vout)
-      .def_readonly("max_vout", &ohmpair::FeedbackRow::max_vout);
+      .def_readonly("max_vout", &ohmpair::FeedbackRow::max_vout)
+      .def_readonly("vout_error", &ohmpair::FeedbackRow::vout_error,
+                    "wanted minus actual Vout, in volts")
+      .def_readonly("vout_error_percent", &ohmpair::FeedbackRow::vout_error_percent,
+                    "vout_error x 100 / vout");
+  // In ohmpair-list's CSV order: the output's errors, then the current and
+  // power.
   RowValue(feedback, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-                      "max_ratio", "vout", "actual_vout", "min_vout", "max_vout"});
+                      "max_ratio", "vout", "actual_vout", "min_vout", "max_vout", "vout_error",
+                      "vout_error_percent", "current_amps", "r1_watts", "r2_watts"});
 
   // divider() and feedback() take the same keywords after their goal.
   const auto dividerArgs = [](auto... leading) {
@@ -641,7 +660,8 @@ PYBIND11_MODULE(ohmpair, m) {
                            py::arg("total") = py::make_tuple(1e3, 1e6), py::arg("best") = 10,
                            py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
                            py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("r2") = py::none(),
-                           py::arg("tolerance") = py::none(), py::arg("rank") = py::none());
+                           py::arg("tolerance") = py::none(), py::arg("vin") = py::none(),
+                           py::arg("rank") = py::none());
   };
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
@@ -652,14 +672,17 @@ PYBIND11_MODULE(ohmpair, m) {
          "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
          "max) in ohms, an end of None setting no limit, or a text such as \"10k..\".\n"
          "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
-         "series' IEC tolerance; needed with your own values. rank=\"worst\" ranks by the worst\n"
-         "ratio error over that band. The parts as for networks().");
+         "series' IEC tolerance; needed with your own values. vin, the volts across the\n"
+         "divider (12 or \"12V\"), fills current_amps, r1_watts and r2_watts. rank=\"worst\"\n"
+         "ranks by the worst ratio error over the band. The parts as for networks().");
   define("feedback", &Feedback,
          std::tuple_cat(dividerArgs(py::arg("vout"), py::arg("vref")),
                         std::make_tuple(py::arg("vref_tolerance") = py::none())),
          "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
          "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"
-         "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages. Options as for divider().\n"
+         "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages, their error, and the\n"
+         "divider's current and power with vin. Options as for divider(); the divider has\n"
+         "the output across it, so with any vin its current comes from actual_vout.\n"
          "The reference's own spread widens min_vout and max_vout: vref_tolerance in percent,\n"
          "or vref as its limits, (min, max) or \"MIN..MAX\", whose middle is the nominal.");
 }

@@ -1,11 +1,13 @@
-// Divider blocks written: the bounds in headers, the ratio and Vout columns, the JSON rows.
+// Divider blocks written: the bounds in headers, the ratio, Vout and power columns, the JSON rows.
 #include "report/divider_output.h"
 
 #include <cmath>
+#include <limits>
 
 #include "report/parts_text.h"
 #include "report/shortest_number.h"
 #include "report/text_table.h"
+#include "solver/divider_power.h"
 #include "values/rkm_text.h"
 
 namespace ohmpair {
@@ -16,6 +18,29 @@ std::string BoundsText(const DividerBounds& bounds) {
   std::string text = "R1 + R2 " + OhmRangeText(bounds.Total);
   if (bounds.Bottom) text += ", R2 " + OhmRangeText(*bounds.Bottom);
   return text;
+}
+
+std::string GoalText(const DividerGoal& goal) {
+  if (goal.Feedback) {
+    const Regulator& feedback = *goal.Feedback;
+    std::string text =
+        "Vout " + GoalNumber(feedback.Vout) + " V from Vref " + GoalNumber(feedback.Vref) + " V";
+    if (feedback.VrefMin != feedback.VrefMax) {
+      text += " (" + GoalNumber(feedback.VrefMin) + " to " + GoalNumber(feedback.VrefMax) + " V)";
+    }
+    return text;
+  }
+  return "ratio " + GoalNumber(goal.Ratio);
+}
+
+// Wanted minus actual, as the ratio's error is signed.
+double VoutError(const VoutFigures& vout) { return vout.Wanted - vout.Actual; }
+double VoutErrorPercent(const VoutFigures& vout) { return VoutError(vout) * 100 / vout.Wanted; }
+
+// A regulator's divider sits across the output it makes; a plain one
+// across --vin.
+DividerPower AnswerPower(const DividerAnswer& a, std::optional<double> vin) {
+  return PowerOf(a.R1, a.R2, a.Vout ? a.Vout->Actual : vin.value_or(0.0));
 }
 
 }  // namespace
@@ -30,11 +55,10 @@ DividerWriter::DividerWriter(const DividerSettings& settings, DividerListing lis
 void DividerWriter::Begin(std::string& out) const {
   if (listing_.Format == ListFormat::Csv) {
     out += kDividerCsvHeader;
-    if (settings_.Regulator) {
-      out.pop_back();
-      out += kVoutCsvColumns;
-      out += '\n';
-    }
+    out.pop_back();
+    if (settings_.Regulator) out += kVoutCsvColumns;
+    if (ShowsPower()) out += kPowerCsvColumns;
+    out += '\n';
   }
   if (listing_.Format == ListFormat::Json) out += "[";
 }
@@ -43,12 +67,56 @@ void DividerWriter::End(std::string& out, bool listedAny) const {
   if (listing_.Format == ListFormat::Json) out += listedAny ? "\n]\n" : "]\n";
 }
 
-bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first) const {
+Parsed<std::vector<DividerAnswer>> DividerWriter::Solve(const DividerGoal& goal, int best) const {
+  return SolveDivider(settings_.Parts, goal, settings_.Bounds, best, settings_.Tolerance);
+}
+
+bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first,
+                        std::string* note) const {
+  if (note != nullptr) note->clear();
   const Parsed<std::vector<DividerAnswer>> answers = SolveDividerRanked(
       settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance, settings_.Rank);
   if (!answers.Ok() || answers.Value.empty()) return false;
   Append(out, goal, answers.Value, first);
+  if (note != nullptr) {
+    // The note speaks of the nominal best, which the worst case may rank lower.
+    *note = settings_.Rank == DividerRank::Nominal ? NoGoodAnswerNote(goal, answers.Value)
+                                                   : NoGoodAnswerNote(goal, Solve(goal, 1).Value);
+  }
   return true;
+}
+
+std::string DividerWriter::NoGoodAnswerNote(const DividerGoal& goal,
+                                            std::span<const DividerAnswer> answers) const {
+  if (answers.empty()) return {};
+  // The error people read: the output's for a regulator, as its text shows.
+  const DividerAnswer& best = answers.front();
+  const double percent = best.Vout ? VoutErrorPercent(*best.Vout) : best.ErrorPercent;
+  const double tolerancePercent = settings_.Tolerance * 100;
+  if (!(std::fabs(percent) > tolerancePercent)) return {};
+  // The closest pair to a goal at either end of (0, 1) is the one with the
+  // lowest or the highest ratio of all: the solver finds both exactly,
+  // within the same bounds.
+  const Parsed<std::vector<DividerAnswer>> lowest =
+      Solve({std::numeric_limits<double>::min(), std::nullopt}, 1);
+  const Parsed<std::vector<DividerAnswer>> highest =
+      Solve({std::nextafter(1.0, 0.0), std::nullopt}, 1);
+  if (!lowest.Ok() || !highest.Ok() || lowest.Value.empty() || highest.Value.empty()) return {};
+  std::string text = GoalText(goal) + ": no pair comes within the parts' " +
+                     GoalNumber(tolerancePercent) + " % (the best is " +
+                     PeopleNumber(std::fabs(percent)) +
+                     " % off); the pairs within the bounds give ";
+  const DividerAnswer& low = lowest.Value.front();
+  const DividerAnswer& high = highest.Value.front();
+  if (goal.Feedback) {
+    // Vout = Vref x (1 + R1 / R2), highest where the ratio is lowest.
+    const double vref = goal.Feedback->Vref;
+    text += GoalNumber(vref * (1.0 + high.R1 / high.R2)) + " V to " +
+            GoalNumber(vref * (1.0 + low.R1 / low.R2)) + " V";
+  } else {
+    text += "ratios " + GoalNumber(low.Ratio) + " to " + GoalNumber(high.Ratio);
+  }
+  return text;
 }
 
 void DividerWriter::Append(std::string& out, const DividerGoal& goal,
@@ -57,19 +125,14 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
     case ListFormat::Text: {
       if (!first) out += '\n';
       std::vector<std::vector<std::string>> rows;
+      out += GoalText(goal);
       if (goal.Feedback) {
-        const Regulator& feedback = *goal.Feedback;
-        out += "Vout " + GoalNumber(feedback.Vout) + " V from Vref " + GoalNumber(feedback.Vref) +
-               " V";
-        if (feedback.VrefMin != feedback.VrefMax) {
-          out +=
-              " (" + GoalNumber(feedback.VrefMin) + " to " + GoalNumber(feedback.VrefMax) + " V)";
-        }
-        rows.push_back({"R1", "R2", "Vout", "error V", "error %", "min Vout", "max Vout"});
+        rows.push_back({"R1", "R2", "Vout", "Vout err", "Vout err %", "min Vout", "max Vout"});
       } else {
-        out += "ratio " + GoalNumber(goal.Ratio);
         rows.push_back({"R1", "R2", "ratio", "error", "error %", "min ratio", "max ratio"});
       }
+      // People read a divider's drain in milliamperes and milliwatts.
+      if (ShowsPower()) rows.front().insert(rows.front().end(), {"current mA", "R1 mW", "R2 mW"});
       out += ": R1 top, R2 bottom from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) +
              ", " + GoalNumber(settings_.Tolerance * 100) + " % parts";
       if (settings_.Rank == DividerRank::WorstCase) out += ", by the worst case";
@@ -77,15 +140,20 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the
-          // output's, the files keep the ratio's.
-          const double error = a.Vout->Wanted - a.Vout->Actual;
+          // output's; the files give the ratio's first, as they always did.
           rows.push_back({RkmText(a.R1), RkmText(a.R2), PeopleNumber(a.Vout->Actual),
-                          PeopleNumber(error), PeopleNumber(error * 100 / a.Vout->Wanted),
+                          PeopleNumber(VoutError(*a.Vout)), PeopleNumber(VoutErrorPercent(*a.Vout)),
                           PeopleNumber(a.Vout->Min), PeopleNumber(a.Vout->Max)});
         } else {
           rows.push_back({RkmText(a.R1), RkmText(a.R2), PeopleNumber(a.Ratio),
                           PeopleNumber(a.Error), PeopleNumber(a.ErrorPercent),
                           PeopleNumber(a.MinRatio), PeopleNumber(a.MaxRatio)});
+        }
+        if (ShowsPower()) {
+          const DividerPower power = AnswerPower(a, settings_.Vin);
+          rows.back().insert(rows.back().end(),
+                             {PeopleNumber(power.Current * 1e3), PeopleNumber(power.R1Watts * 1e3),
+                              PeopleNumber(power.R2Watts * 1e3)});
         }
       }
       AppendTable(out, rows);
@@ -100,7 +168,15 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
           AppendShortest(out, value);
         }
         if (a.Vout) {
-          for (const double value : {a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max}) {
+          for (const double value : {a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max,
+                                     VoutError(*a.Vout), VoutErrorPercent(*a.Vout)}) {
+            out += ',';
+            AppendShortest(out, value);
+          }
+        }
+        if (ShowsPower()) {
+          const DividerPower power = AnswerPower(a, settings_.Vin);
+          for (const double value : {power.Current, power.R1Watts, power.R2Watts}) {
             out += ',';
             AppendShortest(out, value);
           }
@@ -147,6 +223,14 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
           field("actual_vout", a.Vout->Actual);
           field("min_vout", a.Vout->Min);
           field("max_vout", a.Vout->Max);
+          field("vout_error", VoutError(*a.Vout));
+          field("vout_error_percent", VoutErrorPercent(*a.Vout));
+        }
+        if (ShowsPower()) {
+          const DividerPower power = AnswerPower(a, settings_.Vin);
+          field("current_amps", power.Current);
+          field("r1_watts", power.R1Watts);
+          field("r2_watts", power.R2Watts);
         }
         out += '}';
       }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,8 +16,12 @@ namespace ohmpair {
 
 inline constexpr std::string_view kDividerCsvHeader =
     "ratio,r1_ohms,r2_ohms,actual_ratio,error,error_percent,min_ratio,max_ratio\n";
-// With --vout, these columns follow on every row.
-inline constexpr std::string_view kVoutCsvColumns = ",vout,actual_vout,min_vout,max_vout";
+// With --vout, these columns follow on every row. error and error_percent
+// stay the ratio's, as they always were; the output's own error follows.
+inline constexpr std::string_view kVoutCsvColumns =
+    ",vout,actual_vout,min_vout,max_vout,vout_error,vout_error_percent";
+// Last, with --vin: the divider's current and the power in each part.
+inline constexpr std::string_view kPowerCsvColumns = ",current_amps,r1_watts,r2_watts";
 
 // Everything a divider answer depends on besides its goal.
 struct DividerSettings {
@@ -26,6 +31,10 @@ struct DividerSettings {
   double Tolerance = 0.01;  // a fraction
   bool Regulator = false;   // goals are output voltages (CSV gains the Vout columns)
   DividerRank Rank = DividerRank::Nominal;
+  // --vin: the input voltage, for the divider's current and power. A
+  // regulator's feedback divider has the output across it, so its figures
+  // come from each answer's Vout.
+  std::optional<double> Vin;
 };
 
 struct DividerListing {
@@ -42,13 +51,24 @@ class DividerWriter {
 
   void Begin(std::string& out) const;
   // Solves for the goal and appends its block. False, with nothing written,
-  // when the bounds leave no pair at all.
-  bool Add(std::string& out, const DividerGoal& goal, bool first) const;
+  // when the bounds leave no pair at all. `note`, when given, receives
+  // NoGoodAnswerNote's line or is emptied.
+  bool Add(std::string& out, const DividerGoal& goal, bool first,
+           std::string* note = nullptr) const;
   void Append(std::string& out, const DividerGoal& goal, std::span<const DividerAnswer> answers,
               bool first) const;
   void End(std::string& out, bool listedAny) const;
 
+  // One line for when even the best answer is further off than the parts'
+  // tolerance, naming the lowest and highest ratio (or output voltage) any
+  // pair within the bounds gives; empty when the best answer is good.
+  std::string NoGoodAnswerNote(const DividerGoal& goal,
+                               std::span<const DividerAnswer> answers) const;
+
  private:
+  Parsed<std::vector<DividerAnswer>> Solve(const DividerGoal& goal, int best) const;
+  bool ShowsPower() const { return settings_.Vin.has_value(); }
+
   const DividerSettings& settings_;
   DividerListing listing_;
 };

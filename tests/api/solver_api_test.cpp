@@ -393,6 +393,60 @@ TEST(Divider, FeedbackTakesTheReferencesSpread) {
             "vref: the range is empty (its lower end is above its upper end)");
 }
 
+// The current and powers, and a regulator's output error, recomputed from
+// each row's parts: vin across a plain divider, the actual Vout across a
+// feedback one.
+TEST(Divider, CurrentPowerAndOutputErrorFromTheParts) {
+  ohmpair::DividerOptions options;
+  options.parts.series = "E12";
+  options.best = 4;
+  for (const ohmpair::DividerRow& row : ohmpair::divider(0.3, options)) {
+    EXPECT_FALSE(row.current_amps || row.r1_watts || row.r2_watts);
+  }
+  struct Case {
+    double vin;
+    double ratio;
+    ohmpair::OhmsInterval total;
+  };
+  for (const Case& c :
+       {Case{12, 0.25, {1e3, 1e6}}, Case{3.3, 0.01, {10, 1e3}}, Case{1e-3, 0.9, {1e5, 1e7}}}) {
+    SCOPED_TRACE(c.vin);
+    options.vin = c.vin;
+    options.total = c.total;
+    for (const ohmpair::DividerRow& row : ohmpair::divider(c.ratio, options)) {
+      const double current = c.vin / (row.r1_ohms + row.r2_ohms);
+      ASSERT_TRUE(row.current_amps && row.r1_watts && row.r2_watts);
+      EXPECT_DOUBLE_EQ(*row.current_amps, current);
+      EXPECT_DOUBLE_EQ(*row.r1_watts, current * current * row.r1_ohms);
+      EXPECT_DOUBLE_EQ(*row.r2_watts, current * current * row.r2_ohms);
+    }
+  }
+  options.vin.reset();
+  options.total = ohmpair::default_divider_total;
+  for (const ohmpair::FeedbackRow& row : ohmpair::feedback(3.3, 0.8, options)) {
+    EXPECT_FALSE(row.current_amps || row.r1_watts || row.r2_watts);
+  }
+  // The regulator's input (24 V) never reaches its feedback divider.
+  options.vin = 24;
+  for (const auto& [vout, vref] : {std::pair{3.3, 0.8}, {12.0, 1.25}, {1.0, 0.999}}) {
+    SCOPED_TRACE(vout);
+    for (const ohmpair::FeedbackRow& row : ohmpair::feedback(vout, vref, options)) {
+      const double actual = vref * (1 + row.r1_ohms / row.r2_ohms);
+      EXPECT_DOUBLE_EQ(row.vout_error, vout - actual);
+      EXPECT_DOUBLE_EQ(row.vout_error_percent, (vout - actual) * 100 / vout);
+      // Too high an output is too low a ratio.
+      if (row.error != 0) {
+        EXPECT_NE(row.error > 0, row.vout_error > 0);
+      }
+      // Vout / (R1 + R2) = Vref / R2.
+      ASSERT_TRUE(row.current_amps && row.r1_watts && row.r2_watts);
+      EXPECT_DOUBLE_EQ(*row.current_amps, vref / row.r2_ohms);
+      EXPECT_DOUBLE_EQ(*row.r1_watts, *row.current_amps * *row.current_amps * row.r1_ohms);
+      EXPECT_DOUBLE_EQ(*row.r2_watts, *row.current_amps * *row.current_amps * row.r2_ohms);
+    }
+  }
+}
+
 TEST(Divider, RefusalsCarryTheMessages) {
   ohmpair::DividerOptions options;
   EXPECT_EQ(Refusal([&] { ohmpair::divider(1.0, options); }),
@@ -411,6 +465,15 @@ TEST(Divider, RefusalsCarryTheMessages) {
   EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
             "the R1 + R2 range is empty (its lower end is above its upper end)");
   options.total = ohmpair::default_divider_total;
+  for (const double vin : {0.0, -5.0, double{INFINITY}, double{NAN}}) {
+    options.vin = vin;
+    EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }).rfind("vin: ", 0), 0U) << vin;
+  }
+  options.vin = 0;
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }), "vin: voltage '0' must be above 0");
+  EXPECT_EQ(Refusal([&] { ohmpair::feedback(3.3, 0.8, options); }),
+            "vin: voltage '0' must be above 0");
+  options.vin.reset();
   options.parts.values = std::vector<double>{1000, 2000};
   EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
             "own part values need a tolerance (your own parts have no series tolerance)");

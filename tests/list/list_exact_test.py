@@ -34,7 +34,8 @@ NETWORK_FIELDS = ['target', 'network', 'resistors', 'total_ohms', 'error_ohms', 
 SERIES_TOLERANCE = {'E3': 0.2, 'E6': 0.2, 'E12': 0.1}
 DIVIDER_FIELDS = ['ratio', 'r1_ohms', 'r2_ohms', 'actual_ratio', 'error', 'error_percent',
                   'min_ratio', 'max_ratio']
-VOUT_FIELDS = ['vout', 'actual_vout', 'min_vout', 'max_vout']
+VOUT_FIELDS = ['vout', 'actual_vout', 'min_vout', 'max_vout', 'vout_error', 'vout_error_percent']
+POWER_FIELDS = ['current_amps', 'r1_watts', 'r2_watts']
 
 # Four-resistor runs over long part lists take longer than a listing.
 run = functools.partial(cli_checks.run, timeout=120)
@@ -330,17 +331,26 @@ def worst_case(r1, r2, tol):
 
 def check_dividers(binary):
     cases = [
-        # (options, parts, tolerance, total bounds, r2 bounds, goals, vref)
+        # (options, parts, tolerance, total bounds, r2 bounds, goals, vref, vin)
         (['--divider', '1/3', '-s', 'E12'], series_values('E12', 1, 1e7), 0.10,
-         (1e3, 1e6), None, ['0.25', '0.9', '1/7'], None),
-        (['--vref', '0.8', '-s', 'E12', '--total', '10k..100k'], series_values('E12', 1, 1e7),
-         0.10, (1e4, 1e5), None, ['3.3', '5', '12V', '1800mV'], 0.8),
+         (1e3, 1e6), None, ['0.25', '0.9', '1/7'], None, None),
+        # A regulator's input does not reach its feedback divider: the
+        # current comes from each answer's Vout, not from 24 V.
+        (['--vref', '0.8', '-s', 'E12', '--total', '10k..100k', '--vin', '24'],
+         series_values('E12', 1, 1e7), 0.10, (1e4, 1e5), None, ['3.3', '5', '12V', '1800mV'], 0.8,
+         24.0),
         (['--vref', '1.25', '-c', '3', '--r2', '1k..2k2', '--tolerance', '2'],
-         series_values('E12', 1, 1e7), 0.02, (1e3, 1e6), (1e3, 2200), ['24', '1.8V', '2.5'], 1.25),
+         series_values('E12', 1, 1e7), 0.02, (1e3, 1e6), (1e3, 2200), ['24', '1.8V', '2.5'], 1.25,
+         None),
         (['--divider', '0.5', '-s', 'E6', '--range', '100..10k', '--exclude', '1k'],
-         series_values('E6', 100, 1e4, exclude=(1000,)), 0.20, (1e3, 1e6), None, ['0.1'], None),
+         series_values('E6', 100, 1e4, exclude=(1000,)), 0.20, (1e3, 1e6), None, ['0.1'], None,
+         None),
+        (['--divider', '0.2', '-s', 'E6', '--vin', '24V', '--total', '100..10k'],
+         series_values('E6', 1, 1e7), 0.20, (100, 1e4), None, ['2/3'], None, 24.0),
+        (['--divider', '0.01', '-s', 'E3', '--vin', '3V3', '--range', '10..1M'],
+         series_values('E3', 10, 1e6), 0.20, (1e3, 1e6), None, [], None, 3.3),
     ]
-    for options, parts, tol, total, bottom, goals, vref in cases:
+    for options, parts, tol, total, bottom, goals, vref, vin in cases:
         args = options + ['-b', '6']
         where = ' '.join(args)
         # A regulator's outputs may come as lines on standard input too.
@@ -350,7 +360,7 @@ def check_dividers(binary):
                      (where, result.returncode, result.stderr)):
             continue
         reader = csv.DictReader(io.StringIO(result.stdout.decode('ascii')))
-        want = DIVIDER_FIELDS + (VOUT_FIELDS if vref else [])
+        want = DIVIDER_FIELDS + (VOUT_FIELDS if vref else []) + (POWER_FIELDS if vin else [])
         check(reader.fieldnames == want, '%s: CSV header %r' % (where, reader.fieldnames))
         rows = [{k: float(v) for k, v in row.items()} for row in reader]
         if stdin_run is not None:
@@ -379,6 +389,19 @@ def check_dividers(binary):
                     check(close(a['actual_vout'], vref * (1 + r1 / r2)) and
                           close(a['min_vout'], vref / high) and close(a['max_vout'], vref / low) and
                           close(a['vout'] * ratio, vref), '%s: volts of %r' % (where, a))
+                    # Wanted minus actual output, in volts and in percent of
+                    # the wanted; the ratio's own error keeps the other sign.
+                    error = a['vout'] - vref * (1 + r1 / r2)
+                    check(close(a['vout_error'], error, 1e-9) and
+                          close(a['vout_error_percent'], error * 100 / a['vout'], 1e-9) and
+                          (a['vout_error'] == 0 or (a['vout_error'] > 0) != (a['error'] > 0)),
+                          '%s: output error of %r' % (where, a))
+                if vin:
+                    volts = vref * (1 + r1 / r2) if vref else vin
+                    current = volts / (r1 + r2)
+                    check(close(a['current_amps'], current) and
+                          close(a['r1_watts'], current ** 2 * r1) and
+                          close(a['r2_watts'], current ** 2 * r2), '%s: power of %r' % (where, a))
                 rank = (abs(a['error']), r1 + r2, r1)
                 check(previous is None or previous < rank, '%s: %r out of order' % (where, a))
                 previous = rank
@@ -446,6 +469,164 @@ def check_worst_case_by_hand(binary):
               'Vref spread %r, text: %r' % (spread, text.stdout))
 
 
+def check_divider_columns(binary):
+    """Each format names the same columns: the text a regulator's errors as
+    the output's, JSON a pair's fields by CSV's names in CSV's order."""
+    text_ratio = ['R1', 'R2', 'ratio', 'error', 'error %', 'min ratio', 'max ratio']
+    text_vout = ['R1', 'R2', 'Vout', 'Vout err', 'Vout err %', 'min Vout', 'max Vout']
+    text_power = ['current mA', 'R1 mW', 'R2 mW']
+    cases = [
+        (['--divider', '0.3'], text_ratio, DIVIDER_FIELDS),
+        (['--divider', '0.3', '--vin', '5'], text_ratio + text_power, DIVIDER_FIELDS + POWER_FIELDS),
+        (['--vref', '0.8', '--vout', '3.3'], text_vout, DIVIDER_FIELDS + VOUT_FIELDS),
+        (['--vref', '0.8', '--vout', '3.3', '--vin', '5'], text_vout + text_power,
+         DIVIDER_FIELDS + VOUT_FIELDS + POWER_FIELDS),
+    ]
+    for args, text, fields in cases:
+        lines = run(binary, args + ['-b', '2']).stdout.decode().splitlines()
+        check(re.split(r'  +', lines[1].strip()) == text, '%s: text columns %r' % (args, lines[1]))
+        header = run(binary, args + ['-b', '2', '-f', 'csv']).stdout.decode().splitlines()[0]
+        check(header.split(',') == fields, '%s: CSV columns %r' % (args, header))
+        pairs = json.loads(run(binary, args + ['-b', '2', '-f', 'json']).stdout)[0]['pairs']
+        check(all(list(p) == fields for p in pairs), '%s: JSON fields %r' % (args, pairs[0]))
+
+
+# --- no good answer ---------------------------------------------------------
+
+NOTE = re.compile(r"ohmpair-list: (.+): no pair comes within the parts' ([0-9.e+-]+) % "
+                  r"\(the best is ([0-9.e+-]+) % off\); the pairs within the bounds give "
+                  r"(ratios )?([0-9.e+-]+)( V)? to ([0-9.e+-]+)( V)?\n")
+
+
+def check_no_good_answer(binary):
+    """When even the best answer is further off than the parts' tolerance,
+    one note on stderr names the lowest and highest ratio (or Vout) that any
+    pair within the bounds gives; the output and the status stay as they
+    were."""
+    e12 = series_values('E12', 1, 1e7)
+    cases = [
+        # (options, parts, total bounds, tolerance, goal, vref, stdin); parts None: no note
+        (['--divider', '0.0001', '-s', 'E12', '--total', '1k..10k'], e12, (1e3, 1e4), 0.1,
+         0.0001, None, ''),
+        (['--divider', '0.99999', '-s', 'E12', '--total', '1k..10k', '--tolerance', '0.001'], e12,
+         (1e3, 1e4), 0.00001, 0.99999, None, ''),
+        (['--vref', '0.8', '--vout', '1000', '-s', 'E6', '--tolerance', '1'],
+         series_values('E6', 1, 1e7), (1e3, 1e6), 0.01, 1000, 0.8, ''),
+        # Two parts and three ratios: 0.3 is 67 % off the nearest, 1k over 1k.
+        (['--divider', '0.3', '--values', '/dev/stdin', '--tolerance', '5'], [1e3, 1e4],
+         (1e3, 1e6), 0.05, 0.3, None, '1k\n10k\n'),
+        # Within the tolerance, exact with ideal parts, or on the edge: no note.
+        (['--divider', '0.25'], None, None, None, None, None, ''),
+        (['--vref', '0.8', '--vout', '3.3', '-s', 'E12'], None, None, None, None, None, ''),
+        (['--divider', '0.5', '--tolerance', '0'], None, None, None, None, None, ''),
+        (['--divider', '0.5', '--values', '/dev/stdin', '--tolerance', '50'], None, None, None,
+         None, None, '1k\n3k\n'),
+    ]
+    for options, parts, total, tol, goal, vref, stdin in cases:
+        for fmt in ('text', 'csv', 'json'):
+            args = options + ['-b', '2', '-f', fmt]
+            where = ' '.join(args)
+            result = run(binary, args, stdin)
+            err = result.stderr.decode()
+            if parts is None:
+                check(result.returncode == 0 and err == '', '%s: %r' % (where, result))
+                continue
+            match = NOTE.fullmatch(err)
+            if not check(result.returncode == 0 and result.stdout and match,
+                         '%s: %r' % (where, result)):
+                continue
+            # Parts as loose as the error: no note.
+            quiet = run(binary, args + ['--tolerance', '99'], stdin)
+            check(quiet.returncode == 0 and quiet.stderr == b'', '%s: at 99 %%: %r' % (where, quiet))
+            if vref:
+                pairs = [vref * (1 + r1 / r2) for r1 in parts for r2 in parts
+                         if total[0] <= r1 + r2 <= total[1]]
+            else:
+                pairs = [r2 / (r1 + r2) for r1 in parts for r2 in parts
+                         if total[0] <= r1 + r2 <= total[1]]
+            off = min(abs(goal - x) for x in pairs) * 100 / goal
+            check(close(float(match.group(2)), tol * 100) and
+                  close(float(match.group(3)), off, 1e-5) and off > tol * 100,
+                  '%s: off by %s, every pair gives %r' % (where, match.group(3), off))
+            check((match.group(4) is None) == (vref is not None) and
+                  (match.group(6) is None) == (vref is None), '%s: units in %r' % (where, err))
+            check(close(float(match.group(5)), min(pairs), 1e-5) and
+                  close(float(match.group(7)), max(pairs), 1e-5),
+                  '%s: the range %s to %s, every pair gives %r to %r' %
+                  (where, match.group(5), match.group(7), min(pairs), max(pairs)))
+    # A note a goal, after that goal's answers, the same on any number of
+    # threads, and the status as without it.
+    goals = '0.3\n0.5\n0.0001\n0.5\n'
+    runs = [run(binary, ['--divider', '-', '-s', 'E12', '--total', '1k..10k', '-j', jobs],
+                goals * 30) for jobs in ('1', '4')]
+    check(runs[0].returncode == runs[1].returncode == 0 and runs[0].stdout == runs[1].stdout and
+          runs[0].stderr == runs[1].stderr and runs[0].stderr.count(b'\n') == 30 and
+          runs[0].stderr.count(b'ratio 0.0001: no pair comes within') == 30,
+          'notes on stdin: %r' % (runs[0].stderr[:300],))
+    for source in ('arguments', 'stdin'):
+        goals = ['0.0001', '0.5', '0.0001']
+        args = ['--divider', '-'] if source == 'stdin' else ['--divider'] + goals
+        merged = subprocess.run([binary] + args + ['-s', 'E12', '-b', '1', '--total', '1k..10k',
+                                                   '-f', 'csv'],
+                                input='\n'.join(goals).encode(), stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, check=False)
+        lines = merged.stdout.decode().splitlines()
+        check(merged.returncode == 0 and len(lines) == 6 and
+              [line.startswith('ohmpair-list: ') for line in lines] ==
+              [False, False, True, False, False, True],
+              '%s: a note after its answers: %r' % (source, lines))
+
+
+NETWORK_NOTE = re.compile(r"ohmpair-list: target ([0-9.]+) ohms: no network comes within the "
+                          r"parts' ([0-9.]+) % \(the best is ([0-9.e+-]+) % off\); the parts "
+                          r"reach ([0-9.e+-]+) to ([0-9.e+-]+) ohms with (.+)\n")
+
+
+def check_no_good_network(binary):
+    """Networks too: the note when the best is further off than the
+    series' (or the class's) tolerance, with the lowest and highest total
+    the allowed networks reach; none for a values file, which promises no
+    tolerance."""
+    cases = [
+        # (options, target, parts, resistors, only, tolerance); parts None: no note
+        (['-n', '2', '-s', 'E12', '--range', '100..10k'], '10', series_values('E12', 100, 1e4),
+         2, None, 0.10),
+        (['-n', '3', '-p', '-s', 'E6', '--range', '100..1k'], '5k', series_values('E6', 100, 1e3),
+         3, 'parallel', 0.20),
+        (['-n', '3', '--series-only', '-s', 'E3', '--range', '10..1k'], '1M',
+         series_values('E3', 10, 1e3), 3, 'series', 0.20),
+        # 1330 is 9.8 % above 1200: within E12's 10 %, not within class 3's 5 %.
+        (['-n', '1', '-c', '3', '--range', '1k..10k'], '1330', series_values('E12', 1e3, 1e4), 1,
+         None, 0.05),
+        (['-n', '1', '-s', 'E12', '--range', '1k..10k'], '1330', None, 1, None, None),
+        (['-n', '2', '-s', 'E24'], '4k7', None, 2, None, None),
+        (['-n', '2', '--values', '/dev/stdin'], '1M', None, 2, None, None),
+    ]
+    for options, target, parts, most, only, tol in cases:
+        for fmt in ('text', 'csv'):
+            args = options + ['-b', '3', '-f', fmt, target]
+            where = ' '.join(args)
+            result = run(binary, args, '100\n')
+            err = result.stderr.decode()
+            if parts is None:
+                check(result.returncode == 0 and err == '', '%s: %r' % (where, result))
+                continue
+            match = NETWORK_NOTE.fullmatch(err)
+            if not check(result.returncode == 0 and result.stdout and match,
+                         '%s: %r' % (where, result)):
+                continue
+            totals = [t for t, _ in all_totals(parts, most, only)]
+            goal = float(match.group(1))
+            off = min(abs(goal - t) for t in totals) * 100 / goal
+            check(close(float(match.group(2)), tol * 100) and
+                  close(float(match.group(3)), off, 1e-5) and off > tol * 100,
+                  '%s: off by %s, every network gives %r' % (where, match.group(3), off))
+            check(close(float(match.group(4)), min(totals), 1e-5) and
+                  close(float(match.group(5)), max(totals), 1e-5),
+                  '%s: the range %s to %s, every network gives %r to %r' %
+                  (where, match.group(4), match.group(5), min(totals), max(totals)))
+
+
 # --- headers ----------------------------------------------------------------
 
 def check_header_numbers(binary):
@@ -488,6 +669,9 @@ def check_errors(binary):
         (['--divider', '0.5', '--r2', '..'], None),
         (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
         (['--vout', '3.3'], '--vref'),
+        (['-n', '2', '--vin', '5', '100'], '--vin works with --divider and --vref only'),
+        (['--divider', '0.5', '--vin', '0'], 'above 0'),
+        (['--divider', '0.5', '--vin', '12', '-f', 'csv'], None),
         # Ratios on standard input and as arguments: the arguments would
         # be listed and standard input never read.
         (['--divider', '-', '--divider', '0.3'], 'standard input'),
@@ -634,6 +818,9 @@ def main():
     check_dividers(binary)
     check_worst_case_by_hand(binary)
     check_dividers_by_worst_case(binary)
+    check_divider_columns(binary)
+    check_no_good_answer(binary)
+    check_no_good_network(binary)
     check_header_numbers(binary)
     check_errors(binary)
     check_values_file_faults(binary)

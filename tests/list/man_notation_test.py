@@ -50,9 +50,15 @@ def csv_rows(result):
     return list(csv.DictReader(io.StringIO(result.stdout.decode())))
 
 
+# The note that even the best answer misses the parts' tolerance: what a
+# notation test's far targets and single parts may well give.
+NO_GOOD_ANSWER = re.compile(rb"ohmpair-list: [^\n]*: no (network|pair) comes within the parts' "
+                            rb"[^\n]*\n")
+
+
 def good_run(where, result):
-    """Exit status 0 and nothing on standard error."""
-    return check(result.returncode == 0 and result.stderr == b'',
+    """Exit status 0 and nothing on standard error but that note."""
+    return check(result.returncode == 0 and NO_GOOD_ANSWER.sub(b'', result.stderr) == b'',
                  '%s: status %d, stderr %r' % (where, result.returncode, result.stderr))
 
 

@@ -208,6 +208,8 @@ def test_feedback_worked_by_hand():
     (lambda: ohmpair.feedback(3.3, (0.9, 0.8)), "vref: the range is empty"),
     (lambda: ohmpair.feedback(3.3, "0.7..0.9", vref_tolerance=1), "vref_tolerance: the reference's"),
     (lambda: ohmpair.feedback(3.3, 0.8, vref_tolerance=100), "vref_tolerance: tolerance '100'"),
+    (lambda: ohmpair.divider(0.5, vin=-1), "vin: voltage '-1' must be above 0"),
+    (lambda: ohmpair.divider(0.5, vin="12 A"), "vin: '12 A' is not a voltage"),
 ])
 def test_refusals(call, message):
     with pytest.raises(ValueError) as raised:
@@ -273,12 +275,17 @@ def test_networks_are_ohmpair_lists(targets, options):
      lambda: ohmpair.divider(0.3, series="E12", rank="worst", best=20)),
     (["--rank", "worst", "--vref", "0.6", "--vout", "1.8"],
      lambda: ohmpair.feedback(1.8, 0.6, rank="worst")),
+    (["--divider", "0.2", "--vin", "24V", "--total", "..10k"],
+     lambda: ohmpair.divider(0.2, vin="24V", total=(None, 1e4))),
+    (["--vref", "0.8", "--vout", "3.3", "--vin", "12"],
+     lambda: ohmpair.feedback(3.3, 0.8, vin=12)),
 ])
 def test_dividers_are_ohmpair_lists(args, call):
     listed = list_csv(*args)
-    fields = ["r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-              "max_ratio"]
-    if "--vref" in args:
-        fields += ["vout", "actual_vout", "min_vout", "max_vout"]
+    # Every column ohmpair-list's CSV has but the goal, in its order: the
+    # row's fields but a current and power that are None without vin.
+    fields = list(listed[0])[1:]
+    first = call()[0]
+    assert fields == [f for f in first._fields if getattr(first, f) is not None]
     assert [[float(row[f]) for f in fields] for row in listed] == \
         [[getattr(r, f) for f in fields] for r in call()]

@@ -40,7 +40,9 @@ def test_rows_are_values():
             assert (network, values) == (row.network, row.values)
 
     fb = ohmpair.feedback(3.3, 0.8, series="E24")[0]
-    assert fb._fields[-4:] == ("vout", "actual_vout", "min_vout", "max_vout") and len(fb) == 11
+    assert fb._fields[7:] == ("vout", "actual_vout", "min_vout", "max_vout", "vout_error",
+                              "vout_error_percent", "current_amps", "r1_watts",
+                              "r2_watts") and len(fb) == 16
     div = ohmpair.divider(0.8 / 3.3, series="E24")[0]
     # The same seven leading fields, but a divider row is not a feedback row.
     assert tuple(fb)[:2] == tuple(div)[:2] and fb != div and div != fb
