@@ -1,4 +1,5 @@
-// Fuzzing the network solver and the divider against a brute force on small random part lists.
+// Fuzzing the network solver and the divider against a brute force on small random part lists,
+// ranked by the nominal error and by the worst case over each answer's band.
 
 #include <algorithm>
 #include <charconv>
@@ -12,6 +13,8 @@
 
 #include "fuzz_checks.h"
 #include "solver/divider.h"
+#include "solver/divider_rank.h"
+#include "solver/network_band.h"
 #include "solver/network_solver.h"
 
 namespace {
@@ -85,11 +88,12 @@ void Describe(const Tree& tree, std::string& text, std::vector<double>& values) 
   }
 }
 
-double Total(const Tree& tree) {
-  if (tree.Join == 0) return tree.Value;
-  double total = Total(tree.Operands[0]);
+// The total with every value v taken as v x scale (a band's end).
+double Total(const Tree& tree, double scale = 1) {
+  if (tree.Join == 0) return tree.Value * scale;
+  double total = Total(tree.Operands[0], scale);
   for (std::size_t i = 1; i < tree.Operands.size(); ++i) {
-    const double next = Total(tree.Operands[i]);
+    const double next = Total(tree.Operands[i], scale);
     total = tree.Join == '+' ? total + next : ParallelOf(total, next);
   }
   return total;
@@ -122,10 +126,11 @@ struct Reference {
   std::vector<double> Values;
   std::string Text;
   double Total;
+  double Worst;  // over the band, every part at the tolerance
 };
 
 void CheckNetworks(const std::vector<double>& parts, const SolverOptions& options, double target,
-                   std::size_t best) {
+                   std::size_t best, double tolerance) {
   const Parsed<NetworkSolver> solver = NetworkSolver::Make(parts, options);
   if (!solver.Ok()) Fault("solver refused a good part list");
   const std::vector<NetworkAnswer> got = solver.Value.Solve(target, best);
@@ -136,12 +141,14 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
       TreesUpTo(parts, options.MaxResistors, options.Shapes);
   for (int n = 1; n <= options.MaxResistors; ++n) {
     for (const Tree& tree : trees[static_cast<std::size_t>(n)]) {
-      Reference r{0, n, {}, {}, 0};
+      Reference r{0, n, {}, {}, 0, 0};
       const Tree canonical = Canonical(tree);
       Describe(canonical, r.Text, r.Values);
       if (!seen.insert(r.Text).second) continue;
       r.Total = Total(canonical);
       r.Error = std::fabs(target - r.Total);
+      r.Worst = std::max(std::fabs(target - Total(canonical, 1 - tolerance)),
+                         std::fabs(target - Total(canonical, 1 + tolerance)));
       all.push_back(std::move(r));
     }
   }
@@ -159,6 +166,20 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
     if (a.Error != target - a.Total || a.ErrorPercent != a.Error * 100 / target) {
       Fault("network error figures");
     }
+  }
+
+  std::sort(all.begin(), all.end(), [](const Reference& a, const Reference& b) {
+    return std::tie(a.Worst, a.Error, a.Resistors, a.Values, a.Text) <
+           std::tie(b.Worst, b.Error, b.Resistors, b.Values, b.Text);
+  });
+  const std::vector<NetworkAnswer> worst =
+      SolveRanked(solver.Value, PartTolerances(tolerance), target, best, NetworkRank::WorstCase);
+  if (worst.size() != kept) Fault("networks by the worst case: wrong count");
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (NetworkText(worst[i].Net) != all[i].Text) {
+      Fault("network by the worst case differs from the brute force");
+    }
+    if (WorstError(worst[i], target) != all[i].Worst) Fault("network band");
   }
 }
 
@@ -208,6 +229,28 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
       Fault("divider figures");
     }
   }
+
+  // By the worst ratio error over each band, then as above.
+  struct Banded {
+    double Worst, Error, Sum, R1, R2;
+  };
+  std::vector<Banded> banded;
+  for (const Pair& p : all) {
+    const RatioSpread band = WorstCaseRatio(p.R1, p.R2, tolerance);
+    banded.push_back({std::max(std::fabs(ratio - band.Min), std::fabs(ratio - band.Max)), p.Error,
+                      p.Sum, p.R1, p.R2});
+  }
+  std::sort(banded.begin(), banded.end(), [](const Banded& a, const Banded& b) {
+    return std::tie(a.Worst, a.Error, a.Sum, a.R1) < std::tie(b.Worst, b.Error, b.Sum, b.R1);
+  });
+  const Parsed<std::vector<DividerAnswer>> worst =
+      SolveDividerRanked(parts, goal.Value, bounds, best, tolerance, DividerRank::WorstCase);
+  if (!worst.Ok() || worst.Value.size() != kept) Fault("dividers by the worst case: wrong count");
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (worst.Value[i].R1 != banded[i].R1 || worst.Value[i].R2 != banded[i].R2) {
+      Fault("divider by the worst case differs from the brute force");
+    }
+  }
 }
 
 }  // namespace
@@ -229,7 +272,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::sort(parts.begin(), parts.end());
   parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
 
-  CheckNetworks(parts, options, bytes.Ohms(-1, 8), best);
+  const double target = bytes.Ohms(-1, 8);
+  CheckNetworks(parts, options, target, best, (bytes.Next() % 21) / 100.0);
 
   // A ratio in (0, 1) from two bytes, bounds that sometimes leave few pairs.
   const double ratio = (1 + bytes.Next() * 256 + bytes.Next()) / 65538.0;
