@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "solver/network_band.h"
@@ -53,6 +54,27 @@ BENCHMARK(BM_SolverQuery)
     ->ArgsProduct({{24, 96}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMicrosecond);
 
+// The same with a drawer of stock: `quantity` of each part (1 or 2), so
+// the keeper refuses networks that use a part more often and the searches
+// go on past them. The unlimited query above must not pay for the check.
+void BM_SolverQueryStock(benchmark::State& run) {
+  const std::vector<double> parts = PartsOf(static_cast<int>(run.range(0)));
+  const std::vector<uint32_t> quantities(parts.size(), static_cast<uint32_t>(run.range(2)));
+  const NetworkSolver solver =
+      NetworkSolver::Make(parts, {static_cast<int>(run.range(1)), ShapeFilter::Any}, quantities)
+          .Value;
+  const std::vector<double> targets = Targets();
+  std::size_t next = 0;
+  for (auto _ : run) {
+    benchmark::DoNotOptimize(solver.Solve(targets[next], 10));
+    next = (next + 1) % targets.size();
+  }
+}
+BENCHMARK(BM_SolverQueryStock)
+    ->ArgNames({"E", "resistors", "each"})
+    ->ArgsProduct({{24, 96}, {2, 3, 4}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
 // The sorted two-resistor tables, made when three or more resistors are
 // allowed (four also want them in siemens).
 void BM_SolverBuild(benchmark::State& run) {
@@ -75,7 +97,7 @@ void BM_RankedQuery(benchmark::State& run) {
   const std::vector<double> parts = PartsOf(static_cast<int>(run.range(0)));
   const NetworkSolver solver =
       NetworkSolver::Make(parts, {static_cast<int>(run.range(1)), ShapeFilter::Any}).Value;
-  const PartTolerances tolerances(run.range(0) == 24 ? 0.05 : 0.01);
+  const BandTolerances tolerances(run.range(0) == 24 ? 0.05 : 0.01);
   const NetworkRank rank = run.range(2) == 1 ? NetworkRank::WorstCase : NetworkRank::Nominal;
   std::vector<double> targets = Targets();
   if (run.range(3) == 1) {

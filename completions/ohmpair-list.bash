@@ -45,7 +45,7 @@ _ohmpair_list() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --jobs --help
       --version --best --resistors --series-only --memory
-      --values --exclude --range --rank --divider --vref --vref-tolerance
+      --values --each-once --exclude --range --rank --divider --vref --vref-tolerance
       --vout --total --r2 --tolerance --vin -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
   fi
 }

@@ -14,6 +14,7 @@ complete -c ohmpair-list -s n -l resistors -x -a '1 2 3 4' -d 'Networks of up to
 complete -c ohmpair-list -l series-only -d 'All-series networks only'
 complete -c ohmpair-list -l memory -x -d 'Mebibytes the network tables may take'
 complete -c ohmpair-list -l values -r -F -d 'Your own part values, one a line'
+complete -c ohmpair-list -l each-once -d 'A values line without a quantity is one part'
 complete -c ohmpair-list -l exclude -x -d 'Part values to leave out (4k7,10k)'
 complete -c ohmpair-list -l range -x -d 'Part values MIN..MAX ohms'
 complete -c ohmpair-list -l rank -x -a 'nominal worst' -d 'Rank networks by the nominal error or the worst case'

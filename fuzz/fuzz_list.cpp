@@ -283,14 +283,14 @@ void CheckExactText(std::string_view out) {
 // once, then each goal of the arguments, or with none each line of
 // standard input, as the run's mode reads it.
 void ListExact(const ListOptions& options, const std::vector<std::string>& lines) {
-  const Parsed<std::vector<double>> parts = ListParts(options);
+  const Parsed<PartList> parts = ListParts(options);
   if (!parts.Ok()) {
     CheckMessage(parts.Error);
     return;
   }
   // Tables over many parts take long to build and teach nothing new.
   const bool bigTables = options.Kind == ListKind::Networks && options.Resistors.value_or(2) > 2;
-  if (parts.Value.size() > (bigTables ? 150u : 3000u) || BestCount(options) > 50) return;
+  if (parts.Value.Ohms.size() > (bigTables ? 150u : 3000u) || BestCount(options) > 50) return;
   const ListerSetup setup = MakeExactLister(options);
   CheckMessage(setup.Warning);
   if (!setup.Lister) {

@@ -16,6 +16,7 @@
 #include "solver/divider_rank.h"
 #include "solver/network_band.h"
 #include "solver/network_solver.h"
+#include "values/parts.h"
 
 namespace {
 
@@ -129,9 +130,17 @@ struct Reference {
   double Worst;  // over the band, every part at the tolerance
 };
 
+// How many of parts[i] there are (kUnlimited: no limit); all when empty.
+uint32_t QuantityOf(const std::vector<double>& parts, const std::vector<uint32_t>& quantities,
+                    double value) {
+  if (quantities.empty()) return kUnlimited;
+  return quantities[static_cast<std::size_t>(std::find(parts.begin(), parts.end(), value) -
+                                             parts.begin())];
+}
+
 void CheckNetworks(const std::vector<double>& parts, const SolverOptions& options, double target,
-                   std::size_t best, double tolerance) {
-  const Parsed<NetworkSolver> solver = NetworkSolver::Make(parts, options);
+                   std::size_t best, const std::vector<uint32_t>& quantities, double tolerance) {
+  const Parsed<NetworkSolver> solver = NetworkSolver::Make(parts, options, quantities);
   if (!solver.Ok()) Fault("solver refused a good part list");
   const std::vector<NetworkAnswer> got = solver.Value.Solve(target, best);
 
@@ -145,6 +154,11 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
       const Tree canonical = Canonical(tree);
       Describe(canonical, r.Text, r.Values);
       if (!seen.insert(r.Text).second) continue;
+      const auto tooMany = [&](double v) {
+        return static_cast<uint32_t>(std::count(r.Values.begin(), r.Values.end(), v)) >
+               QuantityOf(parts, quantities, v);
+      };
+      if (std::any_of(r.Values.begin(), r.Values.end(), tooMany)) continue;
       r.Total = Total(canonical);
       r.Error = std::fabs(target - r.Total);
       r.Worst = std::max(std::fabs(target - Total(canonical, 1 - tolerance)),
@@ -173,7 +187,7 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
            std::tie(b.Worst, b.Error, b.Resistors, b.Values, b.Text);
   });
   const std::vector<NetworkAnswer> worst =
-      SolveRanked(solver.Value, PartTolerances(tolerance), target, best, NetworkRank::WorstCase);
+      SolveRanked(solver.Value, BandTolerances(tolerance), target, best, NetworkRank::WorstCase);
   if (worst.size() != kept) Fault("networks by the worst case: wrong count");
   for (std::size_t i = 0; i < kept; ++i) {
     if (NetworkText(worst[i].Net) != all[i].Text) {
@@ -184,7 +198,7 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
 }
 
 void CheckDivider(const std::vector<double>& parts, double ratio, const DividerBounds& bounds,
-                  int best, double tolerance) {
+                  int best, double tolerance, const std::vector<uint32_t>& quantities) {
   struct Pair {
     double Error, Sum, R1, R2;
   };
@@ -194,6 +208,7 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
       const double sum = r1 + r2;
       if (sum < bounds.Total.LowEdge() || sum > bounds.Total.HighEdge()) continue;
       if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
+      if (r1 == r2 && QuantityOf(parts, quantities, r1) < 2) continue;
       all.push_back({std::fabs(ratio - DividerRatio(r1, r2)), sum, r1, r2});
     }
   }
@@ -202,7 +217,7 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
   });
   const std::size_t kept = std::min(static_cast<std::size_t>(best), all.size());
 
-  const std::vector<DividerPair> pairs = BestDividerPairs(parts, ratio, bounds, best);
+  const std::vector<DividerPair> pairs = BestDividerPairs(parts, ratio, bounds, best, quantities);
   if (pairs.size() != kept) Fault("divider pairs: wrong count");
   for (std::size_t i = 0; i < kept; ++i) {
     if (pairs[i].R1 != all[i].R1 || pairs[i].R2 != all[i].R2 ||
@@ -214,7 +229,7 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
   const Parsed<DividerGoal> goal = RatioGoal(ratio);
   if (!goal.Ok()) Fault("a ratio in (0, 1) refused");
   const Parsed<std::vector<DividerAnswer>> answers =
-      SolveDivider(parts, goal.Value, bounds, best, tolerance);
+      SolveDivider(parts, goal.Value, bounds, best, tolerance, {{}, quantities});
   if (!answers.Ok()) {
     CheckMessage(answers.Error);
     Fault("SolveDivider refused good parts and bounds");
@@ -243,8 +258,8 @@ void CheckDivider(const std::vector<double>& parts, double ratio, const DividerB
   std::sort(banded.begin(), banded.end(), [](const Banded& a, const Banded& b) {
     return std::tie(a.Worst, a.Error, a.Sum, a.R1) < std::tie(b.Worst, b.Error, b.Sum, b.R1);
   });
-  const Parsed<std::vector<DividerAnswer>> worst =
-      SolveDividerRanked(parts, goal.Value, bounds, best, tolerance, DividerRank::WorstCase);
+  const Parsed<std::vector<DividerAnswer>> worst = SolveDividerRanked(
+      parts, goal.Value, bounds, best, tolerance, DividerRank::WorstCase, {{}, quantities});
   if (!worst.Ok() || worst.Value.size() != kept) Fault("dividers by the worst case: wrong count");
   for (std::size_t i = 0; i < kept; ++i) {
     if (worst.Value[i].R1 != banded[i].R1 || worst.Value[i].R2 != banded[i].R2) {
@@ -273,7 +288,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
 
   const double target = bytes.Ohms(-1, 8);
-  CheckNetworks(parts, options, target, best, (bytes.Next() % 21) / 100.0);
 
   // A ratio in (0, 1) from two bytes, bounds that sometimes leave few pairs.
   const double ratio = (1 + bytes.Next() * 256 + bytes.Next()) / 65538.0;
@@ -290,6 +304,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     bounds.Bottom = OhmRange{low, low * (1 + bytes.Next() % 100)};
   }
   const double tolerance = (bytes.Next() % 20) / 100.0;
-  CheckDivider(parts, ratio, bounds, static_cast<int>(best), tolerance);
+  // Last, so that inputs without them keep their meaning: how many there
+  // are of each part, 0 for no limit.
+  std::vector<uint32_t> quantities;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const unsigned q = bytes.Next() % 4;
+    quantities.push_back(q == 0 ? kUnlimited : q);
+  }
+  if (std::all_of(quantities.begin(), quantities.end(), [](uint32_t q) { return q == kUnlimited; }))
+    quantities.clear();
+  CheckNetworks(parts, options, target, best, quantities, tolerance);
+  CheckDivider(parts, ratio, bounds, static_cast<int>(best), tolerance, quantities);
   return 0;
 }

@@ -42,7 +42,29 @@ struct PartOptions {
   // Part values outside it are not used. Both ends must lie within
   // lowest_part_ohms to highest_part_ohms, so that no total overflows.
   OhmsInterval range = default_part_range;
+  // What the stock says of each own value, beside values (each list empty,
+  // or one entry per value): its tolerance in percent, and how many there
+  // are. No network or divider uses a value more often than its quantity;
+  // a value given twice is one part whose quantities add up (no limit if
+  // either has none) and whose tolerance is the wider (none unless both
+  // have one). A divider's worst case takes each part's own tolerance,
+  // tolerance_percent filling in for those without one. A quantity of 0
+  // leaves the value out.
+  std::vector<std::optional<double>> tolerance_percents;
+  std::vector<std::optional<unsigned>> quantities;
+  // A value without a quantity counts as one part (a drawer of measured
+  // resistors), not as many as a network needs.
+  bool each_once = false;
 };
+
+// A values file's text, read as ohmpair-list reads --values FILE (one value
+// a line with an optional tolerance and quantity, "4k7 1% x2", or a CSV or
+// tab-separated table with a header naming the columns value, tolerance
+// and quantity), into parts: its values, tolerances and quantities replace
+// those there. name stands for the file in messages. Throws
+// std::invalid_argument with ohmpair-list's message ("stock.txt: line 3:
+// 'x1.5' is not a quantity ...").
+void read_stock(std::string_view text, PartOptions& parts, std::string_view name = "values");
 
 // Which networks may answer. A single resistor is both kinds.
 enum class Only { any, series, parallel };
@@ -55,7 +77,7 @@ inline constexpr int most_answers = 100000;
 enum class Rank { nominal, worst };
 
 struct NetworkOptions {
-  PartOptions parts = {"E48", std::nullopt, {}, default_part_range};
+  PartOptions parts = {"E48", std::nullopt, {}, default_part_range, {}, {}, false};
   int resistors = 2;  // at most this many, 1 to 4
   int best = 10;      // how many answers, 1 to most_answers
   Only only = Only::any;
@@ -120,7 +142,7 @@ std::vector<std::vector<NetworkRow>> networks(const std::vector<double>& targets
 inline constexpr OhmsInterval default_divider_total{1e3, 1e6};
 
 struct DividerOptions {
-  PartOptions parts = {"E96", std::nullopt, {}, default_part_range};
+  PartOptions parts = {"E96", std::nullopt, {}, default_part_range, {}, {}, false};
   // Bounds R1 + R2. A max_ohms of infinity leaves it open above, a
   // min_ohms of the least positive double open below.
   OhmsInterval total = default_divider_total;

@@ -136,6 +136,9 @@ def networks(
     exclude: _Values = (),
     range: _Range = (1.0, 1e7),
     only: Optional[str] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
     tolerance: Optional[_Number] = None,
     rank: Optional[str] = None,
 ) -> List[NetworkRow]: ...
@@ -149,6 +152,9 @@ def networks(
     exclude: _Values = (),
     range: _Range = (1.0, 1e7),
     only: Optional[str] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
     tolerance: Optional[_Number] = None,
     rank: Optional[str] = None,
 ) -> List[List[NetworkRow]]: ...
@@ -163,6 +169,9 @@ def divider(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     vin: Optional[_Number] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
     rank: Optional[str] = None,
 ) -> List[DividerRow]: ...
 def feedback(
@@ -177,6 +186,10 @@ def feedback(
     r2: Optional[_Range] = None,
     tolerance: Optional[_Number] = None,
     vin: Optional[_Number] = None,
+    tolerances: Optional[Iterable[Optional[_Number]]] = None,
+    quantities: Optional[Iterable[Optional[int]]] = None,
+    each_once: bool = False,
     rank: Optional[str] = None,
     vref_tolerance: Optional[_Number] = None,
 ) -> List[FeedbackRow]: ...
+def read_stock(text: str, name: str = "values") -> Dict[str, List[Any]]: ...

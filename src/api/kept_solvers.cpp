@@ -45,7 +45,8 @@ bool Matches(const KeptEntry& entry, const PartChoice& parts, SolverOptions opti
   return entry.Options.MaxResistors == options.MaxResistors &&
          entry.Options.Shapes == options.Shapes &&
          entry.Options.MemoryBudget == options.MemoryBudget && kept.Series == parts.Series &&
-         kept.Values == parts.Values && kept.Range.Min == parts.Range.Min &&
+         kept.Values == parts.Values && kept.Notes == parts.Notes &&
+         kept.EachOnce == parts.EachOnce && kept.Range.Min == parts.Range.Min &&
          kept.Range.Max == parts.Range.Max && kept.Exclusions == parts.Exclusions;
 }
 
@@ -81,9 +82,10 @@ std::shared_ptr<const NetworkSolver> KeptSolver(const PartChoice& parts, SolverO
   }
   if (mine == 0) return Await(found);
   try {
-    Parsed<std::vector<double>> values = ChosenParts(parts);
+    Parsed<PartList> values = ChosenStock(parts);
     if (!values.Ok()) throw std::invalid_argument(values.Error);
-    Parsed<NetworkSolver> solver = NetworkSolver::Make(values.Value, options);
+    Parsed<NetworkSolver> solver =
+        NetworkSolver::Make(values.Value.Ohms, options, values.Value.Quantities);
     if (!solver.Ok()) throw std::invalid_argument(solver.Error);
     building.set_value(std::make_shared<const NetworkSolver>(std::move(solver.Value)));
   } catch (...) {

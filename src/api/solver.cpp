@@ -1,7 +1,9 @@
 // The public solvers: options checked and made the engine's, its answers made into rows.
 #include "ohmpair/solver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,7 @@
 #include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/divider_text.h"
+#include "values/part_value_text.h"
 #include "values/parts.h"
 #include "values/quoted_text.h"
 #include "values/target_text.h"
@@ -64,10 +67,39 @@ SeriesUnion SeriesOf(const std::string& text) {
   return std::move(series.Value);
 }
 
+// The stock's notes beside the own values, checked as the reader checks a
+// file's.
+std::vector<StockNote> EngineNotes(const PartOptions& parts) {
+  const std::size_t count = parts.values ? parts.values->size() : 0;
+  const bool tolerances = !parts.tolerance_percents.empty();
+  const bool quantities = !parts.quantities.empty();
+  if ((tolerances && parts.tolerance_percents.size() != count) ||
+      (quantities && parts.quantities.size() != count)) {
+    throw std::invalid_argument(
+        "tolerance_percents and quantities must each be empty or hold one entry per value");
+  }
+  std::vector<StockNote> notes;
+  if (!tolerances && !quantities) return notes;
+  notes.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (tolerances && parts.tolerance_percents[i]) {
+      const double percent = *parts.tolerance_percents[i];
+      notes[i].Tolerance = Checked(CheckTolerancePercent(percent, api::NumberText(percent)));
+    }
+    if (quantities && parts.quantities[i]) {
+      notes[i].Quantity =
+          static_cast<uint32_t>(std::min<unsigned long long>(*parts.quantities[i], kUnlimited - 1));
+    }
+  }
+  return notes;
+}
+
 PartChoice EngineParts(const PartOptions& parts) {
   PartChoice choice;
   choice.Series = SeriesOf(parts.series);
   choice.Values = parts.values;
+  choice.Notes = EngineNotes(parts);
+  choice.EachOnce = parts.each_once;
   choice.Range = EngineRange(parts.range);
   choice.Exclusions = parts.exclude;
   return choice;
@@ -107,7 +139,11 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
                                                   : ShapeFilter::Any;
   api::ThrowIfCancelled();
   const std::shared_ptr<const NetworkSolver> solver = api::KeptSolver(choice, shape);
-  const PartTolerances tolerances = ChosenPartTolerances(choice, given, solver->Parts());
+  // Own values' tolerances come from the stock, a series' from its values.
+  const BandTolerances tolerances = ChosenPartTolerances(
+      choice, given,
+      choice.Values ? Checked(ChosenStock(choice))
+                    : PartList{{solver->Parts().begin(), solver->Parts().end()}, {}, {}});
   const NetworkRank rank =
       options.rank == Rank::worst ? NetworkRank::WorstCase : NetworkRank::Nominal;
   std::vector<std::vector<NetworkRow>> lists;
@@ -134,16 +170,21 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
 std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOptions& options) {
   const PartChoice choice = EngineParts(options.parts);
   CheckBest(options.best);
-  const double tolerance =
-      Checked(ChosenTolerance(choice, GivenTolerance(options.tolerance_percent)));
+  const std::optional<double> given = GivenTolerance(options.tolerance_percent);
   DividerBounds bounds;
   bounds.Total = EngineRange(options.total);
   if (options.r2) bounds.Bottom = EngineRange(*options.r2);
-  const std::vector<double> parts = Checked(ChosenParts(choice));
+  // Own values take each part's own tolerance, the one given filling in.
+  double tolerance = 0.0;
+  if (!choice.Values) tolerance = Checked(ChosenTolerance(choice, given));
+  const PartList parts = Checked(ChosenStock(choice));
+  std::vector<double> tolerances;
+  if (choice.Values) tolerances = Checked(PartTolerances(choice, parts, given));
   api::ThrowIfCancelled();
   const DividerRank rank =
       options.rank == Rank::worst ? DividerRank::WorstCase : DividerRank::Nominal;
-  return Checked(SolveDividerRanked(parts, goal, bounds, options.best, tolerance, rank));
+  return Checked(SolveDividerRanked(parts.Ohms, goal, bounds, options.best, tolerance, rank,
+                                    {tolerances, parts.Quantities}));
 }
 
 // Refused in ohmpair-list's words for --vin, as its shortest text reads.
@@ -255,6 +296,17 @@ std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
                                   const DividerOptions& options) {
   const double out = Checked(ParseVoltage(vout));
   return feedback(out, Checked(ParseVoltage(vref)), options);
+}
+
+void read_stock(std::string_view text, PartOptions& parts, std::string_view name) {
+  StockValues stock = Checked(ReadValuesText(text, name, ReadPartValue));
+  parts.tolerance_percents.assign(stock.Values.size(), std::nullopt);
+  parts.quantities.assign(stock.Values.size(), std::nullopt);
+  for (std::size_t i = 0; i < stock.Values.size(); ++i) {
+    if (const auto t = stock.Notes[i].Tolerance) parts.tolerance_percents[i] = *t * 100.0;
+    if (const auto q = stock.Notes[i].Quantity) parts.quantities[i] = *q;
+  }
+  parts.values = std::move(stock.Values);
 }
 
 }  // namespace ohmpair

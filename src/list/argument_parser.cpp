@@ -268,6 +268,9 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
       return ApplyBest(options, use);
     case ListOption::Values:
       return ApplyValues(options, use);
+    case ListOption::EachOnce:
+      options.EachOnce = true;
+      return {};
     case ListOption::Exclude:
       return ApplyExclude(options, use);
     case ListOption::Range:
@@ -374,6 +377,7 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   if (!options.ValuesFile.empty() && options.SeriesGiven) {
     return "--values replaces --series and --class: give one of them";
   }
+  if (options.EachOnce && options.ValuesFile.empty()) return "--each-once works with --values only";
   switch (options.Kind) {
     case ListKind::Pairs:
       if (options.SeriesSet.size() > 1) {
@@ -407,10 +411,6 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (options.MemoryMib) return "--memory" + std::string(kNetworks);
       if (parallel) return "--parallel works with networks and the calculator-style list only";
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
-      if (!options.ValuesFile.empty() && !options.Tolerance) {
-        return "--values needs --tolerance PCT in divider mode (your own parts have no series "
-               "tolerance)";
-      }
       return {};
   }
   // The pair listing alone gets here.

@@ -23,14 +23,16 @@ PartChoice ListPartChoice(const ListOptions& options) {
   return choice;
 }
 
-Parsed<std::vector<double>> ListParts(const ListOptions& options, std::vector<double>* unmatched) {
+Parsed<PartList> ListParts(const ListOptions& options, std::vector<double>* unmatched) {
   PartChoice choice = ListPartChoice(options);
   if (!options.ValuesFile.empty()) {
-    Parsed<std::vector<double>> values = ReadValuesFile(options.ValuesFile, ReadPartValue);
-    if (!values.Ok()) return values;
-    choice.Values = std::move(values.Value);
+    Parsed<StockValues> values = ReadValuesFile(options.ValuesFile, ReadPartValue);
+    if (!values.Ok()) return Parsed<PartList>::Bad(std::move(values.Error));
+    choice.Values = std::move(values.Value.Values);
+    choice.Notes = std::move(values.Value.Notes);
+    choice.EachOnce = options.EachOnce;
   }
-  Parsed<std::vector<double>> parts = ChosenParts(choice, unmatched);
+  Parsed<PartList> parts = ChosenStock(choice, unmatched);
   if (!parts.Ok()) parts.Error = PartsRefusal(options, parts.Error);
   return parts;
 }
@@ -52,11 +54,11 @@ SolverOptions NetworkSettings(const ListOptions& options) {
   return settings;
 }
 
-PartTolerances NetworkTolerances(const ListOptions& options, std::span<const double> parts) {
+BandTolerances NetworkTolerances(const ListOptions& options, const PartList& parts) {
   std::optional<double> given = options.Tolerance;
   if (!given && options.ToleranceClass) given = ClassTolerance(*options.ToleranceClass);
   PartChoice choice = ListPartChoice(options);
-  if (!options.ValuesFile.empty()) choice.Values.emplace(parts.begin(), parts.end());
+  if (!options.ValuesFile.empty()) choice.Values = parts.Ohms;
   return ChosenPartTolerances(choice, given, parts);
 }
 
@@ -77,8 +79,8 @@ DividerBounds DividerBoundsOf(const ListOptions& options) {
 
 double DividerTolerance(const ListOptions& options) {
   // The class is ohmpair-list's own way to say a tolerance; it goes before
-  // the series'. The options refuse a values file without --tolerance, so
-  // the choice here never holds own values and the reading cannot fail.
+  // the series'. The choice here never holds own values (those go by
+  // DividerPartTolerances), so the reading cannot fail.
   if (!options.Tolerance && options.ToleranceClass) return ClassTolerance(*options.ToleranceClass);
   return ChosenTolerance(ListPartChoice(options), options.Tolerance).Value;
 }
@@ -90,6 +92,27 @@ std::optional<double> NetworkTolerance(const ListOptions& options) {
   const Parsed<double> series = ChosenTolerance(ListPartChoice(options), std::nullopt);
   if (!series.Ok()) return std::nullopt;
   return series.Value;
+}
+
+Parsed<std::vector<double>> DividerPartTolerances(const ListOptions& options,
+                                                  const PartList& parts) {
+  if (options.ValuesFile.empty()) return Parsed<std::vector<double>>::Good({});
+  PartChoice choice = ListPartChoice(options);
+  choice.Values.emplace();
+  Parsed<std::vector<double>> tolerances = PartTolerances(choice, parts, options.Tolerance);
+  if (tolerances.Ok()) return tolerances;
+  if (parts.WithoutTolerance() == parts.Ohms.size()) {
+    tolerances.Error =
+        "--values needs --tolerance PCT in divider mode (your own parts have no series "
+        "tolerance)";
+  } else {
+    const std::size_t without = parts.WithoutTolerance();
+    tolerances.Error = PartsRefusal(
+        options, std::to_string(without) + " of the " + std::to_string(parts.Ohms.size()) +
+                     " part values " + (without == 1 ? "has" : "have") +
+                     " no tolerance (give one on each line, or --tolerance PCT for the rest)");
+  }
+  return tolerances;
 }
 
 DividerGoal DividerGoalOf(const ListOptions& options, double input) {

@@ -31,9 +31,10 @@ PartChoice ListPartChoice(const ListOptions& options);
 
 // The parts: the values file or the series, within the range (1 ohm to
 // 10 Mohm unless --range narrows it), less the exclusions; ascending and
-// each value once. `unmatched` receives exclusions that matched no part.
-Parsed<std::vector<double>> ListParts(const ListOptions& options,
-                                      std::vector<double>* unmatched = nullptr);
+// each value once, with the file's quantities (--each-once counting a line
+// without one as one part) and tolerances. `unmatched` receives exclusions
+// that matched no part.
+Parsed<PartList> ListParts(const ListOptions& options, std::vector<double>* unmatched = nullptr);
 
 // A refusal of the part list, led by the values file's name when there is
 // one ("stock.txt: no part value lies within ..."), as it is the file's fault.
@@ -43,10 +44,10 @@ std::string PartsRefusal(const ListOptions& options, const std::string& error);
 // unless --series-only or --parallel.
 SolverOptions NetworkSettings(const ListOptions& options);
 
-// The tolerances of the networks' bands over the parts (ascending, as
-// ListParts gives them): --tolerance, else the class's with --class, else
-// ChosenPartTolerances (each part its series', own values exact).
-PartTolerances NetworkTolerances(const ListOptions& options, std::span<const double> parts);
+// The tolerances of the networks' bands over the parts ListParts gives:
+// ChosenPartTolerances with --tolerance, else the class's with --class, as
+// the one given (a values file's lines their own, it filling in).
+BandTolerances NetworkTolerances(const ListOptions& options, const PartList& parts);
 
 // --rank, nominal unless given.
 NetworkRank NetworkRanking(const ListOptions& options);
@@ -58,8 +59,8 @@ std::size_t BestCount(const ListOptions& options);
 DividerBounds DividerBoundsOf(const ListOptions& options);
 
 // --tolerance; else the tolerance of the class a --class named (0.1, 1
-// or 5 %); else the widest IEC tolerance of the series. A values file
-// has none: the options refuse it without --tolerance.
+// or 5 %); else the widest IEC tolerance of the series. For a values file
+// see DividerPartTolerances.
 double DividerTolerance(const ListOptions& options);
 
 // What a network's best answer is held to for the note that it is no
@@ -67,6 +68,11 @@ double DividerTolerance(const ListOptions& options);
 // (a union's widest); none for a values file without --tolerance, whose
 // parts promise none.
 std::optional<double> NetworkTolerance(const ListOptions& options);
+// With a values file, each part's tolerance: its line's own, else
+// --tolerance (which fills in, never overrides, since a line speaks of its
+// part); refused when a part is left with none. Empty without a file.
+Parsed<std::vector<double>> DividerPartTolerances(const ListOptions& options,
+                                                  const PartList& parts);
 
 // The goal of one divider input: a ratio, or with --vref an output voltage.
 DividerGoal DividerGoalOf(const ListOptions& options, double input);

@@ -78,7 +78,7 @@ class NetworkLister final : public ModeLister {
   NetworkSolver solver_;
   std::size_t best_;
   std::optional<double> tolerance_;
-  PartTolerances tolerances_;
+  BandTolerances tolerances_;
   NetworkRank rank_;
   NetworkWriter writer_;
 };
@@ -140,7 +140,7 @@ std::unique_ptr<TargetLister> ShareLister(ModeLister& shared) {
 ListerSetup MakeExactLister(const ListOptions& options) {
   ListerSetup setup;
   std::vector<double> unmatched;
-  Parsed<std::vector<double>> parts = ListParts(options, &unmatched);
+  Parsed<PartList> parts = ListParts(options, &unmatched);
   if (!parts.Ok()) {
     setup.Error = parts.Error;
     setup.Status = 2;
@@ -151,7 +151,8 @@ ListerSetup MakeExactLister(const ListOptions& options) {
       PartsDescription(options, options.Exclude.size() - unmatched.size());
 
   if (options.Kind == ListKind::Networks) {
-    Parsed<NetworkSolver> solver = NetworkSolver::Make(parts.Value, NetworkSettings(options));
+    Parsed<NetworkSolver> solver =
+        NetworkSolver::Make(parts.Value.Ohms, NetworkSettings(options), parts.Value.Quantities);
     if (!solver.Ok()) {
       // More distinct values than the solver can name, or tables above the
       // memory budget: bad input, refused before anything is written.
@@ -160,25 +161,34 @@ ListerSetup MakeExactLister(const ListOptions& options) {
       return setup;
     }
     NetworkListing listing{options.Format, BestCount(options), description,
-                           NetworkTolerances(options, solver.Value.Parts()),
-                           NetworkRanking(options)};
+                           NetworkTolerances(options, parts.Value), NetworkRanking(options)};
     setup.Lister =
         std::make_unique<NetworkLister>(options, std::move(solver.Value), std::move(listing));
     return setup;
   }
 
+  Parsed<std::vector<double>> tolerances = DividerPartTolerances(options, parts.Value);
+  if (!tolerances.Ok()) {
+    setup.Error = tolerances.Error;
+    setup.Status = 2;
+    return setup;
+  }
   DividerSettings settings;
-  settings.Parts = std::move(parts.Value);
+  settings.Parts = std::move(parts.Value.Ohms);
+  settings.Quantities = std::move(parts.Value.Quantities);
+  settings.PartTolerances = std::move(tolerances.Value);
   settings.Bounds = DividerBoundsOf(options);
   settings.Best = static_cast<int>(BestCount(options));
-  settings.Tolerance = DividerTolerance(options);
+  // With a file, the parts' own tolerances stand in for it.
+  settings.Tolerance = settings.PartTolerances.empty() ? DividerTolerance(options) : 0.0;
   settings.Regulator = options.Vref.has_value();
   if (options.Rank == ListRank::Worst) settings.Rank = DividerRank::WorstCase;
   settings.Vin = options.Vin;
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
   const Parsed<std::vector<DividerAnswer>> probe =
-      SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance);
+      SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance,
+                   settings.Stock());
   if (!probe.Ok()) {
     setup.Error = probe.Error;
     setup.Status = 2;

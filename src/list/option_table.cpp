@@ -18,7 +18,7 @@ static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offer
 constexpr std::array<std::string_view, 2> kRankNames = {"nominal", "worst"};
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 24> kTable = {{
+constexpr std::array<OptionEntry, 25> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -92,7 +92,15 @@ constexpr std::array<OptionEntry, 24> kTable = {{
      .Hint = "a file of part values",
      .Group = OptionGroup::Exact,
      .Help = "your own parts instead of a series: one value a line,\n"
-             "# comments and blank lines allowed"},
+             "then a tolerance and a quantity if known (4k7 1% x2),\n"
+             "# comments and blank lines allowed; or a CSV or tab-\n"
+             "separated table with the columns value, tolerance and\n"
+             "quantity; a value listed twice adds up"},
+    {.Id = ListOption::EachOnce,
+     .Long = "each-once",
+     .Group = OptionGroup::Exact,
+     .Help = "a --values line without a quantity is one part (a\n"
+             "drawer of measured resistors), not as many as needed"},
     {.Id = ListOption::Exclude,
      .Long = "exclude",
      .Kind = ValueKind::ValueList,
@@ -128,7 +136,9 @@ constexpr std::array<OptionEntry, 24> kTable = {{
              "the class's 0.1/1/5 % with --class, else the series's:\n"
              "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
              "E192 0.5 %, each part its own in a network of a union;\n"
-             "with --values required for dividers, else none)"},
+             "with --values each line's own, this filling in for\n"
+             "lines without: dividers need one then, networks\n"
+             "take those parts as exact)"},
     {.Id = ListOption::Resistors,
      .Long = "resistors",
      .Short = 'n',

@@ -23,6 +23,7 @@ enum class ListOption : int16_t {
   Version,
   Best,
   Values,
+  EachOnce,
   Exclude,
   Range,
   Rank,

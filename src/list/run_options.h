@@ -67,6 +67,7 @@ struct ListOptions {
   bool SeriesOnly = false;        // --series-only
   std::optional<int> MemoryMib;   // --memory MIB
   std::string ValuesFile;         // --values FILE
+  bool EachOnce = false;          // --each-once
   std::vector<double> Exclude;    // --exclude V[,V...]
   std::optional<OhmRange> Range;  // --range MIN..MAX (open ends keep 1 ohm, 10 Mohm)
   std::optional<ListRank> Rank;   // --rank nominal|worst

@@ -145,14 +145,74 @@ ohmpair::Only OnlyOf(py::handle only) {
 constexpr ohmpair::OhmsInterval kNoLimit{std::numeric_limits<double>::min(),
                                          std::numeric_limits<double>::infinity()};
 
+// A tolerance in percent: a number, a text such as "1%", or None for none.
+std::optional<double> PercentOrNone(py::handle value, const char* name) {
+  if (value.is_none()) return std::nullopt;
+  if (IsText(value)) {
+    return ReadNamed(name, [&] { return ohmpair::read_tolerance_percent(Text(value)); });
+  }
+  if (IsNumber(value)) return Number(value);
+  WrongType(name, "a percentage (1 or '1%') or None", value);
+}
+
+// The stock beside the own values: a list of one entry per value (None
+// where nothing is known), or None for no list.
+template <typename Entry, typename Read>
+std::vector<Entry> StockList(py::handle list, const char* name, Read read) {
+  std::vector<Entry> entries;
+  if (list.is_none()) return entries;
+  if (!py::isinstance<py::iterable>(list) || IsText(list) || PyBytes_Check(list.ptr())) {
+    WrongType(name, "a list with one entry per value, or None", list);
+  }
+  for (const py::handle item : list) entries.push_back(read(item));
+  return entries;
+}
+
+// What a values file says beside the values, as keywords.
+struct StockArgs {
+  py::object Tolerances = py::none();
+  py::object Quantities = py::none();
+  py::object EachOnce = py::bool_(false);
+};
+
 ohmpair::PartOptions Parts(py::handle series, py::handle values, py::handle exclude,
-                           py::handle range) {
+                           py::handle range, const StockArgs& stock = {}) {
   ohmpair::PartOptions parts;
   parts.series = SeriesName(series, "series");
   if (!values.is_none()) parts.values = OhmsList(values, "values");
   parts.exclude = OhmsList(exclude, "exclude");
   parts.range = Range(range, "range", ohmpair::default_part_range);
+  parts.tolerance_percents = StockList<std::optional<double>>(
+      stock.Tolerances, "tolerances",
+      [](py::handle item) { return PercentOrNone(item, "tolerances"); });
+  parts.quantities =
+      StockList<std::optional<unsigned>>(stock.Quantities, "quantities", [](py::handle item) {
+        if (item.is_none()) return std::optional<unsigned>();
+        const int count = WholeNumber(item, "quantities");
+        if (count < 0) {
+          throw py::value_error("quantities: a quantity must be 0 or more, not " +
+                                std::to_string(count));
+        }
+        return std::optional<unsigned>(static_cast<unsigned>(count));
+      });
+  parts.each_once = Flag(stock.EachOnce, "each_once");
+  if ((!parts.tolerance_percents.empty() || !parts.quantities.empty() || parts.each_once) &&
+      !parts.values) {
+    throw py::value_error("tolerances, quantities and each_once go with values only");
+  }
   return parts;
+}
+
+// read_stock(): the file's values with their tolerances and quantities, as
+// the keywords the solvers take.
+py::dict ReadStock(const std::string& text, const std::string& name) {
+  ohmpair::PartOptions parts;
+  ohmpair::read_stock(text, parts, name);
+  py::dict stock;
+  stock["values"] = py::cast(*parts.values);
+  stock["tolerances"] = py::cast(parts.tolerance_percents);
+  stock["quantities"] = py::cast(parts.quantities);
+  return stock;
 }
 
 // --- Computing without the GIL ----------------------------------------------
@@ -394,16 +454,6 @@ std::vector<double> Series(const py::object& name, const py::object& mantissas) 
   return ohmpair::series(OhmsList(own, "mantissas"));
 }
 
-std::optional<double> TolerancePercent(const py::object& tolerance,
-                                       const char* name = "tolerance") {
-  if (IsText(tolerance)) {
-    return ReadNamed(name, [&] { return ohmpair::read_tolerance_percent(Text(tolerance)); });
-  }
-  if (IsNumber(tolerance)) return Number(tolerance);
-  if (!tolerance.is_none()) WrongType(name, "a percentage (1 or '1%') or None", tolerance);
-  return std::nullopt;
-}
-
 ohmpair::Rank RankOf(const py::handle rank) {
   if (rank.is_none()) return ohmpair::Rank::nominal;
   if (!IsText(rank)) WrongType("rank", "'nominal', 'worst' or None", rank);
@@ -415,14 +465,15 @@ ohmpair::Rank RankOf(const py::handle rank) {
 
 py::object Networks(const py::object& target, const py::object& resistors, const py::object& best,
                     const py::object& series, const py::object& values, const py::object& exclude,
-                    const py::object& range, const py::object& only, const py::object& tolerance,
-                    const py::object& rank) {
+                    const py::object& range, const py::object& only, const py::object& tolerances,
+                    const py::object& quantities, const py::object& eachOnce,
+                    const py::object& tolerance, const py::object& rank) {
   ohmpair::NetworkOptions options;
-  options.parts = Parts(series, values, exclude, range);
+  options.parts = Parts(series, values, exclude, range, {tolerances, quantities, eachOnce});
   options.resistors = WholeNumber(resistors, "resistors");
   options.best = WholeNumber(best, "best");
   options.only = OnlyOf(only);
-  options.tolerance_percent = TolerancePercent(tolerance);
+  options.tolerance_percent = PercentOrNone(tolerance, "tolerance");
   options.rank = RankOf(rank);
   if (IsNumber(target)) {
     return py::cast(Compute([=, t = Number(target)] { return ohmpair::networks(t, options); }));
@@ -451,12 +502,13 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
                                          const py::object& best, const py::object& values,
                                          const py::object& exclude, const py::object& range,
                                          const py::object& r2, const py::object& tolerance,
-                                         const py::object& vin, const py::object& rank) {
+                                         const py::object& vin, const StockArgs& stock,
+                                         const py::object& rank) {
   ohmpair::DividerOptions options;
-  options.parts = Parts(series, values, exclude, range);
+  options.parts = Parts(series, values, exclude, range, stock);
   options.total = Range(total, "total", kNoLimit);
   if (!r2.is_none()) options.r2 = Range(r2, "r2", kNoLimit);
-  options.tolerance_percent = TolerancePercent(tolerance);
+  options.tolerance_percent = PercentOrNone(tolerance, "tolerance");
   options.best = WholeNumber(best, "best");
   if (IsText(vin)) {
     options.vin = ReadNamed("vin", [&] { return ohmpair::read_voltage(Text(vin)); });
@@ -474,9 +526,11 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
                                          const py::object& values, const py::object& exclude,
                                          const py::object& range, const py::object& r2,
                                          const py::object& tolerance, const py::object& vin,
-                                         const py::object& rank) {
+                                         const py::object& tolerances, const py::object& quantities,
+                                         const py::object& eachOnce, const py::object& rank) {
   const ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin, rank);
+      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
+                       {tolerances, quantities, eachOnce}, rank);
   if (IsNumber(ratio)) {
     return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
   }
@@ -520,11 +574,14 @@ std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::obj
                                            const py::object& best, const py::object& values,
                                            const py::object& exclude, const py::object& range,
                                            const py::object& r2, const py::object& tolerance,
-                                           const py::object& vin, const py::object& rank,
+                                           const py::object& vin, const py::object& tolerances,
+                                           const py::object& quantities, const py::object& eachOnce,
+                                           const py::object& rank,
                                            const py::object& vrefTolerance) {
   ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin, rank);
-  options.vref_tolerance_percent = TolerancePercent(vrefTolerance, "vref_tolerance");
+      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
+                       {tolerances, quantities, eachOnce}, rank);
+  options.vref_tolerance_percent = PercentOrNone(vrefTolerance, "vref_tolerance");
   if (const std::optional<ohmpair::VoltsInterval> limits = VoltsRange(vref)) {
     return Compute([=, out = Volts(vout, "vout"), ref = *limits] {
       return ohmpair::feedback(out, ref, options);
@@ -610,17 +667,23 @@ PYBIND11_MODULE(ohmpair, m) {
   m.def("networks", &Networks, py::arg("target"), py::arg("resistors") = 2, py::arg("best") = 10,
         py::arg("series") = "E48", py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
         py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("only") = py::none(),
-        py::arg("tolerance") = py::none(), py::arg("rank") = py::none(),
+        py::arg("tolerances") = py::none(), py::arg("quantities") = py::none(),
+        py::arg("each_once") = false, py::arg("tolerance") = py::none(),
+        py::arg("rank") = py::none(),
         "The best networks of 1 to `resistors` (at most 4) parts for target (a number, or a\n"
         "text such as \"4k7\"; 0.1 ohm to 1 Gohm), best first by |error|, then fewer parts.\n"
         "A list of targets gives a list of rows each. The parts: a series or union\n"
         "(\"E96+E24\"), or your own `values` in ohms in its place, less `exclude`, within\n"
         "`range` ((min, max) in ohms, an end of None keeping the default, 1 or 1e7; or a\n"
         "text such as \"10..1M\"). only=\"series\" or \"parallel\" keeps networks of that join\n"
-        "alone. Each row's min_ohms and max_ohms are its band at `tolerance` percent (by\n"
-        "default each part's series' own; own values exact); rank=\"worst\" ranks by the\n"
-        "worst error over the band. The tables of the last few part sets stay built between\n"
-        "calls.");
+        "alone. With your own values, quantities (a list beside values, an int or None each)\n"
+        "says how many of each there are, and no network uses more; each_once=True counts a\n"
+        "value without one as one part; a value given twice adds up. Each row's min_ohms and\n"
+        "max_ohms are its band: every part at its own tolerance from tolerances (percent or\n"
+        "None each, beside values), else at `tolerance` percent, else own values as exact;\n"
+        "a series' parts at `tolerance`, else each at its series' own. rank=\"worst\" ranks\n"
+        "by the worst error over the band. The tables of the last few part sets stay built\n"
+        "between calls.");
 
   py::class_<ohmpair::DividerRow> divider(
       m, "DividerRow", "One divider pair, R1 on top, R2 at the bottom; ratio R2/(R1+R2).");
@@ -661,7 +724,8 @@ PYBIND11_MODULE(ohmpair, m) {
                            py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
                            py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("r2") = py::none(),
                            py::arg("tolerance") = py::none(), py::arg("vin") = py::none(),
-                           py::arg("rank") = py::none());
+                           py::arg("tolerances") = py::none(), py::arg("quantities") = py::none(),
+                           py::arg("each_once") = false, py::arg("rank") = py::none());
   };
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
@@ -672,9 +736,17 @@ PYBIND11_MODULE(ohmpair, m) {
          "when the bounds leave no pair. total bounds R1 + R2 and r2 the bottom part, (min,\n"
          "max) in ohms, an end of None setting no limit, or a text such as \"10k..\".\n"
          "tolerance in percent (1 or \"1%\"), for min_ratio and max_ratio: by default the\n"
-         "series' IEC tolerance; needed with your own values. vin, the volts across the\n"
-         "divider (12 or \"12V\"), fills current_amps, r1_watts and r2_watts. rank=\"worst\"\n"
-         "ranks by the worst ratio error over the band. The parts as for networks().");
+         "series' IEC tolerance; with your own values each takes its own from tolerances,\n"
+         "tolerance filling in for those without one (needed then). vin, the input volts\n"
+         "(12 or \"12V\"), fills current_amps, r1_watts and r2_watts. rank=\"worst\" ranks by\n"
+         "the worst ratio error over the band. The parts, quantities and each_once as for\n"
+         "networks().");
+  m.def("read_stock", &ReadStock, py::arg("text"), py::arg("name") = "values",
+        "A values file's text read as ohmpair-list --values reads it (\"4k7 1% x2\" a line,\n"
+        "or a CSV or tab-separated table with value, tolerance and quantity columns): a dict\n"
+        "of values, tolerances and quantities for networks(), divider() and feedback() to\n"
+        "take as keywords (networks(5000, **read_stock(text))). name stands for the file in\n"
+        "messages; a bad line raises ValueError naming it.");
   define("feedback", &Feedback,
          std::tuple_cat(dividerArgs(py::arg("vout"), py::arg("vref")),
                         std::make_tuple(py::arg("vref_tolerance") = py::none())),

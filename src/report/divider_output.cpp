@@ -1,6 +1,7 @@
 // Divider blocks written: the bounds in headers, the ratio, Vout and power columns, the JSON rows.
 #include "report/divider_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,6 +44,27 @@ DividerPower AnswerPower(const DividerAnswer& a, std::optional<double> vin) {
   return PowerOf(a.R1, a.R2, a.Vout ? a.Vout->Actual : vin.value_or(0.0));
 }
 
+// "1" for the one tolerance, or "0.1 to 1" when the parts' own differ.
+std::string TolerancesText(const DividerSettings& settings) {
+  if (settings.PartTolerances.empty()) return GoalNumber(settings.Tolerance * 100);
+  const auto [low, high] =
+      std::minmax_element(settings.PartTolerances.begin(), settings.PartTolerances.end());
+  if (*low == *high) return GoalNumber(*low * 100);
+  return GoalNumber(*low * 100) + " to " + GoalNumber(*high * 100);
+}
+
+// The tolerance a pair is held to: the run's, or with stock of their own
+// the wider of its two parts'.
+double PairTolerance(const DividerSettings& settings, const DividerAnswer& pair) {
+  if (settings.PartTolerances.empty()) return settings.Tolerance;
+  const auto of = [&](double ohms) {
+    const auto at = std::lower_bound(settings.Parts.begin(), settings.Parts.end(), ohms);
+    if (at == settings.Parts.end()) return settings.Tolerance;
+    return settings.PartTolerances[static_cast<std::size_t>(at - settings.Parts.begin())];
+  };
+  return std::max(of(pair.R1), of(pair.R2));
+}
+
 }  // namespace
 
 std::string NoPairText(const DividerSettings& settings) {
@@ -68,14 +90,16 @@ void DividerWriter::End(std::string& out, bool listedAny) const {
 }
 
 Parsed<std::vector<DividerAnswer>> DividerWriter::Solve(const DividerGoal& goal, int best) const {
-  return SolveDivider(settings_.Parts, goal, settings_.Bounds, best, settings_.Tolerance);
+  return SolveDivider(settings_.Parts, goal, settings_.Bounds, best, settings_.Tolerance,
+                      settings_.Stock());
 }
 
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first,
                         std::string* note) const {
   if (note != nullptr) note->clear();
-  const Parsed<std::vector<DividerAnswer>> answers = SolveDividerRanked(
-      settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance, settings_.Rank);
+  const Parsed<std::vector<DividerAnswer>> answers =
+      SolveDividerRanked(settings_.Parts, goal, settings_.Bounds, settings_.Best,
+                         settings_.Tolerance, settings_.Rank, settings_.Stock());
   if (!answers.Ok() || answers.Value.empty()) return false;
   Append(out, goal, answers.Value, first);
   if (note != nullptr) {
@@ -92,7 +116,7 @@ std::string DividerWriter::NoGoodAnswerNote(const DividerGoal& goal,
   // The error people read: the output's for a regulator, as its text shows.
   const DividerAnswer& best = answers.front();
   const double percent = best.Vout ? VoutErrorPercent(*best.Vout) : best.ErrorPercent;
-  const double tolerancePercent = settings_.Tolerance * 100;
+  const double tolerancePercent = PairTolerance(settings_, best) * 100;
   if (!(std::fabs(percent) > tolerancePercent)) return {};
   // The closest pair to a goal at either end of (0, 1) is the one with the
   // lowest or the highest ratio of all: the solver finds both exactly,
@@ -134,7 +158,7 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       // People read a divider's drain in milliamperes and milliwatts.
       if (ShowsPower()) rows.front().insert(rows.front().end(), {"current mA", "R1 mW", "R2 mW"});
       out += ": R1 top, R2 bottom from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) +
-             ", " + GoalNumber(settings_.Tolerance * 100) + " % parts";
+             ", " + TolerancesText(settings_) + " % parts";
       if (settings_.Rank == DividerRank::WorstCase) out += ", by the worst case";
       out += '\n';
       for (const DividerAnswer& a : answers) {

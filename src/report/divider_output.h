@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,12 @@ struct DividerSettings {
   // regulator's feedback divider has the output across it, so its figures
   // come from each answer's Vout.
   std::optional<double> Vin;
+  // From a values file, beside Parts (each empty, or one per part): each
+  // part's own tolerance, in place of Tolerance, and how many there are.
+  std::vector<double> PartTolerances;
+  std::vector<uint32_t> Quantities;
+
+  DividerStock Stock() const { return {PartTolerances, Quantities}; }
 };
 
 struct DividerListing {

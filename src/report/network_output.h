@@ -21,7 +21,7 @@ struct NetworkListing {
   // For the text header of each target: "E48, 1R to 10M" (PartsDescription).
   std::string Parts;
   // For each answer's band, and the ranking by it.
-  PartTolerances Tolerances;
+  BandTolerances Tolerances;
   NetworkRank Rank = NetworkRank::Nominal;
 };
 

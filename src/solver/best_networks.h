@@ -41,12 +41,18 @@ class BestNetworks {
   static constexpr std::size_t kLeastCompaction = std::size_t{1} << 16;
 
   // capacity >= 1; parts: the part list the slots index, which must outlive
-  // the keeper.
-  BestNetworks(double target, std::size_t capacity, std::span<const double> parts)
+  // the keeper, as must quantities: how many of each part a network may
+  // use, or empty for no limit. A network using more is refused before it
+  // counts towards the bound, so the bound stays that of the capacity best
+  // networks allowed and the searches, which offer all within it, find
+  // them all.
+  BestNetworks(double target, std::size_t capacity, std::span<const double> parts,
+               std::span<const uint32_t> quantities = {})
       : target_(target),
         capacity_(capacity),
         compactAt_(std::max(kLeastCompaction, 4 * capacity)),
-        parts_(parts) {
+        parts_(parts),
+        quantities_(quantities) {
     if (capacity > kFewAnswers) heap_.reserve(std::min<std::size_t>(capacity, 4096));
   }
   BestNetworks(const BestNetworks&) = delete;
@@ -66,6 +72,8 @@ class BestNetworks {
   // come down to it or below, so the answers stay the same, but the walks
   // start narrow instead of narrowing one offer at a time.
   void Seed(double bound) {
+    // The seeding networks' parts are not known, so their stock is not.
+    if (!quantities_.empty()) return;
     seed_ = std::min(seed_, bound);
     bound_ = std::min(bound_, seed_);
   }
@@ -75,6 +83,7 @@ class BestNetworks {
   bool Offer(NetworkShape shape, PartSlots slots, double total) {
     const double error = std::fabs(target_ - total);
     if (error > bound_) return false;
+    if (!quantities_.empty() && !InStock(shape, slots)) return false;
     if (candidates_.size() == compactAt_) [[unlikely]]
       Compact();
     candidates_.push_back({error, shape, slots});
@@ -92,6 +101,18 @@ class BestNetworks {
   // Up to this many answers the errors are kept in order, which beats a
   // heap at such sizes; above, a max-heap.
   static constexpr std::size_t kFewAnswers = 64;
+
+  // Whether no part of the network is used more often than its quantity.
+  bool InStock(NetworkShape shape, const PartSlots& slots) const {
+    const int n = ResistorCount(shape);
+    for (int i = 0; i < n; ++i) {
+      uint32_t uses = 0;
+      for (int j = 0; j < n; ++j)
+        uses += slots[static_cast<std::size_t>(j)] == slots[static_cast<std::size_t>(i)];
+      if (uses > quantities_[slots[static_cast<std::size_t>(i)]]) return false;
+    }
+    return true;
+  }
 
   // Cuts the candidates to the best capacity, ranked as Answers ranks them.
   void Compact();
@@ -143,6 +164,7 @@ class BestNetworks {
   std::size_t capacity_;
   std::size_t compactAt_;
   std::span<const double> parts_;
+  std::span<const uint32_t> quantities_;
   double smallest_[kFewAnswers];  // the first smallestCount_ used, ascending
   std::size_t smallestCount_ = 0;
   std::vector<double> heap_;

@@ -74,10 +74,14 @@ std::string VoltsText(double volts) {
 }  // namespace
 
 std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double ratio,
-                                          const DividerBounds& bounds, int best) {
+                                          const DividerBounds& bounds, int best,
+                                          std::span<const uint32_t> quantities) {
   if (!(ratio > 0.0 && ratio < 1.0) || best < 1) return {};
   BestSoFar kept(static_cast<std::size_t>(best));
+  bool single = false;  // whether R2 is a part there is one of
   const auto offer = [&](double r1, double r2) {
+    // Passed over, not an end of the walk: the pairs beyond may still do.
+    if (single && r1 == r2) return true;
     const double actual = DividerRatio(r1, r2);
     const Candidate c{std::fabs(ratio - actual), r1 + r2, {r1, r2, actual}};
     // Along either side of the crossing the computed error never falls
@@ -89,8 +93,9 @@ std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double 
   };
   const double lowTotal = bounds.Total.LowEdge();
   const double highTotal = bounds.Total.HighEdge();
-  for (const double r2 : parts) {
+  for (const double& r2 : parts) {
     if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
+    single = !quantities.empty() && quantities[static_cast<std::size_t>(&r2 - parts.data())] < 2;
     // The R1 that keep the total in bounds form one run of the list; the
     // sums are compared as computed, so no pair at an edge is lost.
     const auto first = std::partition_point(parts.begin(), parts.end(),
@@ -113,6 +118,12 @@ RatioSpread WorstCaseRatio(double r1, double r2, double tolerance) {
   const double low = 1.0 - tolerance;
   const double high = 1.0 + tolerance;
   return {r2 * low / (r1 * high + r2 * low), r2 * high / (r1 * low + r2 * high)};
+}
+
+RatioSpread WorstCaseRatio(double r1, double r2, double r1Tolerance, double r2Tolerance) {
+  const double r1Low = r1 * (1.0 - r1Tolerance), r1High = r1 * (1.0 + r1Tolerance);
+  const double r2Low = r2 * (1.0 - r2Tolerance), r2High = r2 * (1.0 + r2Tolerance);
+  return {r2Low / (r1High + r2Low), r2High / (r1Low + r2High)};
 }
 
 Parsed<DividerGoal> RatioGoal(double ratio) {
@@ -165,7 +176,7 @@ Parsed<DividerGoal> RegulatorGoal(double vout, double vref, double vrefMin, doub
 Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerGoal& goal,
                                                 const DividerBounds& bounds, int best,
-                                                double tolerance) {
+                                                double tolerance, const DividerStock& stock) {
   using Answers = Parsed<std::vector<DividerAnswer>>;
   if (!(goal.Ratio > 0.0 && goal.Ratio < 1.0)) return Answers::Bad(RatioGoal(goal.Ratio).Error);
   if (best < 1) return Answers::Bad("the number of answers must be at least 1");
@@ -191,15 +202,32 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
       !(kPartBounds.Contains(parts.front()) && kPartBounds.Contains(parts.back()))) {
     return Answers::Bad("a part value must lie within " + std::string(kPartBoundsText));
   }
+  if ((!stock.Tolerances.empty() && stock.Tolerances.size() != parts.size()) ||
+      (!stock.Quantities.empty() && stock.Quantities.size() != parts.size())) {
+    return Answers::Bad("the stock's tolerances and quantities must be one per part");
+  }
+  for (const double t : stock.Tolerances) {
+    if (!(t >= 0.0 && t < 1.0))
+      return Answers::Bad("the tolerance must be at least 0 and below 100 %");
+  }
+  const auto toleranceOf = [&](double part) {
+    if (stock.Tolerances.empty()) return tolerance;
+    const auto at = std::lower_bound(parts.begin(), parts.end(), part);
+    return stock.Tolerances[static_cast<std::size_t>(at - parts.begin())];
+  };
   std::vector<DividerAnswer> answers;
-  for (const DividerPair& pair : BestDividerPairs(parts, goal.Ratio, bounds, best)) {
+  for (const DividerPair& pair :
+       BestDividerPairs(parts, goal.Ratio, bounds, best, stock.Quantities)) {
     DividerAnswer a;
     a.R1 = pair.R1;
     a.R2 = pair.R2;
     a.Ratio = pair.Ratio;
     a.Error = goal.Ratio - pair.Ratio;
     a.ErrorPercent = a.Error * 100.0 / goal.Ratio;
-    const RatioSpread spread = WorstCaseRatio(pair.R1, pair.R2, tolerance);
+    const RatioSpread spread =
+        stock.Tolerances.empty()
+            ? WorstCaseRatio(pair.R1, pair.R2, tolerance)
+            : WorstCaseRatio(pair.R1, pair.R2, toleranceOf(pair.R1), toleranceOf(pair.R2));
     a.MinRatio = spread.Min;
     a.MaxRatio = spread.Max;
     if (goal.Feedback) {

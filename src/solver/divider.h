@@ -1,6 +1,7 @@
 // The divider solver: the best R1 and R2 for a ratio or a regulator's output voltage.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,8 +37,11 @@ struct DividerPair {
 // the bounds would give; R1 and R2 may be the same part. Empty when the
 // bounds leave no pair, and also when ratio is not in (0, 1) or best < 1
 // (SolveDivider refuses those with a message).
+// quantities: beside parts, how many of each there are (a part with fewer
+// than two is never both R1 and R2), or empty for no limit.
 std::vector<DividerPair> BestDividerPairs(std::span<const double> parts, double ratio,
-                                          const DividerBounds& bounds, int best);
+                                          const DividerBounds& bounds, int best,
+                                          std::span<const uint32_t> quantities = {});
 
 // The lowest and highest ratio a pair gives when each part may be off by
 // the tolerance (a fraction): R2 low with R1 high, and the reverse.
@@ -46,6 +50,16 @@ struct RatioSpread {
   double Max = 0.0;
 };
 RatioSpread WorstCaseRatio(double r1, double r2, double tolerance);
+// The same with a tolerance for each part.
+RatioSpread WorstCaseRatio(double r1, double r2, double r1Tolerance, double r2Tolerance);
+
+// What a stock file says of the parts, beside the part list (each empty,
+// or one entry per part): each part's own tolerance, which replaces the
+// one tolerance, and how many there are (BestDividerPairs).
+struct DividerStock {
+  std::span<const double> Tolerances;
+  std::span<const uint32_t> Quantities;
+};
 
 // What a divider is for: a plain ratio, or a regulator's output voltage
 // from its reference (then Ratio = Vref / Vout).
@@ -99,6 +113,6 @@ struct DividerAnswer {
 Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerGoal& goal,
                                                 const DividerBounds& bounds, int best,
-                                                double tolerance);
+                                                double tolerance, const DividerStock& stock = {});
 
 }  // namespace ohmpair

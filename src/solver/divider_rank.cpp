@@ -41,9 +41,16 @@ double UnseenBound(double g, double e, double tolerance) {
 Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> parts,
                                                       const DividerGoal& goal,
                                                       const DividerBounds& bounds, int best,
-                                                      double tolerance, DividerRank rank) {
+                                                      double tolerance, DividerRank rank,
+                                                      const DividerStock& stock) {
   if (rank == DividerRank::Nominal || best < 1) {
-    return SolveDivider(parts, goal, bounds, best, tolerance);
+    return SolveDivider(parts, goal, bounds, best, tolerance, stock);
+  }
+  // A pair's band only widens with either part's tolerance, so the
+  // tightest of them bounds every pair's from below.
+  double tightest = tolerance;
+  if (!stock.Tolerances.empty()) {
+    tightest = *std::min_element(stock.Tolerances.begin(), stock.Tolerances.end());
   }
   // SolveDivider's first m pairs hold every pair closer to the goal than the
   // last of them, e away; any other lies at least e away, so its worst case
@@ -53,7 +60,7 @@ Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> pa
   int asked = best < INT_MAX / 4 ? 2 * best + 8 : INT_MAX;
   for (;;) {
     Parsed<std::vector<DividerAnswer>> answers =
-        SolveDivider(parts, goal, bounds, asked, tolerance);
+        SolveDivider(parts, goal, bounds, asked, tolerance, stock);
     if (!answers.Ok()) return answers;
     std::vector<DividerAnswer>& list = answers.Value;
     std::stable_sort(list.begin(), list.end(),
@@ -64,7 +71,7 @@ Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> pa
     if (list.size() == static_cast<std::size_t>(asked) && asked < INT_MAX) {
       double e = 0;
       for (const DividerAnswer& a : list) e = std::max(e, std::fabs(a.Error));
-      if (!(DividerWorstError(list[want - 1], goal) < UnseenBound(goal.Ratio, e, tolerance))) {
+      if (!(DividerWorstError(list[want - 1], goal) < UnseenBound(goal.Ratio, e, tightest))) {
         asked = asked < INT_MAX / 2 ? 2 * asked : INT_MAX;
         continue;
       }

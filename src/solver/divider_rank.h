@@ -24,6 +24,7 @@ double DividerWorstError(const DividerAnswer& answer, const DividerGoal& goal);
 Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> parts,
                                                       const DividerGoal& goal,
                                                       const DividerBounds& bounds, int best,
-                                                      double tolerance, DividerRank rank);
+                                                      double tolerance, DividerRank rank,
+                                                      const DividerStock& stock = {});
 
 }  // namespace ohmpair

@@ -6,7 +6,7 @@
 
 namespace ohmpair {
 
-PartTolerances::PartTolerances(std::vector<double> values, std::vector<double> tolerances)
+BandTolerances::BandTolerances(std::vector<double> values, std::vector<double> tolerances)
     : values_(std::move(values)), tolerances_(std::move(tolerances)) {
   if (tolerances_.empty()) return;
   const auto [least, most] = std::minmax_element(tolerances_.begin(), tolerances_.end());
@@ -14,19 +14,24 @@ PartTolerances::PartTolerances(std::vector<double> values, std::vector<double> t
   most_ = *most;
 }
 
-double PartTolerances::Of(double value) const {
+double BandTolerances::Of(double value) const {
   if (values_.empty()) return most_;
   const auto at = std::lower_bound(values_.begin(), values_.end(), value);
   if (at == values_.end() || *at != value) return most_;
   return tolerances_[static_cast<std::size_t>(at - values_.begin())];
 }
 
-PartTolerances ChosenPartTolerances(const PartChoice& choice, std::optional<double> given,
-                                    std::span<const double> parts) {
-  if (given) return PartTolerances(*given);
-  if (choice.Values) return PartTolerances();
+BandTolerances ChosenPartTolerances(const PartChoice& choice, std::optional<double> given,
+                                    const PartList& stock) {
+  const std::vector<double>& parts = stock.Ohms;
+  if (choice.Values) {
+    std::vector<double> own(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) own[i] = stock.ToleranceOr(i, given.value_or(0));
+    return BandTolerances(parts, std::move(own));
+  }
+  if (given) return BandTolerances(*given);
   if (choice.Series.size() == 1 || parts.empty()) {
-    return PartTolerances(UnionTolerance(choice.Series));
+    return BandTolerances(UnionTolerance(choice.Series));
   }
   std::vector<double> tolerances(parts.size(), UnionTolerance(choice.Series));
   const OhmRange span{parts.front(), parts.back()};
@@ -39,10 +44,10 @@ PartTolerances ChosenPartTolerances(const PartChoice& choice, std::optional<doub
       }
     }
   }
-  return PartTolerances({parts.begin(), parts.end()}, std::move(tolerances));
+  return BandTolerances(parts, std::move(tolerances));
 }
 
-NetworkBand BandOf(const Network& network, const PartTolerances& tolerances) {
+NetworkBand BandOf(const Network& network, const BandTolerances& tolerances) {
   Network low = network;
   Network high = network;
   for (int i = 0; i < network.Resistors(); ++i) {
@@ -54,7 +59,7 @@ NetworkBand BandOf(const Network& network, const PartTolerances& tolerances) {
   return {NetworkTotal(low), NetworkTotal(high)};
 }
 
-void AddBands(std::span<NetworkAnswer> answers, const PartTolerances& tolerances) {
+void AddBands(std::span<NetworkAnswer> answers, const BandTolerances& tolerances) {
   for (NetworkAnswer& a : answers) {
     const NetworkBand band = BandOf(a.Net, tolerances);
     a.Min = band.Min;
@@ -71,7 +76,7 @@ constexpr double kRounding = 1e-12;
 }  // namespace
 
 std::vector<NetworkAnswer> SolveRanked(const NetworkSolver& solver,
-                                       const PartTolerances& tolerances, double target,
+                                       const BandTolerances& tolerances, double target,
                                        std::size_t best, NetworkRank rank) {
   if (rank == NetworkRank::Nominal || best == 0) {
     std::vector<NetworkAnswer> answers = solver.Solve(target, best);

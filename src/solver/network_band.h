@@ -18,15 +18,15 @@ namespace ohmpair {
 // How far each part may be off, as a fraction below 1: one tolerance for
 // every part, or one per part value (an E96+E24 union holds parts of 1 %
 // and of 5 %).
-class PartTolerances {
+class BandTolerances {
  public:
   // Every part exact: a band as wide as the total.
-  PartTolerances() = default;
-  explicit PartTolerances(double all) : least_(all), most_(all) {}
+  BandTolerances() = default;
+  explicit BandTolerances(double all) : least_(all), most_(all) {}
   // values ascending and distinct, tolerances beside them. A value not
   // among them (which no solver over the same parts gives) takes the
   // widest, so that a band never promises more than the parts.
-  PartTolerances(std::vector<double> values, std::vector<double> tolerances);
+  BandTolerances(std::vector<double> values, std::vector<double> tolerances);
 
   double Of(double value) const;
   // The tightest and the widest of them.
@@ -40,15 +40,16 @@ class PartTolerances {
   double most_ = 0;
 };
 
-// The tolerances a network band takes for the parts of a choice (each
-// ascending and distinct, as the solver holds them): the one given for
-// every part; else none for the caller's own values, which carry no
-// tolerance of their own here and so are taken as exact (as measured
-// parts are); else each part's own series' IEC tolerance. A value that
-// two series of a union share takes the tighter, since it can be had to
-// it: with E96+E24, 1k5 is a 1 % part and 1k6 a 5 % one.
-PartTolerances ChosenPartTolerances(const PartChoice& choice, std::optional<double> given,
-                                    std::span<const double> parts);
+// The tolerances a network band takes for the parts of a choice (as
+// ChosenStock makes them, the solver's parts): the caller's own values
+// each their own (a stock line's), the one given filling in for those
+// without, and with neither a part is taken as exact (as a measured one
+// is); a series' parts the one given, else each part's own series' IEC
+// tolerance. A value that two series of a union share takes the tighter,
+// since it can be had to it: with E96+E24, 1k5 is a 1 % part and 1k6 a 5 %
+// one.
+BandTolerances ChosenPartTolerances(const PartChoice& choice, std::optional<double> given,
+                                    const PartList& parts);
 
 // The totals with every part at the low end of its tolerance and with
 // every part at the high end. A series-parallel total grows with each of
@@ -61,10 +62,10 @@ struct NetworkBand {
   double Min = 0;
   double Max = 0;
 };
-NetworkBand BandOf(const Network& network, const PartTolerances& tolerances);
+NetworkBand BandOf(const Network& network, const BandTolerances& tolerances);
 
 // Sets each answer's Min and Max to its band.
-void AddBands(std::span<NetworkAnswer> answers, const PartTolerances& tolerances);
+void AddBands(std::span<NetworkAnswer> answers, const BandTolerances& tolerances);
 
 // How far the total may end up from the target anywhere in the band:
 // max(|target - Min|, |target - Max|).
@@ -81,7 +82,7 @@ enum class NetworkRank : uint8_t { Nominal, WorstCase };
 // then as the solver orders them; exactly the first `best` of every network
 // the solver allows ranked so, as with the solver's own ranking.
 std::vector<NetworkAnswer> SolveRanked(const NetworkSolver& solver,
-                                       const PartTolerances& tolerances, double target,
+                                       const BandTolerances& tolerances, double target,
                                        std::size_t best, NetworkRank rank);
 
 }  // namespace ohmpair

@@ -52,9 +52,17 @@ std::size_t NetworkSolver::TableBytes(std::size_t partCount, SolverOptions optio
 }
 
 Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverOptions options) {
+  return Make(parts, options, {});
+}
+
+Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverOptions options,
+                                          std::span<const uint32_t> quantities) {
   if (options.MaxResistors < 1 || options.MaxResistors > kMaxNetworkResistors) {
     return Parsed<NetworkSolver>::Bad("the number of resistors must be 1 to 4, not " +
                                       std::to_string(options.MaxResistors));
+  }
+  if (!quantities.empty() && quantities.size() != parts.size()) {
+    return Parsed<NetworkSolver>::Bad("the parts and their quantities differ in number");
   }
   for (const double part : parts) {
     if (!(part > 0) || !std::isfinite(part)) {
@@ -65,9 +73,36 @@ Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverO
                                         std::string(kPartBoundsText));
     }
   }
-  std::vector<double> distinct(parts.begin(), parts.end());
-  std::sort(distinct.begin(), distinct.end());
-  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  std::vector<double> distinct;
+  std::vector<uint32_t> counts;
+  if (quantities.empty()) {
+    distinct.assign(parts.begin(), parts.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  } else {
+    std::vector<std::pair<double, uint32_t>> stock;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (quantities[i] > 0) stock.emplace_back(parts[i], quantities[i]);
+    }
+    std::sort(stock.begin(), stock.end());
+    for (const auto& [part, count] : stock) {
+      if (!distinct.empty() && distinct.back() == part) {
+        uint32_t& sum = counts.back();
+        sum =
+            sum == kUnlimited || count == kUnlimited
+                ? kUnlimited
+                : static_cast<uint32_t>(std::min<uint64_t>(uint64_t{sum} + count, kUnlimited - 1));
+        continue;
+      }
+      distinct.push_back(part);
+      counts.push_back(count);
+    }
+    // No part short of what a network of MaxResistors may need: no check.
+    const auto plenty = [&](uint32_t c) {
+      return c >= static_cast<uint32_t>(options.MaxResistors);
+    };
+    if (std::all_of(counts.begin(), counts.end(), plenty)) counts.clear();
+  }
   // A network names its parts by 16-bit slots.
   if (distinct.size() > 0xffff) {
     return Parsed<NetworkSolver>::Bad("more than 65535 distinct part values");
@@ -79,11 +114,13 @@ Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverO
                                       " for the solver's tables, more than the memory budget of " +
                                       MebibytesText(options.MemoryBudget));
   }
-  return Parsed<NetworkSolver>::Good(NetworkSolver(std::move(distinct), options));
+  return Parsed<NetworkSolver>::Good(
+      NetworkSolver(std::move(distinct), std::move(counts), options));
 }
 
-NetworkSolver::NetworkSolver(std::vector<double> parts, SolverOptions options)
-    : parts_(std::move(parts)), options_(options) {
+NetworkSolver::NetworkSolver(std::vector<double> parts, std::vector<uint32_t> quantities,
+                             SolverOptions options)
+    : parts_(std::move(parts)), quantities_(std::move(quantities)), options_(options) {
   auto tables = std::make_shared<SolverTables>();
   BuildSolverTables(parts_, WantedTables(options), *tables);
   tables_ = std::move(tables);
@@ -91,7 +128,7 @@ NetworkSolver::NetworkSolver(std::vector<double> parts, SolverOptions options)
 
 std::vector<NetworkAnswer> NetworkSolver::Solve(double target, std::size_t best) const {
   if (!(target > 0) || !std::isfinite(target) || best == 0 || parts_.empty()) return {};
-  BestNetworks kept(target, best, parts_);
+  BestNetworks kept(target, best, parts_, quantities_);
   RunNetworkQuery(target, *tables_, options_.MaxResistors, options_.Shapes, kept);
   return kept.Answers();
 }

@@ -61,6 +61,13 @@ class NetworkSolver {
   // distinct parts, or tables (TableBytes) above options.MemoryBudget,
   // refused before any is built.
   static Parsed<NetworkSolver> Make(std::span<const double> parts, SolverOptions options);
+  // The same when some parts are few: quantities[i] is how many of
+  // parts[i] one network may use (kUnlimited for no limit, as PartList
+  // holds it; a value listed twice has the sum), and no answer uses more.
+  // Empty: every part unlimited. Exact still: the K best of the networks
+  // the quantities allow.
+  static Parsed<NetworkSolver> Make(std::span<const double> parts, SolverOptions options,
+                                    std::span<const uint32_t> quantities);
 
   // About the most the tables for this many distinct parts take while they
   // are built and after, in bytes.
@@ -71,12 +78,15 @@ class NetworkSolver {
   std::vector<NetworkAnswer> Solve(double target, std::size_t best) const;
 
   std::span<const double> Parts() const { return parts_; }
+  // Beside Parts(), or empty when no part is limited.
+  std::span<const uint32_t> Quantities() const { return quantities_; }
   const SolverOptions& Options() const { return options_; }
 
  private:
-  NetworkSolver(std::vector<double> parts, SolverOptions options);
+  NetworkSolver(std::vector<double> parts, std::vector<uint32_t> quantities, SolverOptions options);
 
-  std::vector<double> parts_;  // ascending, distinct
+  std::vector<double> parts_;         // ascending, distinct
+  std::vector<uint32_t> quantities_;  // beside parts_, or empty
   SolverOptions options_;
   std::shared_ptr<const SolverTables> tables_;  // shared by copies
 };

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "values/preferred_tables.h"
+#include "values/stock_text.h"
 
 namespace ohmpair {
 
@@ -34,19 +36,6 @@ std::vector<std::string_view> TrimmedItems(std::string_view text, char separator
     if (end == std::string_view::npos) return items;
     start = end + 1;
   }
-}
-
-// One value through the caller's reader, held to what a part can be.
-Parsed<double> ReadPositive(std::string_view text, const ValueReader& read) {
-  const ValueReading reading = read(text);
-  if (!reading.Ohms) {
-    if (!reading.Error.empty()) return Parsed<double>::Bad(reading.Error);
-    return Parsed<double>::Bad(Quoted(text) + " is not a resistance value");
-  }
-  if (!(*reading.Ohms > 0.0) || !std::isfinite(*reading.Ohms)) {
-    return Parsed<double>::Bad(Quoted(text) + " is not a positive resistance");
-  }
-  return Parsed<double>::Good(*reading.Ohms);
 }
 
 // "parts.txt: cannot read it: No such file or directory", in the system's
@@ -80,6 +69,18 @@ std::string SeriesChoices() {
 }
 
 }  // namespace
+
+Parsed<double> ReadPositive(std::string_view text, const ValueReader& read) {
+  const ValueReading reading = read(text);
+  if (!reading.Ohms) {
+    if (!reading.Error.empty()) return Parsed<double>::Bad(reading.Error);
+    return Parsed<double>::Bad(Quoted(text) + " is not a resistance value");
+  }
+  if (!(*reading.Ohms > 0.0) || !std::isfinite(*reading.Ohms)) {
+    return Parsed<double>::Bad(Quoted(text) + " is not a positive resistance");
+  }
+  return Parsed<double>::Good(*reading.Ohms);
+}
 
 Parsed<SeriesUnion> ParseSeriesUnion(std::string_view text) {
   if (Trimmed(text).empty()) {
@@ -204,45 +205,68 @@ std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range) {
   return values;
 }
 
-Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
-                                           const ValueReader& read) {
+Parsed<StockValues> ReadValuesText(std::string_view text, std::string_view fileName,
+                                   const ValueReader& read) {
+  using Values = Parsed<StockValues>;
   const std::string name = ShownName(fileName);
-  std::vector<double> values;
+  StockValues values;
+  // Known by its first line with content: a table's header, or a value.
+  std::optional<StockColumns> columns;
+  bool first = true;
   // Editors on Windows open a UTF-8 file with a byte order mark; standard
   // input drops it too.
   std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (std::size_t line = 1; start < text.size(); ++line) {
     if (line > kMostValuesFileLines) {
-      return Parsed<std::vector<double>>::Bad(name +
-                                              ": too many lines (a values file holds at most " +
-                                              std::to_string(kMostValuesFileLines) + ")");
+      return Values::Bad(name + ": too many lines (a values file holds at most " +
+                         std::to_string(kMostValuesFileLines) + ")");
     }
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view content = text.substr(start, end - start);
     start = end + 1;
     if (content.ends_with('\r')) content.remove_suffix(1);
-    content = Trimmed(content.substr(0, content.find('#')));
-    if (content.empty()) continue;
-    const Parsed<double> value = ReadPositive(content, read);
-    if (!value.Ok()) {
-      return Parsed<std::vector<double>>::Bad(name + ": line " + std::to_string(line) + ": " +
-                                              value.Error);
+    const auto bad = [&](const std::string& error) {
+      return Values::Bad(name + ": line " + std::to_string(line) + ": " + error);
+    };
+    Parsed<std::optional<StockLine>> stock;
+    if (columns) {
+      // A part number may hold a '#': a table has no comments.
+      if (Trimmed(content).empty()) continue;
+      stock = ReadStockRow(content, *columns, read);
+    } else {
+      const std::string_view whole = Trimmed(content);
+      content = Trimmed(content.substr(0, content.find('#')));
+      if (content.empty()) continue;
+      Parsed<StockLine> one = ReadStockLine(content, read);
+      // A first line that reads is a value, whatever its comment holds;
+      // else it may be a header, looked for before the comment is cut (a
+      // column may be "Part #").
+      if (std::exchange(first, false) && !one.Ok()) {
+        if (std::optional<Parsed<StockColumns>> header = ReadStockHeader(whole)) {
+          if (!header->Ok()) return bad(header->Error);
+          columns = header->Value;
+          continue;
+        }
+      }
+      stock = one.Ok() ? Parsed<std::optional<StockLine>>::Good(one.Value)
+                       : Parsed<std::optional<StockLine>>::Bad(std::move(one.Error));
     }
+    if (!stock.Ok()) return bad(stock.Error);
+    if (!stock.Value) continue;
     try {
-      values.push_back(value.Value);
+      values.Values.push_back(stock.Value->Ohms);
+      values.Notes.push_back(stock.Value->Note);
     } catch (const std::bad_alloc&) {
-      return Parsed<std::vector<double>>::Bad(NoMemory(name));
+      return Values::Bad(NoMemory(name));
     }
   }
-  if (values.empty()) {
-    return Parsed<std::vector<double>>::Bad(name + ": no values in it");
-  }
-  return Parsed<std::vector<double>>::Good(std::move(values));
+  if (values.Values.empty()) return Values::Bad(name + ": no values in it");
+  return Values::Good(std::move(values));
 }
 
-Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read) {
-  using Values = Parsed<std::vector<double>>;
+Parsed<StockValues> ReadValuesFile(const std::string& path, const ValueReader& read) {
+  using Values = Parsed<StockValues>;
   const std::string name = ShownName(path);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
@@ -278,51 +302,129 @@ Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueR
 Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange range,
                                         std::span<const double> exclusions,
                                         std::vector<double>* unmatched) {
+  Parsed<PartList> parts = FinishStock(std::move(values), {}, false, range, exclusions, unmatched);
+  if (!parts.Ok()) return Parsed<std::vector<double>>::Bad(std::move(parts.Error));
+  return Parsed<std::vector<double>>::Good(std::move(parts.Value.Ohms));
+}
+
+std::size_t PartList::WithoutTolerance() const {
+  if (Tolerances.empty()) return Ohms.size();
+  return static_cast<std::size_t>(
+      std::count_if(Tolerances.begin(), Tolerances.end(), [](double t) { return std::isnan(t); }));
+}
+
+std::optional<double> PartList::ToleranceOfOhms(double ohms) const {
+  const auto at = std::lower_bound(Ohms.begin(), Ohms.end(), ohms * (1.0 - kSameValueTolerance));
+  if (at == Ohms.end() || !SameOhms(*at, ohms)) return std::nullopt;
+  return Tolerance(static_cast<std::size_t>(at - Ohms.begin()));
+}
+
+Parsed<PartList> FinishStock(std::vector<double> values, std::span<const StockNote> notes,
+                             bool eachOnce, OhmRange range, std::span<const double> exclusions,
+                             std::vector<double>* unmatched) {
+  using Parts = Parsed<PartList>;
   if (unmatched != nullptr) unmatched->clear();
   if (std::string problem = OhmRangeProblem(range, "part"); !problem.empty()) {
-    return Parsed<std::vector<double>>::Bad(problem);
+    return Parts::Bad(problem);
   }
-  if (values.empty()) return Parsed<std::vector<double>>::Bad("no part values given");
+  if (values.empty()) return Parts::Bad("no part values given");
+  if (!notes.empty() && notes.size() != values.size()) {
+    return Parts::Bad("the part values and their stock notes differ in number");
+  }
   for (const double value : values) {
     if (!(value > 0.0) || !std::isfinite(value)) {
-      return Parsed<std::vector<double>>::Bad("part value " + OhmsText(value) +
-                                              " is not a positive resistance");
+      return Parts::Bad("part value " + OhmsText(value) + " is not a positive resistance");
     }
   }
-  std::sort(values.begin(), values.end());
-  std::vector<double> parts;
-  for (const double value : values) {
+  const bool noted = !notes.empty() || eachOnce;
+  // Sorted by value, each note going with its value.
+  std::vector<uint32_t> order;
+  if (noted) {
+    order.resize(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return values[a] < values[b]; });
+  } else {
+    std::sort(values.begin(), values.end());
+  }
+  const auto valueAt = [&](std::size_t k) { return noted ? values[order[k]] : values[k]; };
+  const auto noteAt = [&](std::size_t k) { return notes.empty() ? StockNote{} : notes[order[k]]; };
+  PartList parts;
+  bool limited = false;
+  bool anyTolerance = false;
+  std::vector<uint32_t> quantities;
+  std::vector<double> tolerances;
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const double value = valueAt(k);
     if (!range.Contains(value)) continue;
-    if (!parts.empty() && SameOhms(parts.back(), value)) continue;
-    parts.push_back(value);
+    const bool again = !parts.Ohms.empty() && SameOhms(parts.Ohms.back(), value);
+    if (!again) parts.Ohms.push_back(value);
+    if (!noted) continue;
+    const StockNote note = noteAt(k);
+    const uint32_t count = note.Quantity ? *note.Quantity : eachOnce ? 1 : kUnlimited;
+    limited = limited || count != kUnlimited;
+    // An unknown tolerance among the lines of one value leaves it unknown.
+    const double tolerance = note.Tolerance.value_or(kNone);
+    anyTolerance = anyTolerance || note.Tolerance.has_value();
+    if (!again) {
+      quantities.push_back(count);
+      tolerances.push_back(tolerance);
+      continue;
+    }
+    uint32_t& sum = quantities.back();
+    sum = sum == kUnlimited || count == kUnlimited
+              ? kUnlimited
+              : static_cast<uint32_t>(std::min<uint64_t>(uint64_t{sum} + count, kUnlimited - 1));
+    double& widest = tolerances.back();
+    widest = std::isnan(widest) || std::isnan(tolerance) ? kNone : std::max(widest, tolerance);
   }
-  if (parts.empty()) {
-    return Parsed<std::vector<double>>::Bad("no part value lies within " + OhmsText(range.Min) +
-                                            " to " + OhmsText(range.Max) + " ohms");
+  if (parts.Ohms.empty()) {
+    return Parts::Bad("no part value lies within " + OhmsText(range.Min) + " to " +
+                      OhmsText(range.Max) + " ohms");
   }
-  std::vector<bool> excluded(parts.size(), false);
+  std::vector<bool> excluded(parts.Ohms.size(), false);
   for (const double exclusion : exclusions) {
     bool matched = false;
     // Parts are sorted, so the ones that match sit together at the
     // exclusion's place.
-    auto at =
-        std::lower_bound(parts.begin(), parts.end(), exclusion * (1.0 - 2.0 * kSameValueTolerance));
-    for (; at != parts.end() && *at <= exclusion * (1.0 + 2.0 * kSameValueTolerance); ++at) {
+    auto at = std::lower_bound(parts.Ohms.begin(), parts.Ohms.end(),
+                               exclusion * (1.0 - 2.0 * kSameValueTolerance));
+    for (; at != parts.Ohms.end() && *at <= exclusion * (1.0 + 2.0 * kSameValueTolerance); ++at) {
       if (!SameOhms(*at, exclusion)) continue;
-      excluded[static_cast<std::size_t>(at - parts.begin())] = true;
+      excluded[static_cast<std::size_t>(at - parts.Ohms.begin())] = true;
       matched = true;
     }
     if (!matched && unmatched != nullptr) unmatched->push_back(exclusion);
   }
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (!excluded[i]) parts[kept++] = parts[i];
+  bool outOfStock = false;
+  for (std::size_t i = 0; i < parts.Ohms.size(); ++i) {
+    // None in stock is as good as excluded.
+    const bool none = limited && quantities[i] == 0;
+    outOfStock = outOfStock || (none && !excluded[i]);
+    if (excluded[i] || none) continue;
+    parts.Ohms[kept] = parts.Ohms[i];
+    if (noted) {
+      quantities[kept] = quantities[i];
+      tolerances[kept] = tolerances[i];
+    }
+    ++kept;
   }
-  parts.resize(kept);
-  if (parts.empty()) {
-    return Parsed<std::vector<double>>::Bad("every part value in range is excluded");
+  parts.Ohms.resize(kept);
+  if (parts.Ohms.empty()) {
+    return Parts::Bad(outOfStock ? "no part value in range is in stock (each has a quantity of 0)"
+                                 : "every part value in range is excluded");
   }
-  return Parsed<std::vector<double>>::Good(std::move(parts));
+  if (limited) {
+    quantities.resize(kept);
+    parts.Quantities = std::move(quantities);
+  }
+  if (anyTolerance) {
+    tolerances.resize(kept);
+    parts.Tolerances = std::move(tolerances);
+  }
+  return Parts::Good(std::move(parts));
 }
 
 Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange range,
@@ -341,12 +443,26 @@ Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange rang
 }
 
 Parsed<std::vector<double>> ChosenParts(const PartChoice& choice, std::vector<double>* unmatched) {
+  Parsed<PartList> parts = ChosenStock(choice, unmatched);
+  if (!parts.Ok()) return Parsed<std::vector<double>>::Bad(std::move(parts.Error));
+  return Parsed<std::vector<double>>::Good(std::move(parts.Value.Ohms));
+}
+
+Parsed<PartList> ChosenStock(const PartChoice& choice, std::vector<double>* unmatched) {
   // Before the series is walked, which would only find no value in it.
   if (std::string problem = PartRangeProblem(choice.Range); !problem.empty()) {
-    return Parsed<std::vector<double>>::Bad(problem);
+    return Parsed<PartList>::Bad(problem);
   }
-  if (choice.Values) return FinishParts(*choice.Values, choice.Range, choice.Exclusions, unmatched);
-  return SeriesParts(choice.Series, choice.Range, choice.Exclusions, unmatched);
+  if (choice.Values) {
+    return FinishStock(*choice.Values, choice.Notes, choice.EachOnce, choice.Range,
+                       choice.Exclusions, unmatched);
+  }
+  Parsed<std::vector<double>> series =
+      SeriesParts(choice.Series, choice.Range, choice.Exclusions, unmatched);
+  if (!series.Ok()) return Parsed<PartList>::Bad(std::move(series.Error));
+  PartList parts;
+  parts.Ohms = std::move(series.Value);
+  return Parsed<PartList>::Good(std::move(parts));
 }
 
 Parsed<double> ChosenTolerance(const PartChoice& choice, std::optional<double> given) {
@@ -356,6 +472,29 @@ Parsed<double> ChosenTolerance(const PartChoice& choice, std::optional<double> g
         "own part values need a tolerance (your own parts have no series tolerance)");
   }
   return Parsed<double>::Good(UnionTolerance(choice.Series));
+}
+
+Parsed<std::vector<double>> PartTolerances(const PartChoice& choice, const PartList& parts,
+                                           std::optional<double> given) {
+  using Tolerances = Parsed<std::vector<double>>;
+  const std::size_t without = parts.WithoutTolerance();
+  std::optional<double> rest = given;
+  if (without > 0 && !rest) {
+    if (without < parts.Ohms.size()) {
+      return Tolerances::Bad(std::to_string(without) + " of the " +
+                             std::to_string(parts.Ohms.size()) + " own part values " +
+                             (without == 1 ? "has" : "have") +
+                             " no tolerance (give one on each line, or a tolerance for the rest)");
+    }
+    Parsed<double> chosen = ChosenTolerance(choice, given);
+    if (!chosen.Ok()) return Tolerances::Bad(std::move(chosen.Error));
+    rest = chosen.Value;
+  }
+  std::vector<double> tolerances(parts.Ohms.size());
+  for (std::size_t i = 0; i < tolerances.size(); ++i) {
+    tolerances[i] = parts.ToleranceOr(i, rest.value_or(0.0));
+  }
+  return Tolerances::Good(std::move(tolerances));
 }
 
 }  // namespace ohmpair

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -111,6 +112,10 @@ struct ValueReading {
 };
 using ValueReader = std::function<ValueReading(std::string_view text)>;
 
+// One value through `read`, held to what a part can be: "'-5' is not a
+// positive resistance", or the reader's own message.
+Parsed<double> ReadPositive(std::string_view text, const ValueReader& read);
+
 // "MIN..MAX" with either end left out ("10..", "..1M", even ".."); a left
 // out end keeps the one in `defaults`. Both ends are read by `read`, must
 // be positive and finite, and MIN may not exceed MAX.
@@ -127,24 +132,82 @@ Parsed<std::vector<double>> ParseValueList(std::string_view text, const ValueRea
 // FinishParts to report.
 std::vector<double> SeriesValues(const SeriesUnion& series, OhmRange range);
 
+// What a values file's line says of its part beside the value: how far it
+// may be off (a fraction: "1%" is 0.01) and how many there are. A quantity
+// above what any network or divider uses (four) never limits anything, so
+// larger counts are kept only up to kUnlimited - 1.
+struct StockNote {
+  std::optional<double> Tolerance;
+  std::optional<uint32_t> Quantity;  // none: as many as a network needs
+  bool operator==(const StockNote&) const = default;
+};
+
+inline constexpr uint32_t kUnlimited = std::numeric_limits<uint32_t>::max();
+
+// A values file as read: the values in the order written, and beside each
+// what its line said (Notes[i] for Values[i]).
+struct StockValues {
+  std::vector<double> Values;
+  std::vector<StockNote> Notes;
+};
+
 // A values file is refused past either cap, so that /dev/zero or an
 // endless pipe ends in a message rather than in taking all the memory.
 // 1,000,000 lines is far more parts than any solver is asked to combine.
 inline constexpr std::size_t kMostValuesFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMostValuesFileLines = 1'000'000;
 
-// The values of a values file's text: one value a line, '#' starts a
-// comment, blank lines are skipped, a trailing CR and a leading UTF-8 byte
-// order mark are dropped. An error names the file (ShownName) and line: "parts.txt: line 7: '4x7'
-// is not a resistance value"; so does a file without a single value ("parts.txt: no values in it"),
-// and one of more than kMostValuesFileLines lines ("parts.txt: too many lines ..."). The values
-// come back as written, neither sorted nor checked against a range.
-Parsed<std::vector<double>> ReadValuesText(std::string_view text, std::string_view fileName,
-                                           const ValueReader& read);
+// The values of a values file's text, in one of two forms, and an error
+// naming the file (ShownName) and line for anything else: "parts.txt: line
+// 7: '4x7' is not a resistance value"; "parts.txt: no values in it" for a
+// file without one, "parts.txt: too many lines ..." past
+// kMostValuesFileLines. A trailing CR and a leading UTF-8 byte order mark
+// are dropped in both forms, blank lines skipped.
+//  - Lines: a value a line, as `read` reads it, then optionally a
+//    tolerance ("1%", "0.5 %", "±1%") and a quantity ("x3"), in either
+//    order; '#' starts a comment.
+//  - A table (CSV, or tab-separated when the header holds a tab), known by
+//    its header: a row of names, one of them "value" (in any case), which
+//    the values are read from, with "tolerance" (percent, the '%' optional)
+//    and "quantity" (a whole number) when present; other columns are
+//    ignored, a field may be quoted as CSV quotes it, and an empty
+//    tolerance or quantity says nothing.
+// The values come back as written, neither sorted nor checked against a
+// range, each with its note.
+Parsed<StockValues> ReadValuesText(std::string_view text, std::string_view fileName,
+                                   const ValueReader& read);
 // The same from a file on disk; "parts.txt: cannot read it: No such file
 // or directory", with the system's reason, when it cannot be opened or read;
 // "parts.txt: too big ..." past kMostValuesFileBytes.
-Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueReader& read);
+Parsed<StockValues> ReadValuesFile(const std::string& path, const ValueReader& read);
+
+// The parts with what the stock says of each: Ohms ascending and distinct,
+// and beside them a quantity and a tolerance per part, each list empty when
+// no part has one. The accessors are what a solver or a worst case asks.
+struct PartList {
+  std::vector<double> Ohms;
+  std::vector<uint32_t> Quantities;  // kUnlimited: as many as wanted
+  std::vector<double> Tolerances;    // NaN: the stock said none
+
+  // How many of part i a network or divider may use.
+  uint32_t Quantity(std::size_t i) const { return Quantities.empty() ? kUnlimited : Quantities[i]; }
+  // Whether any part is limited (the solvers check only then).
+  bool Limited() const { return !Quantities.empty(); }
+  // The tolerance the stock gives part i, if it gives one.
+  std::optional<double> Tolerance(std::size_t i) const {
+    if (Tolerances.empty() || std::isnan(Tolerances[i])) return std::nullopt;
+    return Tolerances[i];
+  }
+  // Part i's tolerance, else `fallback`: the one a worst case takes.
+  double ToleranceOr(std::size_t i, double fallback) const {
+    return Tolerance(i).value_or(fallback);
+  }
+  // The same for the part of that value (SameOhms), as a network's values
+  // name their parts; none for a value that is no part.
+  std::optional<double> ToleranceOfOhms(double ohms) const;
+  // How many parts the stock gives no tolerance.
+  std::size_t WithoutTolerance() const;
+};
 
 // The part list a solver takes: the values sorted ascending, values that
 // are the same (SameOhms) kept once, those outside the range dropped, then
@@ -155,6 +218,16 @@ Parsed<std::vector<double>> ReadValuesFile(const std::string& path, const ValueR
 Parsed<std::vector<double>> FinishParts(std::vector<double> values, OhmRange range,
                                         std::span<const double> exclusions,
                                         std::vector<double>* unmatched = nullptr);
+
+// FinishParts with a note per value (notes empty, or one per value). A
+// value listed more than once is one part whose quantities add up (no
+// limit if any of its lines gives none), whose tolerance is the widest its
+// lines give (none unless every line gives one). eachOnce: a line without
+// a quantity counts as one part, for a drawer of measured resistors. A
+// quantity of 0 leaves the part out.
+Parsed<PartList> FinishStock(std::vector<double> values, std::span<const StockNote> notes,
+                             bool eachOnce, OhmRange range, std::span<const double> exclusions,
+                             std::vector<double>* unmatched = nullptr);
 
 // SeriesValues then FinishParts: the usual --series/--range/--exclude path.
 // The range needs a finite upper end here.
@@ -167,6 +240,8 @@ Parsed<std::vector<double>> SeriesParts(const SeriesUnion& series, OhmRange rang
 struct PartChoice {
   SeriesUnion Series{SeriesName::E48};
   std::optional<std::vector<double>> Values;  // replaces Series when given
+  std::vector<StockNote> Notes;               // empty, or one for each of Values
+  bool EachOnce = false;                      // as FinishStock takes it
   OhmRange Range = kDefaultPartRange;
   std::vector<double> Exclusions;
 };
@@ -176,10 +251,20 @@ struct PartChoice {
 // first, whichever it is.
 Parsed<std::vector<double>> ChosenParts(const PartChoice& choice,
                                         std::vector<double>* unmatched = nullptr);
+// The same with the stock's quantities and tolerances (FinishStock).
+Parsed<PartList> ChosenStock(const PartChoice& choice, std::vector<double>* unmatched = nullptr);
 
 // The tolerance (a fraction) a worst case takes: the one given, else the
 // IEC tolerance of the series (UnionTolerance). Own values promise none, so
 // with them a tolerance must be given.
 Parsed<double> ChosenTolerance(const PartChoice& choice, std::optional<double> given);
+
+// The tolerance of each part for a worst case: its stock line's, else the
+// one given, else (for a series) ChosenTolerance's. A line's own tolerance
+// wins over `given`, since it is said of that part: `given` fills in for
+// the parts whose lines say none. Refused as ChosenTolerance refuses when
+// some part is left with none.
+Parsed<std::vector<double>> PartTolerances(const PartChoice& choice, const PartList& parts,
+                                           std::optional<double> given);
 
 }  // namespace ohmpair

@@ -178,6 +178,26 @@ TEST(Networks, SeriesRangeAndExclusionsMakeThePartList) {
   EXPECT_EQ(rows[0].network, "1000 || 1000");
 }
 
+// The stock's quantities hold in every answer and change the best; a
+// values file's text reads into the options as ohmpair-list reads it.
+TEST(Networks, QuantitiesLimitEveryAnswer) {
+  ohmpair::NetworkOptions options;
+  options.resistors = 3;
+  options.best = 50;
+  ohmpair::read_stock("value,quantity,note\n1k,1,\n2k2,2,\"two, cut\"\n470,,\n", options.parts,
+                      "drawer.csv");
+  ASSERT_EQ(options.parts.values, (std::vector<double>{1000, 2200, 470}));
+  EXPECT_EQ(ohmpair::networks(3000, options)[0].network, "2200 + (2200 || 1000)");
+  for (const auto& row : ohmpair::networks(3000, options)) {
+    EXPECT_LE(std::count(row.values.begin(), row.values.end(), 1000.0), 1) << row.network;
+    EXPECT_LE(std::count(row.values.begin(), row.values.end(), 2200.0), 2) << row.network;
+  }
+  // Unlimited, 1k + 1k + 1k is exact.
+  options.parts.quantities.clear();
+  EXPECT_EQ(ohmpair::networks(3000, options)[0].network, "1000 + 1000 + 1000");
+  EXPECT_THROW(ohmpair::read_stock("1k x\n", options.parts, "drawer.txt"), std::invalid_argument);
+}
+
 TEST(Networks, ManyTargetsAtOnceAnswerAsOneAtATime) {
   ohmpair::NetworkOptions options;
   options.parts.series = "E24";

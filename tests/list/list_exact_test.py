@@ -130,34 +130,57 @@ def canonical(tree):
     return kind + '[' + '\x00'.join(sorted(flat)) + ']'
 
 
+def totals_of(parts, only=None):
+    """Every total of a network that uses each of `parts` once."""
+    if len(parts) == 1:
+        return {parts[0]}
+    out = set()
+    n = len(parts)
+    for mask in range(1, 2 ** n - 1):
+        left = tuple(parts[i] for i in range(n) if mask >> i & 1)
+        right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
+        for a in totals_of(left, only):
+            for b in totals_of(right, only):
+                if only != 'parallel':
+                    out.add(a + b)
+                if only != 'series':
+                    out.add(parallel(a, b))
+    return out
+
+
+def bands_of(parts, only, tolerance):
+    """totals_of with each total's band, every part at `tolerance`: (total,
+    min, max), each worked out join by join as the total is."""
+    if len(parts) == 1:
+        v = parts[0]
+        return {(v, v * (1 - tolerance), v * (1 + tolerance))}
+    out = set()
+    n = len(parts)
+    for mask in range(1, 2 ** n - 1):
+        left = tuple(parts[i] for i in range(n) if mask >> i & 1)
+        right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
+        for a in bands_of(left, only, tolerance):
+            for b in bands_of(right, only, tolerance):
+                if only != 'parallel':
+                    out.add(tuple(x + y for x, y in zip(a, b)))
+                if only != 'series':
+                    out.add(tuple(parallel(x, y) for x, y in zip(a, b)))
+    return out
+
+
 def all_totals(values, most, only=None, tolerance=None):
     """Every network of one to `most` resistors from the values (repeats
     allowed), as (total, resistors) pairs; with a tolerance as (total,
     resistors, min, max), the band with every part at that tolerance."""
-    def networks(parts):
-        if len(parts) == 1:
-            v = parts[0]
-            return {(v, v * (1 - (tolerance or 0)), v * (1 + (tolerance or 0)))}
-        out = set()
-        n = len(parts)
-        for mask in range(1, 2 ** n - 1):
-            left = tuple(parts[i] for i in range(n) if mask >> i & 1)
-            right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
-            for a in networks(left):
-                for b in networks(right):
-                    if only != 'parallel':
-                        out.add(tuple(x + y for x, y in zip(a, b)))
-                    if only != 'series':
-                        out.add(tuple(parallel(x, y) for x, y in zip(a, b)))
-        return out
     result = []
     for count in range(1, most + 1):
         for parts in itertools.combinations_with_replacement(values, count):
             if tolerance is None:
-                result.extend((t, count) for t, _, _ in networks(parts))
+                result.extend((t, count) for t in totals_of(parts, only))
                 continue
             # One network regrouped may total a unit in the last place apart.
-            by_total = {float('%.12g' % t): (t, count, low, high) for t, low, high in networks(parts)}
+            by_total = {float('%.12g' % t): (t, count, low, high)
+                        for t, low, high in bands_of(parts, only, tolerance)}
             result.extend(by_total.values())
     return result
 
@@ -165,7 +188,9 @@ def all_totals(values, most, only=None, tolerance=None):
 def check_network_answers(where, target, answers, parts, most, only, tolerance, worst=False):
     """answers: list of dicts with network, total_ohms, error_ohms,
     error_percent, resistors, min_ohms, max_ohms (and values in JSON);
-    tolerance: every part's, the band's; worst: ranked by the worst case."""
+    tolerance: every part's, or a dict of each value's, for the band;
+    worst: ranked by the worst case."""
+    of = tolerance.get if isinstance(tolerance, dict) else lambda v: tolerance
     keys = set()
     previous = None
     for a in answers:
@@ -188,8 +213,8 @@ def check_network_answers(where, target, answers, parts, most, only, tolerance, 
         if only == 'parallel':
             check('+' not in a['network'].replace('e+', 'e'),
                   '%s: %s is not all-parallel' % (where, a['network']))
-        band = (evaluate(tree, lambda v: v * (1 - tolerance)),
-                evaluate(tree, lambda v: v * (1 + tolerance)))
+        band = (evaluate(tree, lambda v: v * (1 - of(v))),
+                evaluate(tree, lambda v: v * (1 + of(v))))
         check((a['min_ohms'], a['max_ohms']) == band, '%s: %s band %r, from its parts %r' %
               (where, a['network'], (a['min_ohms'], a['max_ohms']), band))
         key = canonical(tree)
@@ -667,7 +692,6 @@ def check_errors(binary):
         (['--vref', '1e-200', '--vout', '1e200'], 'too far above the reference'),
         (['--divider', '0.5', '--total', '10k..1k'], 'empty'),
         (['--divider', '0.5', '--r2', '..'], None),
-        (['--divider', '0.5', '--values', '/dev/null'], '--tolerance'),
         (['--vout', '3.3'], '--vref'),
         (['-n', '2', '--vin', '5', '100'], '--vin works with --divider and --vref only'),
         (['--divider', '0.5', '--vin', '0'], 'above 0'),

@@ -217,6 +217,41 @@ def test_refusals(call, message):
     assert str(raised.value).startswith(message)
 
 
+def test_a_drawer_of_stock_as_keywords():
+    # One 10k: 20k is no longer 10k + 10k; the second 4k7 line adds up, so
+    # 4k7 + 4k7 stays. The divider takes each part's own tolerance.
+    stock = ohmpair.read_stock("# drawer\n10k 1% x1\n4k7 0.1% x1\n4k7 x1 0.1%\n", "drawer.txt")
+    assert stock == {"values": [10000.0, 4700.0, 4700.0], "tolerances": [1.0, 0.1, 0.1],
+                     "quantities": [1, 1, 1]}
+    assert [r.network for r in ohmpair.networks(20000, best=3, **stock)] == [
+        "10000 + 4700", "10000", "4700 + 4700"]
+    assert ohmpair.networks(20000, best=1, values=[10000, 4700])[0].network == "10000 + 10000"
+    assert ohmpair.networks(20000, best=1, values=[10000, 4700],
+                            each_once=True)[0].network == "10000 + 4700"
+    half = ohmpair.divider(0.5, best=1, **stock)[0]
+    assert (half.r1_ohms, half.r2_ohms) == (4700, 4700)
+    assert half.min_ratio == pytest.approx(4700 * 0.999 / (4700 * 1.001 + 4700 * 0.999))
+    # tolerance fills in for a value whose stock gives none.
+    rows = ohmpair.divider(0.5, best=2, values=[1000, 2000], tolerances=[1, None], tolerance="5%")
+    assert [(r.r1_ohms, round(r.max_ratio, 6)) for r in rows] == [(1000, 0.505), (2000, 0.525)]
+
+
+@pytest.mark.parametrize("call,message", [
+    (lambda: ohmpair.read_stock("10k foo\n", "a.txt"), "a.txt: line 1: 'foo' is neither"),
+    (lambda: ohmpair.networks(100, quantities=[1]), "tolerances, quantities and each_once go"),
+    (lambda: ohmpair.networks(100, values=[100], quantities=[-1]), "quantities: a quantity must"),
+    (lambda: ohmpair.networks(100, values=[100, 200], quantities=[1]),
+     "tolerance_percents and quantities must each be empty or hold one entry per value"),
+    (lambda: ohmpair.divider(0.5, values=[1e3, 2e3], tolerances=[1, None]),
+     "1 of the 2 own part values has no tolerance"),
+    (lambda: ohmpair.divider(0.5, values=[1e3], tolerances=[100]), "tolerance '100' must be"),
+])
+def test_stock_refusals(call, message):
+    with pytest.raises(ValueError) as raised:
+        call()
+    assert str(raised.value).startswith(message)
+
+
 OHMPAIR_LIST = os.environ["OHMPAIR_LIST"]
 
 

@@ -16,14 +16,17 @@ namespace {
 // Every pair the bounds allow, in the documented order: the reference the
 // fast search must equal exactly.
 std::vector<DividerPair> TryEveryPair(const std::vector<double>& parts, double ratio,
-                                      const DividerBounds& bounds, int best) {
+                                      const DividerBounds& bounds, int best,
+                                      const std::vector<uint32_t>& quantities = {}) {
   struct Scored {
     double error, total;
     DividerPair pair;
   };
   std::vector<Scored> all;
-  for (const double r1 : parts) {
-    for (const double r2 : parts) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (std::size_t j = 0; j < parts.size(); ++j) {
+      const double r1 = parts[i], r2 = parts[j];
+      if (i == j && !quantities.empty() && quantities[i] < 2) continue;
       if (!bounds.Total.Contains(r1 + r2)) continue;
       if (bounds.Bottom && !bounds.Bottom->Contains(r2)) continue;
       const double actual = r2 / (r1 + r2);
@@ -237,6 +240,49 @@ TEST(SolveDivider, RefusesWhatCannotBeSolved) {
   for (const auto& [goal, error] : goals) EXPECT_EQ(goal.Error, error);
   EXPECT_EQ(RegulatorGoal(1e100, 1e-100).Value.Ratio, 1e-200);
   EXPECT_EQ(RegulatorGoal(3.3, 0.8).Value.Ratio, 0.8 / 3.3);
+}
+
+// A part there is one of is never both R1 and R2, and the pairs behind
+// the one passed over still come, exactly as trying every allowed pair.
+TEST(BestDividerPairs, APartThereIsOneOfIsNotUsedTwice) {
+  const std::vector<double> round = {1000, 2000, 3000, 4000, 5000, 6000, 8000, 10000, 12000, 20000};
+  const DividerBounds wide{};
+  for (const uint32_t each : {1u, 2u}) {
+    std::vector<uint32_t> quantities(round.size(), each);
+    quantities[3] = kUnlimited;  // 4000 over 4000 stays
+    for (const double ratio : {0.5, 0.25, 0.4, 0.55}) {
+      for (const int best : {1, 3, 12, 1000}) {
+        const std::vector<DividerPair> fast =
+            BestDividerPairs(round, ratio, wide, best, quantities);
+        const std::vector<DividerPair> every = TryEveryPair(round, ratio, wide, best, quantities);
+        EXPECT_EQ(PairsText(fast), PairsText(every)) << each << " each, ratio " << ratio;
+      }
+    }
+  }
+  // The fixture where it shows: half is 1k over 1k, unless there is one 1k.
+  const std::vector<double> drawer = {1000, 2200};
+  EXPECT_EQ(PairsText(BestDividerPairs(drawer, 0.5, {{1, 1e6}, {}}, 1)),
+            PairsText({{1000, 1000, 0.5}}));
+  const std::vector<uint32_t> one = {1, kUnlimited};
+  EXPECT_EQ(BestDividerPairs(drawer, 0.5, {{1, 1e6}, {}}, 1, one)[0].R1, 2200);
+}
+
+// Each part at the end of its own tolerance: 10k at 1 % over 10k at 5 %.
+TEST(SolveDivider, TakesEachPartsOwnTolerance) {
+  const std::vector<double> parts = {10000};
+  const std::vector<double> tolerances = {0.01};
+  const Parsed<std::vector<DividerAnswer>> one =
+      SolveDivider(parts, RatioGoal(0.5).Value, {}, 1, 0.0, {tolerances, {}});
+  ASSERT_TRUE(one.Ok()) << one.Error;
+  EXPECT_DOUBLE_EQ(one.Value[0].MinRatio, 9900.0 / 20000);
+  EXPECT_DOUBLE_EQ(one.Value[0].MaxRatio, 10100.0 / 20000);
+  const RatioSpread mixed = WorstCaseRatio(10000, 10000, 0.01, 0.05);
+  EXPECT_DOUBLE_EQ(mixed.Min, 9500.0 / (10100 + 9500));
+  EXPECT_DOUBLE_EQ(mixed.Max, 10500.0 / (9900 + 10500));
+  const std::vector<double> wrong = {0.01, 0.02};
+  EXPECT_FALSE(SolveDivider(parts, RatioGoal(0.5).Value, {}, 1, 0.0, {wrong, {}}).Ok());
+  const std::vector<double> tooWide = {1.5};
+  EXPECT_FALSE(SolveDivider(parts, RatioGoal(0.5).Value, {}, 1, 0.0, {tooWide, {}}).Ok());
 }
 
 }  // namespace

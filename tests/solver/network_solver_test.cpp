@@ -16,6 +16,7 @@
 
 #include "solver/network_band.h"
 #include "values/more_series.h"
+#include "values/parts.h"
 
 namespace ohmpair {
 namespace {
@@ -190,6 +191,77 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
       }
     }
   }
+}
+
+// A drawer with one or two of some values: no answer uses a value more
+// often than there are, and the answers are exactly the best of the
+// networks the stock allows, so refusing a network does not cut short the
+// search for those behind it. Values listed twice add up.
+TEST(NetworkSolver, MatchesTheBruteForceThatRespectsTheQuantities) {
+  std::mt19937 random(18);
+  std::uniform_real_distribution<double> logValue(0, 4);
+  std::uniform_int_distribution<int> count(0, 4);  // 0: unlimited
+  for (int round = 0; round < 24; ++round) {
+    std::vector<double> parts;
+    std::vector<uint32_t> quantities;
+    const int size = 2 + round % 5;
+    for (int i = 0; i < size; ++i) {
+      parts.push_back(std::round(std::pow(10.0, logValue(random)) * 10) / 10);
+      const int c = count(random);
+      quantities.push_back(c == 0 ? kUnlimited : static_cast<uint32_t>(c));
+    }
+    // The first value once more: its quantity is the sum.
+    parts.push_back(parts[0]);
+    quantities.push_back(1);
+    std::vector<double> distinct = parts;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const auto allowed = [&](double value) {
+      uint64_t sum = 0;
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == value) sum += quantities[i];
+      }
+      return sum;
+    };
+    const int n = 1 + round % kMaxNetworkResistors;
+    std::vector<Reference> all;
+    for (Reference& r : AllNetworks(distinct, n, ShapeFilter::Any)) {
+      bool inStock = true;
+      for (const double v : r.Values) {
+        inStock = inStock && static_cast<uint64_t>(
+                                 std::count(r.Values.begin(), r.Values.end(), v)) <= allowed(v);
+      }
+      if (inStock) all.push_back(std::move(r));
+    }
+    const NetworkSolver solver =
+        NetworkSolver::Make(parts, {n, ShapeFilter::Any}, quantities).Value;
+    std::uniform_real_distribution<double> logTarget(-0.5, 4.5);
+    for (int t = 0; t < 6; ++t) {
+      const double target = std::round(std::pow(10.0, logTarget(random)) * 100) / 100;
+      for (const std::size_t best : {1, 4, 1000}) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", up to " << n << ", target "
+                                        << target << ", best " << best);
+        ExpectSame(solver.Solve(target, best), Ranked(all, target), target, best);
+      }
+    }
+  }
+}
+
+// The fixture where the stock changes the answer: 20k is 10k + 10k, unless
+// there is one 10k.
+TEST(NetworkSolver, OneOfAValueIsNeverUsedTwice) {
+  const std::vector<double> parts = {4700, 10000};
+  const NetworkSolver plenty = NetworkSolver::Make(parts, {2, ShapeFilter::Any}).Value;
+  EXPECT_EQ(NetworkText(plenty.Solve(20000, 1)[0].Net), "10000 + 10000");
+  const std::vector<uint32_t> one = {kUnlimited, 1};
+  const NetworkSolver drawer = NetworkSolver::Make(parts, {2, ShapeFilter::Any}, one).Value;
+  EXPECT_EQ(NetworkText(drawer.Solve(20000, 1)[0].Net), "10000 + 4700");
+  // Quantities no network of the size can exceed limit nothing.
+  const std::vector<uint32_t> two = {2, 2};
+  EXPECT_TRUE(NetworkSolver::Make(parts, {2, ShapeFilter::Any}, two).Value.Quantities().empty());
+  // None in stock is no part.
+  const std::vector<uint32_t> none = {0, 3};
+  EXPECT_EQ(NetworkSolver::Make(parts, {2, ShapeFilter::Any}, none).Value.Parts().size(), 1u);
 }
 
 // Many parts far below some targets and far above others: the three
@@ -426,9 +498,9 @@ TEST(NetworkSolver, RanksByTheWorstCaseAsTheBruteForceDoes) {
   const double targets[] = {0.5, 33, 100, 123.4, 500, 1234, 1e5};
   const std::size_t bests[] = {1, 7, 40, 1000000};
   for (const Case& c : cases) {
-    const PartTolerances tolerances = c.Tolerances.size() == 1
-                                          ? PartTolerances(c.Tolerances[0])
-                                          : PartTolerances(c.Parts, c.Tolerances);
+    const BandTolerances tolerances = c.Tolerances.size() == 1
+                                          ? BandTolerances(c.Tolerances[0])
+                                          : BandTolerances(c.Parts, c.Tolerances);
     const auto tolerance = [&](double v) { return tolerances.Of(v); };
     for (const ShapeFilter filter : {ShapeFilter::Any, ShapeFilter::SeriesOnly}) {
       const NetworkSolver solver = NetworkSolver::Make(c.Parts, {c.Resistors, filter}).Value;
@@ -472,7 +544,7 @@ TEST(NetworkSolver, RanksByTheWorstCaseAsTheBruteForceDoes) {
 // in series reaches 2970 and 3030 whichever way, and a part the table does
 // not know takes the widest tolerance.
 TEST(NetworkSolver, BandsComeFromThePartsAtTheirEnds) {
-  const PartTolerances perPart({100, 1000}, {0.01, 0.05});
+  const BandTolerances perPart({100, 1000}, {0.01, 0.05});
   const Network series{NetworkShape::Series3, {1000, 1000, 100, 0}};
   EXPECT_EQ(BandOf(series, perPart).Min, 950.0 + 950.0 + 99.0);
   EXPECT_EQ(BandOf(series, perPart).Max, 1050.0 + 1050.0 + 101.0);
@@ -480,25 +552,33 @@ TEST(NetworkSolver, BandsComeFromThePartsAtTheirEnds) {
   EXPECT_EQ(BandOf(parallel, perPart).Min, ParallelOf(950, 99));
   EXPECT_EQ(BandOf(parallel, perPart).Max, ParallelOf(1050, 101));
   EXPECT_EQ(perPart.Of(470), 0.05);
-  EXPECT_EQ(BandOf(parallel, PartTolerances()).Min, NetworkTotal(parallel));
-  EXPECT_EQ(BandOf(parallel, PartTolerances()).Max, NetworkTotal(parallel));
+  EXPECT_EQ(BandOf(parallel, BandTolerances()).Min, NetworkTotal(parallel));
+  EXPECT_EQ(BandOf(parallel, BandTolerances()).Max, NetworkTotal(parallel));
 }
 
 // Each part of a union at its own series' tolerance, the tighter where two
-// share it; a tolerance given rules all, and own values are exact.
+// share it, and a tolerance given rules all; own values take their stock
+// line's, the one given filling in, and are exact without either.
 TEST(NetworkSolver, ChoosesEachPartsTolerance) {
   PartChoice choice;
   choice.Series = {SeriesName::E24, SeriesName::E96};
-  const std::vector<double> parts = {1500, 1540, 1600};
-  const PartTolerances union2 = ChosenPartTolerances(choice, std::nullopt, parts);
+  PartList parts;
+  parts.Ohms = {1500, 1540, 1600};
+  const BandTolerances union2 = ChosenPartTolerances(choice, std::nullopt, parts);
   EXPECT_EQ(union2.Of(1500), 0.01);
   EXPECT_EQ(union2.Of(1540), 0.01);
   EXPECT_EQ(union2.Of(1600), 0.05);
   EXPECT_EQ(ChosenPartTolerances(choice, 0.002, parts).Of(1600), 0.002);
   choice.Series = {SeriesName::E12};
   EXPECT_EQ(ChosenPartTolerances(choice, std::nullopt, parts).Of(1500), 0.1);
-  choice.Values = parts;
+  choice.Values = parts.Ohms;
   EXPECT_EQ(ChosenPartTolerances(choice, std::nullopt, parts).Of(1500), 0.0);
+  parts.Tolerances = {0.001, std::numeric_limits<double>::quiet_NaN(), 0.2};
+  const BandTolerances own = ChosenPartTolerances(choice, 0.05, parts);
+  EXPECT_EQ(own.Of(1500), 0.001);
+  EXPECT_EQ(own.Of(1540), 0.05);
+  EXPECT_EQ(own.Of(1600), 0.2);
+  EXPECT_EQ(ChosenPartTolerances(choice, std::nullopt, parts).Of(1540), 0.0);
 }
 
 }  // namespace

@@ -169,10 +169,11 @@ TEST(OhmRangeText, OpenEndsKeepTheDefaultsAndBadRangesSayWhy) {
 }
 
 TEST(ValuesFile, ReadsCommentsBlankLinesAndCrlfAndNamesTheBadLine) {
-  const Parsed<std::vector<double>> read = ReadValuesText(
+  const Parsed<StockValues> read = ReadValuesText(
       "# stock drawer 3\r\n4k7\r\n\r\n  10k  # two reels\n1M\n4700\n2R2", "parts.txt", kRead);
   ASSERT_TRUE(read.Ok()) << read.Error;
-  EXPECT_EQ(read.Value, (std::vector<double>{4700, 10000, 1e6, 4700, 2.2}));
+  EXPECT_EQ(read.Value.Values, (std::vector<double>{4700, 10000, 1e6, 4700, 2.2}));
+  EXPECT_EQ(read.Value.Notes, std::vector<StockNote>(5));
 
   EXPECT_EQ(ReadValuesText("1k\n# ok\n\n4x7\n", "parts.txt", kRead).Error,
             "parts.txt: line 4: '4x7' is not a resistance value");
@@ -184,9 +185,9 @@ TEST(ValuesFile, ReadsCommentsBlankLinesAndCrlfAndNamesTheBadLine) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::filesystem::path file = dir / ("ohmpair_parts_test_" + std::to_string(::getpid()));
   std::ofstream(file) << "1k\n2k2\n";
-  const Parsed<std::vector<double>> disk = ReadValuesFile(file.string(), kRead);
+  const Parsed<StockValues> disk = ReadValuesFile(file.string(), kRead);
   std::filesystem::remove(file);
-  EXPECT_EQ(disk.Value, (std::vector<double>{1000, 2200}));
+  EXPECT_EQ(disk.Value.Values, (std::vector<double>{1000, 2200}));
   EXPECT_EQ(ReadValuesFile(file.string(), kRead).Error,
             file.string() + ": cannot read it: No such file or directory");
   EXPECT_EQ(ReadValuesFile(dir.string(), kRead).Error,

@@ -196,6 +196,7 @@ PartChoice ChoiceOf(const PartsQuestion& parts) {
 
 struct ChosenPartList {
   std::vector<double> Parts;
+  PartList Stock;           // the parts again, with the file's quantities and tolerances
   std::string Description;  // for headers
 };
 
@@ -203,19 +204,20 @@ struct ChosenPartList {
 Parsed<ChosenPartList> ChooseParts(const PartsQuestion& parts) {
   PartChoice choice = ChoiceOf(parts);
   if (parts.Values) {
-    Parsed<std::vector<double>> values =
-        ReadValuesText(*parts.Values, parts.ValuesName, ReadPartValue);
+    Parsed<StockValues> values = ReadValuesText(*parts.Values, parts.ValuesName, ReadPartValue);
     if (!values.Ok()) return Parsed<ChosenPartList>::Bad(values.Error);
-    choice.Values = std::move(values.Value);
+    choice.Values = std::move(values.Value.Values);
+    choice.Notes = std::move(values.Value.Notes);
   }
   std::vector<double> unmatched;
-  Parsed<std::vector<double>> chosen = ChosenParts(choice, &unmatched);
+  Parsed<PartList> chosen = ChosenStock(choice, &unmatched);
   if (!chosen.Ok()) {
     return Parsed<ChosenPartList>::Bad(
         parts.Values ? ShownName(parts.ValuesName) + ": " + chosen.Error : chosen.Error);
   }
   ChosenPartList list;
-  list.Parts = std::move(chosen.Value);
+  list.Parts = chosen.Value.Ohms;
+  list.Stock = std::move(chosen.Value);
   list.Description =
       PartsText(parts.Values ? ShownName(parts.ValuesName) : SeriesUnionText(parts.Series),
                 choice.Range, parts.Exclude.size() - unmatched.size());
@@ -255,17 +257,19 @@ constexpr int kDefaultBest = 10;
 
 // The kept solver when it was built from these parts and options, else a
 // new one in its place; on failure nothing is kept.
-Parsed<const NetworkSolver*> SolverFor(const std::vector<double>& parts, SolverOptions options,
+Parsed<const NetworkSolver*> SolverFor(const PartList& parts, SolverOptions options,
                                        KeptNetworkSolver& kept) {
   if (kept.Solver && kept.Options.MaxResistors == options.MaxResistors &&
-      kept.Options.Shapes == options.Shapes && kept.Parts == parts) {
+      kept.Options.Shapes == options.Shapes && kept.Parts == parts.Ohms &&
+      kept.Quantities == parts.Quantities) {
     return Parsed<const NetworkSolver*>::Good(&*kept.Solver);
   }
   kept.Solver.reset();
-  Parsed<NetworkSolver> made = NetworkSolver::Make(parts, options);
+  Parsed<NetworkSolver> made = NetworkSolver::Make(parts.Ohms, options, parts.Quantities);
   if (!made.Ok()) return Parsed<const NetworkSolver*>::Bad(made.Error);
   kept.Solver.emplace(std::move(made.Value));
-  kept.Parts = parts;
+  kept.Parts = parts.Ohms;
+  kept.Quantities = parts.Quantities;
   kept.Options = options;
   return Parsed<const NetworkSolver*>::Good(&*kept.Solver);
 }
@@ -315,7 +319,7 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
   const Parsed<double> spread = ChosenTolerance(choice, tolerance);
   const double partTolerance = spread.Ok() ? spread.Value : 0.0;
 
-  const Parsed<const NetworkSolver*> made = SolverFor(chosen.Value.Parts, settings, kept);
+  const Parsed<const NetworkSolver*> made = SolverFor(chosen.Value.Stock, settings, kept);
   if (!made.Ok()) {
     return RefusalJson(
         {std::string(PartsField(parts)),
@@ -323,7 +327,7 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
   }
   const NetworkSolver& solver = *made.Value;
   // Each part's band as ohmpair-list takes it (NetworkTolerances).
-  const PartTolerances tolerances = ChosenPartTolerances(choice, tolerance, solver.Parts());
+  const BandTolerances tolerances = ChosenPartTolerances(choice, tolerance, chosen.Value.Stock);
   const std::vector<NetworkAnswer> answers =
       SolveRanked(solver, tolerances, target.Value, static_cast<std::size_t>(best), rank);
   Outputs outputs;
@@ -406,11 +410,6 @@ std::string Divider(const WebRequest& request) {
   if (regulator && !vref) {
     return RefusalJson({"vref", "--vout needs --vref, the regulator's reference voltage"});
   }
-  if (parts.Values && !tolerance) {
-    return RefusalJson({"tolerance",
-                        "--values needs --tolerance PCT in divider mode (your own parts have no "
-                        "series tolerance)"});
-  }
   DividerGoal goal;
   if (vref) {
     const Parsed<double> vout = ParseVoltage(voutText);
@@ -429,20 +428,36 @@ std::string Divider(const WebRequest& request) {
   if (!chosen.Ok()) return RefusalJson({std::string(PartsField(parts)), chosen.Error});
 
   DividerSettings settings;
+  if (parts.Values) {
+    // Each part's own tolerance, the one given filling in, as ohmpair-list.
+    PartChoice own = ChoiceOf(parts);
+    own.Values.emplace();
+    Parsed<std::vector<double>> each = PartTolerances(own, chosen.Value.Stock, tolerance);
+    if (!each.Ok()) {
+      return RefusalJson(
+          {"tolerance", chosen.Value.Stock.WithoutTolerance() == chosen.Value.Stock.Ohms.size()
+                            ? "--values needs --tolerance PCT in divider mode "
+                              "(your own parts have no series tolerance)"
+                            : each.Error});
+    }
+    settings.PartTolerances = std::move(each.Value);
+    settings.Quantities = chosen.Value.Stock.Quantities;
+  }
   settings.Parts = std::move(chosen.Value.Parts);
   if (total) settings.Bounds.Total = *total;
   settings.Bounds.Bottom = bottom;
   settings.Best = best;
-  settings.Tolerance = ChosenTolerance(ChoiceOf(parts), tolerance).Value;
+  settings.Tolerance = parts.Values ? 0.0 : ChosenTolerance(ChoiceOf(parts), tolerance).Value;
   settings.Regulator = vref.has_value();
   const std::string boundsField = bottom ? "r2" : "total";
   // As ohmpair-list: whether any pair lies within the bounds, asked once.
   const Parsed<std::vector<DividerAnswer>> probe =
-      SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance);
+      SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance,
+                   settings.Stock());
   if (!probe.Ok()) return RefusalJson({boundsField, probe.Error});
   if (probe.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
-  const Parsed<std::vector<DividerAnswer>> answers =
-      SolveDivider(settings.Parts, goal, settings.Bounds, settings.Best, settings.Tolerance);
+  const Parsed<std::vector<DividerAnswer>> answers = SolveDivider(
+      settings.Parts, goal, settings.Bounds, settings.Best, settings.Tolerance, settings.Stock());
   if (!answers.Ok()) return RefusalJson({boundsField, answers.Error});
   if (answers.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
 

@@ -21,6 +21,7 @@ using WebRequest = std::map<std::string, std::string>;
 // time.
 struct KeptNetworkSolver {
   std::vector<double> Parts;
+  std::vector<uint32_t> Quantities;
   SolverOptions Options;
   std::optional<NetworkSolver> Solver;
 };
