@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/more_series.h"
 
@@ -88,5 +89,29 @@ BENCHMARK(BM_SolverBuild)
     ->ArgNames({"E", "resistors"})
     ->ArgsProduct({{24, 96}, {3, 4}})
     ->Unit(benchmark::kMillisecond);
+
+// A query with its bands, ranked by the nominal error or by the worst case
+// (range(2) = 1), at the series' own tolerance; whole-ohm targets (range(3)
+// = 1) meet many networks exactly, which the worst case must all see.
+void BM_RankedQuery(benchmark::State& run) {
+  const std::vector<double> parts = PartsOf(static_cast<int>(run.range(0)));
+  const NetworkSolver solver =
+      NetworkSolver::Make(parts, {static_cast<int>(run.range(1)), ShapeFilter::Any}).Value;
+  const BandTolerances tolerances(run.range(0) == 24 ? 0.05 : 0.01);
+  const NetworkRank rank = run.range(2) == 1 ? NetworkRank::WorstCase : NetworkRank::Nominal;
+  std::vector<double> targets = Targets();
+  if (run.range(3) == 1) {
+    for (double& target : targets) target = std::round(target);
+  }
+  std::size_t next = 0;
+  for (auto _ : run) {
+    benchmark::DoNotOptimize(SolveRanked(solver, tolerances, targets[next], 10, rank));
+    next = (next + 1) % targets.size();
+  }
+}
+BENCHMARK(BM_RankedQuery)
+    ->ArgNames({"E", "resistors", "worst", "whole"})
+    ->ArgsProduct({{96}, {2, 3, 4}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,8 +28,12 @@ _ohmpair_list() {
       compopt -o filenames 2>/dev/null
       return
       ;;
-    --tolerance)
+    --tolerance | --vref-tolerance)
       COMPREPLY=($(compgen -W '0.1 0.5 1 2 5 10 20' -- "$cur"))
+      return
+      ;;
+    --rank)
+      COMPREPLY=($(compgen -W 'nominal worst' -- "$cur"))
       return
       ;;
     -j | --jobs | -b | --best | --memory | --exclude | --range | --divider | --gain | --inverting-gain | --ratio | --vref | --vout | --total | --r1 | --r2 | --vin | --impedance)
@@ -41,8 +45,8 @@ _ohmpair_list() {
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--class --series --parallel --unsorted --format --jobs --help
       --version --best --resistors --series-only --memory
-      --values --each-once --exclude --range --divider --gain --inverting-gain --ratio --vref
-      --vout --total --r1 --r2 --tolerance --vin --impedance --all-scales -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
+      --values --each-once --exclude --range --rank --divider --gain --inverting-gain --ratio --vref
+      --vref-tolerance --vout --total --r1 --r2 --tolerance --vin --impedance --all-scales -c -s -p -u -f -j -h -V -b -n' -- "$cur"))
   fi
 }
 

@@ -1,5 +1,6 @@
 // Fuzzing the network solver and the divider (ratios, gains, one pair per value) against brute
-// forces.
+// forces on small random part lists, ranked by the nominal error and by the worst case over each
+// answer's band.
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +14,8 @@
 
 #include "fuzz_checks.h"
 #include "solver/divider.h"
+#include "solver/divider_rank.h"
+#include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/parts.h"
 
@@ -87,11 +90,12 @@ void Describe(const Tree& tree, std::string& text, std::vector<double>& values) 
   }
 }
 
-double Total(const Tree& tree) {
-  if (tree.Join == 0) return tree.Value;
-  double total = Total(tree.Operands[0]);
+// The total with every value v taken as v x scale (a band's end).
+double Total(const Tree& tree, double scale = 1) {
+  if (tree.Join == 0) return tree.Value * scale;
+  double total = Total(tree.Operands[0], scale);
   for (std::size_t i = 1; i < tree.Operands.size(); ++i) {
-    const double next = Total(tree.Operands[i]);
+    const double next = Total(tree.Operands[i], scale);
     total = tree.Join == '+' ? total + next : ParallelOf(total, next);
   }
   return total;
@@ -124,6 +128,7 @@ struct Reference {
   std::vector<double> Values;
   std::string Text;
   double Total;
+  double Worst;  // over the band, every part at the tolerance
 };
 
 // How many of parts[i] there are (kUnlimited: no limit); all when empty.
@@ -135,7 +140,7 @@ uint32_t QuantityOf(const std::vector<double>& parts, const std::vector<uint32_t
 }
 
 void CheckNetworks(const std::vector<double>& parts, const SolverOptions& options, double target,
-                   std::size_t best, const std::vector<uint32_t>& quantities) {
+                   std::size_t best, const std::vector<uint32_t>& quantities, double tolerance) {
   const Parsed<NetworkSolver> solver = NetworkSolver::Make(parts, options, quantities);
   if (!solver.Ok()) Fault("solver refused a good part list");
   const std::vector<NetworkAnswer> got = solver.Value.Solve(target, best);
@@ -146,7 +151,7 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
       TreesUpTo(parts, options.MaxResistors, options.Shapes);
   for (int n = 1; n <= options.MaxResistors; ++n) {
     for (const Tree& tree : trees[static_cast<std::size_t>(n)]) {
-      Reference r{0, n, {}, {}, 0};
+      Reference r{0, n, {}, {}, 0, 0};
       const Tree canonical = Canonical(tree);
       Describe(canonical, r.Text, r.Values);
       if (!seen.insert(r.Text).second) continue;
@@ -157,6 +162,8 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
       if (std::any_of(r.Values.begin(), r.Values.end(), tooMany)) continue;
       r.Total = Total(canonical);
       r.Error = std::fabs(target - r.Total);
+      r.Worst = std::max(std::fabs(target - Total(canonical, 1 - tolerance)),
+                         std::fabs(target - Total(canonical, 1 + tolerance)));
       all.push_back(std::move(r));
     }
   }
@@ -174,6 +181,20 @@ void CheckNetworks(const std::vector<double>& parts, const SolverOptions& option
     if (a.Error != target - a.Total || a.ErrorPercent != a.Error * 100 / target) {
       Fault("network error figures");
     }
+  }
+
+  std::sort(all.begin(), all.end(), [](const Reference& a, const Reference& b) {
+    return std::tie(a.Worst, a.Error, a.Resistors, a.Values, a.Text) <
+           std::tie(b.Worst, b.Error, b.Resistors, b.Values, b.Text);
+  });
+  const std::vector<NetworkAnswer> worst =
+      SolveRanked(solver.Value, BandTolerances(tolerance), target, best, NetworkRank::WorstCase);
+  if (worst.size() != kept) Fault("networks by the worst case: wrong count");
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (NetworkText(worst[i].Net) != all[i].Text) {
+      Fault("network by the worst case differs from the brute force");
+    }
+    if (WorstError(worst[i], target) != all[i].Worst) Fault("network band");
   }
 }
 
@@ -267,6 +288,37 @@ void CheckDivider(const std::vector<double>& parts, PairQuantity quantity, doubl
       Fault("divider figures");
     }
   }
+
+  // By the worst error over each band, then as above. A divider's lowest
+  // ratio has R2 low and R1 high; every other quantity rises with R1.
+  struct Banded {
+    double Worst, Error, Sum, R1, R2;
+  };
+  const double lo = 1 - tolerance, hi = 1 + tolerance;
+  std::vector<Banded> banded;
+  for (const Pair& p : all) {
+    double low = ValueOf(quantity, p.R1 * lo, p.R2 * hi);
+    double high = ValueOf(quantity, p.R1 * hi, p.R2 * lo);
+    if (quantity == PairQuantity::DividerRatio) {
+      const RatioSpread band = WorstCaseRatio(p.R1, p.R2, tolerance);
+      low = band.Min;
+      high = band.Max;
+    }
+    banded.push_back(
+        {std::max(std::fabs(wanted - low), std::fabs(wanted - high)), p.Error, p.Sum, p.R1, p.R2});
+  }
+  std::sort(banded.begin(), banded.end(), [](const Banded& a, const Banded& b) {
+    return std::tie(a.Worst, a.Error, a.Sum, a.R1, a.R2) <
+           std::tie(b.Worst, b.Error, b.Sum, b.R1, b.R2);
+  });
+  const Parsed<std::vector<DividerAnswer>> worst = SolveDividerRanked(
+      parts, goal.Value, bounds, best, tolerance, DividerRank::WorstCase, {{}, quantities});
+  if (!worst.Ok() || worst.Value.size() != kept) Fault("dividers by the worst case: wrong count");
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (worst.Value[i].R1 != banded[i].R1 || worst.Value[i].R2 != banded[i].R2) {
+      Fault("divider by the worst case differs from the brute force");
+    }
+  }
 }
 
 }  // namespace
@@ -326,7 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (std::all_of(quantities.begin(), quantities.end(), [](uint32_t q) { return q == kUnlimited; }))
     quantities.clear();
-  CheckNetworks(parts, options, target, best, quantities);
+  CheckNetworks(parts, options, target, best, quantities, tolerance);
   CheckDivider(parts, quantity, wanted, bounds, static_cast<int>(best), tolerance, impedance,
                quantities);
   return 0;

@@ -72,11 +72,21 @@ enum class Only { any, series, parallel };
 // The most answers either solver gives for one goal.
 inline constexpr int most_answers = 100000;
 
+// How networks are ranked: by |target - total|, or by the worst error over
+// the band, max(|target - min_ohms|, |target - max_ohms|).
+enum class Rank { nominal, worst };
+
 struct NetworkOptions {
   PartOptions parts = {"E48", std::nullopt, {}, default_part_range, {}, {}, false};
   int resistors = 2;  // at most this many, 1 to 4
   int best = 10;      // how many answers, 1 to most_answers
   Only only = Only::any;
+  // How far each part may be off, in percent, for the bands. Without it
+  // each part's own series' IEC tolerance (as for dividers; in a union the
+  // tighter of two series that share a value, since it can be had so);
+  // own values without it are taken as exact.
+  std::optional<double> tolerance_percent;
+  Rank rank = Rank::nominal;
 };
 
 // One network, with the figures ohmpair-list prints for it.
@@ -92,6 +102,11 @@ struct NetworkRow {
   double total_ohms = 0.0;
   double error_ohms = 0.0;     // target minus total
   double error_percent = 0.0;  // error_ohms x 100 / target
+  // The band: the total with every part at the low end of its tolerance,
+  // and with every part at the high end, each value v taken as v x (1 - t)
+  // and v x (1 + t) and the text evaluated as written.
+  double min_ohms = 0.0;
+  double max_ohms = 0.0;
 };
 
 // The accepted network targets, in ohms, both ends included.
@@ -99,7 +114,8 @@ inline constexpr double lowest_network_target = 0.1;
 inline constexpr double highest_network_target = 1e9;
 
 // The `best` networks of one to options.resistors parts closest to target,
-// in order of |error|, then fewer resistors first. Every series-parallel
+// in order of |error|, then fewer resistors first (with Rank::worst in
+// order of the worst error over the band, then so; exactly, too). Every series-parallel
 // shape counts (for four resistors ten of them, (a + b) || (c + d) among
 // them); values may repeat; a network is never listed twice with its
 // operands reordered or regrouped. Fewer answers only when fewer distinct
@@ -109,7 +125,8 @@ inline constexpr double highest_network_target = 1e9;
 // Throws std::invalid_argument, with ohmpair-list's message, for a target
 // out of range or unreadable, a series name it does not know, a part range
 // that is empty or leaves no part, a bad own value, resistors outside 1..4,
-// best outside 1..most_answers, or so many parts that the tables three or
+// best outside 1..most_answers, a tolerance outside 0 to below 100 %, or
+// so many parts that the tables three or
 // four resistors need would take more than 1 GiB (the message names the
 // part count and the memory).
 std::vector<NetworkRow> networks(double target, const NetworkOptions& options = {});
@@ -151,6 +168,20 @@ struct DividerOptions {
   // every scale instead, as ohmpair-list --all-scales does.
   std::optional<double> impedance_ohms;
   bool all_scales = false;
+  // For feedback() alone: the reference's own tolerance in percent, which
+  // widens min_vout and max_vout (the lowest reference over the highest
+  // ratio, the highest over the lowest).
+  std::optional<double> vref_tolerance_percent;
+  // Rank::worst ranks by the worst error over the band (of the ratio, the
+  // gain or R1 / R2), max(|wanted - min|, |wanted - max|), then as
+  // Rank::nominal; exactly.
+  Rank rank = Rank::nominal;
+};
+
+// Volts from min_volts to max_volts, both included.
+struct VoltsInterval {
+  double min_volts = 0.0;
+  double max_volts = 0.0;
 };
 
 // One divider: R1 from the input to the output, R2 from the output to
@@ -195,8 +226,9 @@ struct FeedbackRow : DividerRow {
 // out of range or unreadable, a bound that is empty, a tolerance outside
 // 0 to below 100 %, own values without a tolerance, best outside
 // 1..most_answers, a vin that is not above 0 and finite, an impedance_ohms
-// that is not finite and positive or given with all_scales, and the part
-// errors of networks().
+// that is not finite and positive or given with all_scales,
+// vref_tolerance_percent given (it is feedback()'s), and the part errors of
+// networks().
 std::vector<DividerRow> divider(double ratio, const DividerOptions& options = {});
 std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& options = {});
 
@@ -204,6 +236,12 @@ std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& op
 // 0), in volts; as text "3.3", "3.3V", "3V3" or "800mV".
 std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options = {});
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,
+                                  const DividerOptions& options = {});
+// The same with the reference anywhere within vref, as a data sheet gives
+// its limits: min_vout and max_vout take the lowest and the highest, and
+// the middle, (min + max) / 2, is the nominal reference for the ratio and
+// actual_vout. Not with vref_tolerance_percent, which says the same.
+std::vector<FeedbackRow> feedback(double vout, VoltsInterval vref,
                                   const DividerOptions& options = {});
 
 // An amplifier's two resistors, R1 the feedback: a non-inverting gain is

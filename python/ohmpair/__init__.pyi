@@ -37,8 +37,8 @@ class Pair:
     def __hash__(self) -> int: ...
 
 class NetworkRow:
-    _fields: Tuple[str, str, str, str, str, str]
-    __match_args__: Tuple[str, str, str, str, str, str]
+    _fields: Tuple[str, str, str, str, str, str, str, str]
+    __match_args__: Tuple[str, str, str, str, str, str, str, str]
     @property
     def network(self) -> str: ...
     @property
@@ -51,6 +51,10 @@ class NetworkRow:
     def error_ohms(self) -> float: ...
     @property
     def error_percent(self) -> float: ...
+    @property
+    def min_ohms(self) -> float: ...
+    @property
+    def max_ohms(self) -> float: ...
     def _asdict(self) -> Dict[str, Any]: ...
     def __iter__(self) -> Iterator[Any]: ...
     def __len__(self) -> int: ...
@@ -181,6 +185,8 @@ def networks(
     tolerances: Optional[Iterable[Optional[_Number]]] = None,
     quantities: Optional[Iterable[Optional[int]]] = None,
     each_once: bool = False,
+    tolerance: Optional[_Number] = None,
+    rank: Optional[str] = None,
 ) -> List[NetworkRow]: ...
 @overload
 def networks(
@@ -195,6 +201,8 @@ def networks(
     tolerances: Optional[Iterable[Optional[_Number]]] = None,
     quantities: Optional[Iterable[Optional[int]]] = None,
     each_once: bool = False,
+    tolerance: Optional[_Number] = None,
+    rank: Optional[str] = None,
 ) -> List[List[NetworkRow]]: ...
 def divider(
     ratio: _Number,
@@ -213,10 +221,11 @@ def divider(
     r1: Optional[_Range] = None,
     impedance: Optional[_Number] = None,
     all_scales: bool = False,
+    rank: Optional[str] = None,
 ) -> List[DividerRow]: ...
 def feedback(
     vout: _Number,
-    vref: _Number,
+    vref: Union[_Number, Tuple[_Number, _Number]],
     series: str = "E96",
     total: _Range = (1e3, 1e6),
     best: int = 10,
@@ -232,6 +241,8 @@ def feedback(
     r1: Optional[_Range] = None,
     impedance: Optional[_Number] = None,
     all_scales: bool = False,
+    rank: Optional[str] = None,
+    vref_tolerance: Optional[_Number] = None,
 ) -> List[FeedbackRow]: ...
 def read_stock(text: str, name: str = "values") -> Dict[str, List[Any]]: ...
 def gain(
@@ -251,6 +262,7 @@ def gain(
     r1: Optional[_Range] = None,
     impedance: Optional[_Number] = None,
     all_scales: bool = False,
+    rank: Optional[str] = None,
 ) -> List[GainRow]: ...
 def inverting_gain(
     gain: _Number,
@@ -269,6 +281,7 @@ def inverting_gain(
     r1: Optional[_Range] = None,
     impedance: Optional[_Number] = None,
     all_scales: bool = False,
+    rank: Optional[str] = None,
 ) -> List[GainRow]: ...
 def resistor_ratio(
     ratio: _Number,
@@ -287,4 +300,5 @@ def resistor_ratio(
     r1: Optional[_Range] = None,
     impedance: Optional[_Number] = None,
     all_scales: bool = False,
+    rank: Optional[str] = None,
 ) -> List[ResistorRatioRow]: ...

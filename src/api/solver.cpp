@@ -13,6 +13,8 @@
 #include "api/series_tables.h"
 #include "solver/divider.h"
 #include "solver/divider_power.h"
+#include "solver/divider_rank.h"
+#include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/divider_text.h"
 #include "values/part_value_text.h"
@@ -111,6 +113,15 @@ void CheckBest(int best) {
   }
 }
 
+// A tolerance in percent as a fraction, refused in the words ohmpair-list
+// uses for the number's shortest text.
+std::optional<double> GivenTolerance(std::optional<double> percent) {
+  if (!percent) return std::nullopt;
+  Parsed<double> fraction = CheckTolerancePercent(*percent, api::NumberText(*percent));
+  if (!fraction.Ok()) throw std::invalid_argument(Named("tolerance", fraction.Error));
+  return fraction.Value;
+}
+
 // The rows for each target, over one solver built from the options.
 std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets,
                                               const NetworkOptions& options) {
@@ -120,6 +131,7 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
                                 std::to_string(options.resistors) + "'");
   }
   CheckBest(options.best);
+  const std::optional<double> given = GivenTolerance(options.tolerance_percent);
   SolverOptions shape;
   shape.MaxResistors = options.resistors;
   shape.Shapes = options.only == Only::series     ? ShapeFilter::SeriesOnly
@@ -127,19 +139,29 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
                                                   : ShapeFilter::Any;
   api::ThrowIfCancelled();
   const std::shared_ptr<const NetworkSolver> solver = api::KeptSolver(choice, shape);
+  // Own values' tolerances come from the stock, a series' from its values.
+  const BandTolerances tolerances = ChosenPartTolerances(
+      choice, given,
+      choice.Values ? Checked(ChosenStock(choice))
+                    : PartList{{solver->Parts().begin(), solver->Parts().end()}, {}, {}});
+  const NetworkRank rank =
+      options.rank == Rank::worst ? NetworkRank::WorstCase : NetworkRank::Nominal;
   std::vector<std::vector<NetworkRow>> lists;
   lists.reserve(targets.size());
   for (const double target : targets) {
     api::ThrowIfCancelled();
     std::vector<NetworkRow>& rows = lists.emplace_back();
-    for (const NetworkAnswer& a : solver->Solve(target, static_cast<std::size_t>(options.best))) {
+    for (const NetworkAnswer& a :
+         SolveRanked(*solver, tolerances, target, static_cast<std::size_t>(options.best), rank)) {
       const std::span<const double> values = a.Net.UsedValues();
       rows.push_back(NetworkRow{NetworkText(a.Net),
                                 {values.begin(), values.end()},
                                 a.Net.Resistors(),
                                 a.Total,
                                 a.Error,
-                                a.ErrorPercent});
+                                a.ErrorPercent,
+                                a.Min,
+                                a.Max});
     }
   }
   return lists;
@@ -148,13 +170,7 @@ std::vector<std::vector<NetworkRow>> Networks(const std::vector<double>& targets
 std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOptions& options) {
   const PartChoice choice = EngineParts(options.parts);
   CheckBest(options.best);
-  // Refused in the words ohmpair-list uses for the number's shortest text.
-  std::optional<double> given;
-  if (const std::optional<double> percent = options.tolerance_percent) {
-    Parsed<double> fraction = CheckTolerancePercent(*percent, api::NumberText(*percent));
-    if (!fraction.Ok()) throw std::invalid_argument(Named("tolerance", fraction.Error));
-    given = fraction.Value;
-  }
+  const std::optional<double> given = GivenTolerance(options.tolerance_percent);
   DividerBounds bounds;
   bounds.Total = EngineRange(options.total);
   if (options.r2) bounds.Bottom = EngineRange(*options.r2);
@@ -173,8 +189,10 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
     impedance = options.impedance_ohms.value_or(MiddleImpedance(parts.Ohms, bounds.Total));
   }
   api::ThrowIfCancelled();
-  return Checked(SolveDivider(parts.Ohms, goal, bounds, options.best, tolerance,
-                              {tolerances, parts.Quantities}, impedance));
+  const DividerRank rank =
+      options.rank == Rank::worst ? DividerRank::WorstCase : DividerRank::Nominal;
+  return Checked(SolveDividerRanked(parts.Ohms, goal, bounds, options.best, tolerance, rank,
+                                    {tolerances, parts.Quantities}, impedance));
 }
 
 // Refused in ohmpair-list's words for --vin, as its shortest text reads.
@@ -216,6 +234,9 @@ std::vector<std::vector<NetworkRow>> networks(const std::vector<double>& targets
 namespace {
 
 std::vector<DividerRow> RatioRows(double ratio, const DividerOptions& options) {
+  if (options.vref_tolerance_percent) {
+    throw std::invalid_argument("vref_tolerance: works with feedback() only");
+  }
   const std::optional<double> vin = CheckedVin(options);
   std::vector<DividerRow> rows;
   for (const DividerAnswer& a : Dividers(Checked(RatioGoal(ratio)), options)) {
@@ -235,11 +256,15 @@ std::vector<DividerRow> divider(std::string_view ratio, const DividerOptions& op
   return RatioRows(Checked(ParseRatio(ratio)), options);
 }
 
-std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options) {
+namespace {
+
+std::vector<FeedbackRow> FeedbackRows(const DividerGoal& goal, const DividerOptions& options) {
+  DividerOptions parts = options;
+  parts.vref_tolerance_percent.reset();
   // The divider has the regulator's output across it, whatever its input.
   const bool power = CheckedVin(options).has_value();
   std::vector<FeedbackRow> rows;
-  for (const DividerAnswer& a : Dividers(Checked(RegulatorGoal(vout, vref)), options)) {
+  for (const DividerAnswer& a : Dividers(goal, parts)) {
     const double error = a.Vout->Wanted - a.Vout->Actual;
     rows.push_back({RatioRow(a, power ? std::optional(a.Vout->Actual) : std::nullopt),
                     a.Vout->Wanted, a.Vout->Actual, a.Vout->Min, a.Vout->Max, error,
@@ -247,6 +272,8 @@ std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions
   }
   return rows;
 }
+
+}  // namespace
 
 namespace {
 
@@ -302,6 +329,31 @@ std::vector<ResistorRatioRow> resistor_ratio(double ratio, const DividerOptions&
 std::vector<ResistorRatioRow> resistor_ratio(std::string_view ratio,
                                              const DividerOptions& options) {
   return resistor_ratio(Checked(ParseResistorRatio(ratio)), options);
+}
+
+std::vector<FeedbackRow> feedback(double vout, double vref, const DividerOptions& options) {
+  DividerGoal goal = Checked(RegulatorGoal(vout, vref));
+  if (options.vref_tolerance_percent) {
+    Parsed<double> fraction = CheckTolerancePercent(
+        *options.vref_tolerance_percent, api::NumberText(*options.vref_tolerance_percent));
+    if (!fraction.Ok()) throw std::invalid_argument(Named("vref_tolerance", fraction.Error));
+    goal = Checked(
+        RegulatorGoal(vout, vref, vref * (1 - fraction.Value), vref * (1 + fraction.Value)));
+  }
+  return FeedbackRows(goal, options);
+}
+
+std::vector<FeedbackRow> feedback(double vout, VoltsInterval vref, const DividerOptions& options) {
+  if (options.vref_tolerance_percent) {
+    throw std::invalid_argument(
+        "vref_tolerance: the reference's range gives its spread already: give one");
+  }
+  if (!(vref.min_volts <= vref.max_volts)) {
+    throw std::invalid_argument("vref: the range is empty (its lower end is above its upper end)");
+  }
+  const double middle = vref.min_volts + (vref.max_volts - vref.min_volts) / 2;
+  return FeedbackRows(Checked(RegulatorGoal(vout, middle, vref.min_volts, vref.max_volts)),
+                      options);
 }
 
 std::vector<FeedbackRow> feedback(std::string_view vout, std::string_view vref,

@@ -207,9 +207,44 @@ std::string ApplyVout(ArgumentState& state, const OptionUse& use) {
 }
 
 std::string ApplyVref(ListOptions& options, const OptionUse& use) {
-  const Parsed<double> volts = ParseVoltage(use.Value);
-  if (!volts.Ok()) return std::string(use.Name) + ": " + volts.Error;
-  options.Vref = volts.Value;
+  // A data sheet gives a reference as a minimum and a maximum; the middle
+  // stands for it, as the typical value of a symmetric spread does.
+  const std::size_t dots = use.Value.find("..");
+  if (dots == std::string_view::npos) {
+    const Parsed<double> volts = ParseVoltage(use.Value);
+    if (!volts.Ok()) return std::string(use.Name) + ": " + volts.Error;
+    options.Vref = volts.Value;
+    options.VrefRange.reset();
+    return {};
+  }
+  const Parsed<double> low = ParseVoltage(use.Value.substr(0, dots));
+  if (!low.Ok()) return std::string(use.Name) + ": " + low.Error;
+  const Parsed<double> high = ParseVoltage(use.Value.substr(dots + 2));
+  if (!high.Ok()) return std::string(use.Name) + ": " + high.Error;
+  if (low.Value > high.Value) {
+    return std::string(use.Name) + ": range " + QuotedInput(use.Value) +
+           " is empty (its lower end is above its upper end)";
+  }
+  options.VrefRange = VoltRange{low.Value, high.Value};
+  options.Vref = low.Value + (high.Value - low.Value) / 2;
+  return {};
+}
+
+std::string ApplyVrefTolerance(ListOptions& options, const OptionUse& use) {
+  const Parsed<double> tolerance = ParseTolerancePercent(use.Value);
+  if (!tolerance.Ok()) return std::string(use.Name) + ": " + tolerance.Error;
+  options.VrefTolerance = tolerance.Value;
+  return {};
+}
+
+std::string ApplyRank(ListOptions& options, const OptionEntry& option, const OptionUse& use) {
+  if (use.Value == option.Choices[0]) {
+    options.Rank = ListRank::Nominal;
+  } else if (use.Value == option.Choices[1]) {
+    options.Rank = ListRank::Worst;
+  } else {
+    return NotOneOf(option, use);
+  }
   return {};
 }
 
@@ -275,6 +310,8 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
       return ApplyExclude(options, use);
     case ListOption::Range:
       return ApplyPartRange(options, use);
+    case ListOption::Rank:
+      return ApplyRank(options, option, use);
     case ListOption::Resistors:
       return ApplyResistors(options, option, use);
     case ListOption::SeriesOnly:
@@ -292,6 +329,8 @@ std::string ApplyOption(ArgumentState& state, const OptionEntry& option, const O
       return ApplyDivider(state, use, PairQuantity::R1OverR2);
     case ListOption::Vref:
       return ApplyVref(options, use);
+    case ListOption::VrefTolerance:
+      return ApplyVrefTolerance(options, use);
     case ListOption::Vout:
       return ApplyVout(state, use);
     case ListOption::Total:
@@ -365,7 +404,8 @@ std::string ReadShortOptions(ArgumentState& state, const std::vector<std::string
 
 ListKind KindOf(const ListOptions& options, const ArgumentState& state) {
   if (state.DividerGiven || state.VoutGiven || options.Vref) return ListKind::Divider;
-  if (options.Best || options.Resistors || options.SeriesOnly || options.MemoryMib) {
+  if (options.Best || options.Resistors || options.SeriesOnly || options.MemoryMib ||
+      options.Rank) {
     return ListKind::Networks;
   }
   return ListKind::Pairs;
@@ -377,7 +417,13 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
   constexpr std::string_view kExact = " works with --best, --resistors or --divider only";
   constexpr std::string_view kDivider = " works with --divider or --vout only";
   constexpr std::string_view kNetworks = " works with networks (--best, --resistors) only";
+  constexpr std::string_view kPairModes =
+      " works with --divider, --vout, --gain, --inverting-gain or --ratio only";
   const bool parallel = options.Mode == Connection::Parallel;
+  if (options.VrefTolerance && !options.Vref) return "--vref-tolerance works with --vref only";
+  if (options.VrefTolerance && options.VrefRange) {
+    return "--vref MIN..MAX and --vref-tolerance both give the reference's spread: give one";
+  }
   if (!options.ValuesFile.empty() && options.SeriesGiven) {
     return "--values replaces --series and --class: give one of them";
   }
@@ -396,7 +442,13 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
     case ListKind::Networks:
       if (!options.Sorted) return "--unsorted works with the calculator-style list only";
       if (options.SeriesOnly && parallel) return "--series-only and --parallel exclude each other";
-      break;
+      if (options.Total) return "--total" + std::string(kDivider);
+      if (options.Bottom) return "--r2" + std::string(kDivider);
+      if (options.Top) return "--r1" + std::string(kPairModes);
+      if (options.Impedance) return "--impedance" + std::string(kPairModes);
+      if (options.AllScales) return "--all-scales" + std::string(kPairModes);
+      if (options.Vin) return "--vin works with --divider and --vref only";
+      return {};
     case ListKind::Divider:
       if (!state.OtherPairOption.empty()) {
         return std::string(state.PairOption) + " and " + std::string(state.OtherPairOption) +
@@ -429,14 +481,13 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       }
       return {};
   }
-  constexpr std::string_view kPairModes =
-      " works with --divider, --vout, --gain, --inverting-gain or --ratio only";
+  // The pair listing alone gets here.
   if (options.Top) return "--r1" + std::string(kPairModes);
   if (options.Impedance) return "--impedance" + std::string(kPairModes);
   if (options.AllScales) return "--all-scales" + std::string(kPairModes);
   if (options.Total) return "--total" + std::string(kDivider);
   if (options.Bottom) return "--r2" + std::string(kDivider);
-  if (options.Tolerance) return "--tolerance" + std::string(kDivider);
+  if (options.Tolerance) return "--tolerance" + std::string(kExact);
   if (options.Vin) return "--vin works with --divider and --vref only";
   return {};
 }

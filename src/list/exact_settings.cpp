@@ -54,6 +54,18 @@ SolverOptions NetworkSettings(const ListOptions& options) {
   return settings;
 }
 
+BandTolerances NetworkTolerances(const ListOptions& options, const PartList& parts) {
+  std::optional<double> given = options.Tolerance;
+  if (!given && options.ToleranceClass) given = ClassTolerance(*options.ToleranceClass);
+  PartChoice choice = ListPartChoice(options);
+  if (!options.ValuesFile.empty()) choice.Values = parts.Ohms;
+  return ChosenPartTolerances(choice, given, parts);
+}
+
+NetworkRank NetworkRanking(const ListOptions& options) {
+  return options.Rank == ListRank::Worst ? NetworkRank::WorstCase : NetworkRank::Nominal;
+}
+
 std::size_t BestCount(const ListOptions& options) {
   return static_cast<std::size_t>(options.Best.value_or(kDefaultBest));
 }
@@ -75,6 +87,7 @@ double DividerTolerance(const ListOptions& options) {
 }
 
 std::optional<double> NetworkTolerance(const ListOptions& options) {
+  if (options.Tolerance) return *options.Tolerance;
   if (!options.ValuesFile.empty()) return std::nullopt;
   if (options.ToleranceClass) return ClassTolerance(*options.ToleranceClass);
   const Parsed<double> series = ChosenTolerance(ListPartChoice(options), std::nullopt);
@@ -105,7 +118,15 @@ Parsed<std::vector<double>> DividerPartTolerances(const ListOptions& options,
 
 DividerGoal DividerGoalOf(const ListOptions& options, double input) {
   // The options have checked both already, so the goals are good.
-  if (options.Vref) return RegulatorGoal(input, *options.Vref).Value;
+  if (options.Vref) {
+    VoltRange band{*options.Vref, *options.Vref};
+    if (options.VrefRange) band = *options.VrefRange;
+    if (options.VrefTolerance) {
+      band = {*options.Vref * (1 - *options.VrefTolerance),
+              *options.Vref * (1 + *options.VrefTolerance)};
+    }
+    return RegulatorGoal(input, *options.Vref, band.Min, band.Max).Value;
+  }
   return QuantityGoal(options.Quantity, input).Value;
 }
 

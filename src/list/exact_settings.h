@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "list/run_options.h"
 #include "solver/divider.h"
+#include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/parsed.h"
 #include "values/parts.h"
@@ -42,6 +44,14 @@ std::string PartsRefusal(const ListOptions& options, const std::string& error);
 // unless --series-only or --parallel.
 SolverOptions NetworkSettings(const ListOptions& options);
 
+// The tolerances of the networks' bands over the parts ListParts gives:
+// ChosenPartTolerances with --tolerance, else the class's with --class, as
+// the one given (a values file's lines their own, it filling in).
+BandTolerances NetworkTolerances(const ListOptions& options, const PartList& parts);
+
+// --rank, nominal unless given.
+NetworkRank NetworkRanking(const ListOptions& options);
+
 // How many answers: --best, or 10.
 std::size_t BestCount(const ListOptions& options);
 
@@ -54,8 +64,9 @@ DividerBounds DividerBoundsOf(const ListOptions& options);
 double DividerTolerance(const ListOptions& options);
 
 // What a network's best answer is held to for the note that it is no
-// good: the class's tolerance, else the series' IEC one; none for a values
-// file, whose parts promise none.
+// good: --tolerance, else the class's tolerance, else the series' IEC one
+// (a union's widest); none for a values file without --tolerance, whose
+// parts promise none.
 std::optional<double> NetworkTolerance(const ListOptions& options);
 // With a values file, each part's tolerance: its line's own, else
 // --tolerance (which fills in, never overrides, since a line speaks of its

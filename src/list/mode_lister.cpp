@@ -55,13 +55,21 @@ class NetworkLister final : public ModeLister {
         solver_(std::move(solver)),
         best_(listing.Best),
         tolerance_(NetworkTolerance(options)),
+        tolerances_(listing.Tolerances),
+        rank_(listing.Rank),
         writer_(solver_, std::move(listing)) {}
 
   void Begin(std::string& out) override { writer_.Begin(out); }
   bool ListValue(double value, bool first, std::string& out, std::string& message) override {
-    const std::vector<NetworkAnswer> answers = solver_.Solve(value, best_);
+    const std::vector<NetworkAnswer> answers =
+        SolveRanked(solver_, tolerances_, value, best_, rank_);
     writer_.Append(out, value, answers, first);
-    if (tolerance_) message = NoGoodNetworkNote(solver_, value, answers, *tolerance_);
+    if (tolerance_) {
+      // The note speaks of the nominal best, which the worst case may rank lower.
+      message = rank_ == NetworkRank::Nominal
+                    ? NoGoodNetworkNote(solver_, value, answers, *tolerance_)
+                    : NoGoodNetworkNote(solver_, value, solver_.Solve(value, 1), *tolerance_);
+    }
     return true;
   }
   void End(bool listedAny, std::string& out) override { writer_.End(out, listedAny); }
@@ -70,6 +78,8 @@ class NetworkLister final : public ModeLister {
   NetworkSolver solver_;
   std::size_t best_;
   std::optional<double> tolerance_;
+  BandTolerances tolerances_;
+  NetworkRank rank_;
   NetworkWriter writer_;
 };
 
@@ -150,7 +160,8 @@ ListerSetup MakeExactLister(const ListOptions& options) {
       setup.Status = 2;
       return setup;
     }
-    NetworkListing listing{options.Format, BestCount(options), description};
+    NetworkListing listing{options.Format, BestCount(options), description,
+                           NetworkTolerances(options, parts.Value), NetworkRanking(options)};
     setup.Lister =
         std::make_unique<NetworkLister>(options, std::move(solver.Value), std::move(listing));
     return setup;
@@ -171,6 +182,7 @@ ListerSetup MakeExactLister(const ListOptions& options) {
   // With a file, the parts' own tolerances stand in for it.
   settings.Tolerance = settings.PartTolerances.empty() ? DividerTolerance(options) : 0.0;
   settings.Regulator = options.Vref.has_value();
+  if (options.Rank == ListRank::Worst) settings.Rank = DividerRank::WorstCase;
   settings.Vin = options.Vin;
   settings.Quantity = options.Quantity;
   if (!options.AllScales) {

@@ -15,9 +15,10 @@ constexpr std::array<std::string_view, 7> kSeriesNames = {"E3",  "E6",  "E12", "
 constexpr std::array<std::string_view, 2> kSeriesUnions = {"E96+E24", "E48+E24"};
 constexpr std::array<std::string_view, 4> kResistorCounts = {"1", "2", "3", "4"};
 static_assert(kResistorCounts.size() == kMaxNetworkResistors, "--resistors offers every count");
+constexpr std::array<std::string_view, 2> kRankNames = {"nominal", "worst"};
 constexpr std::array<std::string_view, 7> kTolerances = {"0.1", "0.5", "1", "2", "5", "10", "20"};
 
-constexpr std::array<OptionEntry, 29> kTable = {{
+constexpr std::array<OptionEntry, 31> kTable = {{
     {.Id = ListOption::Class,
      .Long = "class",
      .Short = 'c',
@@ -115,6 +116,29 @@ constexpr std::array<OptionEntry, 29> kTable = {{
      .Group = OptionGroup::Exact,
      .Help = "part values from MIN to MAX ohms (default 1..10M;\n"
              "an end left out keeps its default: 10.., ..1M)"},
+    {.Id = ListOption::Rank,
+     .Long = "rank",
+     .Kind = ValueKind::Choice,
+     .ValueName = "HOW",
+     .Choices = kRankNames,
+     .Group = OptionGroup::Exact,
+     .Help = "nominal (default): by the error of the total or\n"
+             "ratio; worst: by the worst error the parts'\n"
+             "tolerances allow (a regulator: of its ratio)"},
+    {.Id = ListOption::Tolerance,
+     .Long = "tolerance",
+     .Kind = ValueKind::Percent,
+     .ValueName = "PCT",
+     .Hint = "a percentage such as 1",
+     .Suggestions = kTolerances,
+     .Group = OptionGroup::Exact,
+     .Help = "part tolerance for bands and the worst case (default\n"
+             "the class's 0.1/1/5 % with --class, else the series's:\n"
+             "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
+             "E192 0.5 %, each part its own in a network of a union;\n"
+             "with --values each line's own, this filling in for\n"
+             "lines without: dividers need one then, networks\n"
+             "take those parts as exact)"},
     {.Id = ListOption::Resistors,
      .Long = "resistors",
      .Short = 'n',
@@ -175,7 +199,18 @@ constexpr std::array<OptionEntry, 29> kTable = {{
      .Hint = "a voltage such as 3.3 or 800mV",
      .Group = OptionGroup::Dividers,
      .Help = "a regulator's reference voltage (3.3, 800mV): the\n"
-             "goals are then output voltages, ratio = Vref / Vout"},
+             "goals are then output voltages, ratio = Vref / Vout;\n"
+             "MIN..MAX (0.788..0.812) puts the reference's own\n"
+             "spread into the Vout band, the middle as nominal"},
+    {.Id = ListOption::VrefTolerance,
+     .Long = "vref-tolerance",
+     .Kind = ValueKind::Percent,
+     .ValueName = "PCT",
+     .Hint = "a percentage such as 1",
+     .Suggestions = kTolerances,
+     .Group = OptionGroup::Dividers,
+     .Help = "the reference's own tolerance, in the Vout band:\n"
+             "Vref x (1 - PCT %) to Vref x (1 + PCT %)"},
     {.Id = ListOption::Vout,
      .Long = "vout",
      .Kind = ValueKind::Voltage,
@@ -205,18 +240,6 @@ constexpr std::array<OptionEntry, 29> kTable = {{
      .Hint = "MIN..MAX such as 10..1M",
      .Group = OptionGroup::Dividers,
      .Help = "bounds the bottom resistor R2"},
-    {.Id = ListOption::Tolerance,
-     .Long = "tolerance",
-     .Kind = ValueKind::Percent,
-     .ValueName = "PCT",
-     .Hint = "a percentage such as 1",
-     .Suggestions = kTolerances,
-     .Group = OptionGroup::Dividers,
-     .Help = "part tolerance for the worst case (default the\n"
-             "class's 0.1/1/5 % with --class, else the series's:\n"
-             "E3, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,\n"
-             "E192 0.5 %; with --values each part's own line's,\n"
-             "this filling in for lines that give none)"},
     {.Id = ListOption::Vin,
      .Long = "vin",
      .Kind = ValueKind::Voltage,

@@ -23,6 +23,10 @@ namespace ohmpair {
 // --inverting-gain) or a ratio R1/R2 (--ratio).
 enum class ListKind : int16_t { Pairs, Networks, Divider };
 
+// How networks are ranked (--rank): by the error of their nominal total,
+// or by the worst error their band allows.
+enum class ListRank : int16_t { Nominal, Worst };
+
 // More threads than this would only wait on each other.
 inline constexpr int kMostJobs = 256;
 
@@ -33,6 +37,12 @@ inline constexpr int kMostBest = 100000;
 // --memory in mebibytes: up to 1 TiB, which no part list reaches (65535
 // parts take about 120 GiB).
 inline constexpr int kMostMemoryMib = 1 << 20;
+
+// Volts from Min to Max, both included.
+struct VoltRange {
+  double Min = 0;
+  double Max = 0;
+};
 
 struct ListOptions {
   SeriesName Series = SeriesName::E48;  // --class 2, the calculator's default
@@ -62,17 +72,21 @@ struct ListOptions {
   bool EachOnce = false;          // --each-once
   std::vector<double> Exclude;    // --exclude V[,V...]
   std::optional<OhmRange> Range;  // --range MIN..MAX (open ends keep 1 ohm, 10 Mohm)
+  std::optional<ListRank> Rank;   // --rank nominal|worst
   // Divider mode, which also lists gains and R1/R2.
   PairQuantity Quantity = PairQuantity::DividerRatio;  // by --gain, --inverting-gain, --ratio
   bool DividerStdin = false;        // --divider - (or --gain - ...): goals on standard input
-  std::optional<double> Vref;       // --vref V
+  std::optional<double> Vref;       // --vref V, or the middle of --vref MIN..MAX
   std::optional<OhmRange> Total;    // --total MIN..MAX (open ends: no limit)
   std::optional<OhmRange> Top;      // --r1 MIN..MAX (open ends: no limit)
   std::optional<OhmRange> Bottom;   // --r2 MIN..MAX (open ends: no limit)
-  std::optional<double> Tolerance;  // --tolerance PCT, as a fraction
+  std::optional<double> Tolerance;  // --tolerance PCT, as a fraction (networks too)
   std::optional<double> Vin;        // --vin V, for the divider's current and power
   std::optional<double> Impedance;  // --impedance Z: one answer per ratio nearest Z
   bool AllScales = false;           // --all-scales: every scale of a ratio
+  // The reference's own spread, for the Vout band.
+  std::optional<VoltRange> VrefRange;   // --vref MIN..MAX
+  std::optional<double> VrefTolerance;  // --vref-tolerance PCT, as a fraction
 };
 
 }  // namespace ohmpair

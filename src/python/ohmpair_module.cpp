@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -453,15 +454,27 @@ std::vector<double> Series(const py::object& name, const py::object& mantissas) 
   return ohmpair::series(OhmsList(own, "mantissas"));
 }
 
+ohmpair::Rank RankOf(const py::handle rank) {
+  if (rank.is_none()) return ohmpair::Rank::nominal;
+  if (!IsText(rank)) WrongType("rank", "'nominal', 'worst' or None", rank);
+  const std::string text = Text(rank);
+  if (text == "nominal") return ohmpair::Rank::nominal;
+  if (text == "worst") return ohmpair::Rank::worst;
+  throw std::invalid_argument("rank must be 'nominal', 'worst' or None, not '" + text + "'");
+}
+
 py::object Networks(const py::object& target, const py::object& resistors, const py::object& best,
                     const py::object& series, const py::object& values, const py::object& exclude,
                     const py::object& range, const py::object& only, const py::object& tolerances,
-                    const py::object& quantities, const py::object& eachOnce) {
+                    const py::object& quantities, const py::object& eachOnce,
+                    const py::object& tolerance, const py::object& rank) {
   ohmpair::NetworkOptions options;
   options.parts = Parts(series, values, exclude, range, {tolerances, quantities, eachOnce});
   options.resistors = WholeNumber(resistors, "resistors");
   options.best = WholeNumber(best, "best");
   options.only = OnlyOf(only);
+  options.tolerance_percent = PercentOrNone(tolerance, "tolerance");
+  options.rank = RankOf(rank);
   if (IsNumber(target)) {
     return py::cast(Compute([=, t = Number(target)] { return ohmpair::networks(t, options); }));
   }
@@ -491,7 +504,7 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
                                          const py::object& r2, const py::object& tolerance,
                                          const py::object& vin, const StockArgs& stock,
                                          const py::object& r1, const py::object& impedance,
-                                         const py::object& allScales) {
+                                         const py::object& allScales, const py::object& rank) {
   ohmpair::DividerOptions options;
   options.parts = Parts(series, values, exclude, range, stock);
   options.total = Range(total, "total", kNoLimit);
@@ -516,6 +529,7 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
   }
   if (!py::isinstance<py::bool_>(allScales)) WrongType("all_scales", "True or False", allScales);
   options.all_scales = allScales.cast<bool>();
+  options.rank = RankOf(rank);
   return options;
 }
 
@@ -526,10 +540,11 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
                                          const py::object& tolerance, const py::object& vin,
                                          const py::object& tolerances, const py::object& quantities,
                                          const py::object& eachOnce, const py::object& r1,
-                                         const py::object& impedance, const py::object& allScales) {
+                                         const py::object& impedance, const py::object& allScales,
+                                         const py::object& rank) {
   const ohmpair::DividerOptions options =
       DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
-                       {tolerances, quantities, eachOnce}, r1, impedance, allScales);
+                       {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank);
   if (IsNumber(ratio)) {
     return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
   }
@@ -541,30 +556,30 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
 // text, then the divider's keywords. Solve is one of the library's
 // overload sets, taken as a callable of (goal, options).
 template <class Row, class Solve>
-std::function<
-    std::vector<Row>(const py::object&, const py::object&, const py::object&, const py::object&,
-                     const py::object&, const py::object&, const py::object&, const py::object&,
-                     const py::object&, const py::object&, const py::object&, const py::object&,
-                     const py::object&, const py::object&, const py::object&, const py::object&)>
+std::function<std::vector<Row>(
+    const py::object&, const py::object&, const py::object&, const py::object&, const py::object&,
+    const py::object&, const py::object&, const py::object&, const py::object&, const py::object&,
+    const py::object&, const py::object&, const py::object&, const py::object&, const py::object&,
+    const py::object&, const py::object&)>
 PairGoalFunction(const char* name, Solve solve) {
-  return
-      [name, solve](const py::object& goal, const py::object& series, const py::object& total,
-                    const py::object& best, const py::object& values, const py::object& exclude,
-                    const py::object& range, const py::object& r2, const py::object& tolerance,
-                    const py::object& vin, const py::object& tolerances,
-                    const py::object& quantities, const py::object& eachOnce, const py::object& r1,
-                    const py::object& impedance, const py::object& allScales) {
-        const ohmpair::DividerOptions options =
-            DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
-                             {tolerances, quantities, eachOnce}, r1, impedance, allScales);
-        if (IsNumber(goal)) {
-          return Compute([=, g = Number(goal)] { return solve(g, options); });
-        }
-        if (IsText(goal)) {
-          return Compute([=, g = Text(goal)] { return solve(std::string_view(g), options); });
-        }
-        WrongType(name, "a number or a text such as '10' or '47/4.7'", goal);
-      };
+  return [name, solve](const py::object& goal, const py::object& series, const py::object& total,
+                       const py::object& best, const py::object& values, const py::object& exclude,
+                       const py::object& range, const py::object& r2, const py::object& tolerance,
+                       const py::object& vin, const py::object& tolerances,
+                       const py::object& quantities, const py::object& eachOnce,
+                       const py::object& r1, const py::object& impedance,
+                       const py::object& allScales, const py::object& rank) {
+    const ohmpair::DividerOptions options =
+        DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
+                         {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank);
+    if (IsNumber(goal)) {
+      return Compute([=, g = Number(goal)] { return solve(g, options); });
+    }
+    if (IsText(goal)) {
+      return Compute([=, g = Text(goal)] { return solve(std::string_view(g), options); });
+    }
+    WrongType(name, "a number or a text such as '10' or '47/4.7'", goal);
+  };
 }
 
 // A voltage as the caller gave it: a number, or a text such as "800mV".
@@ -573,6 +588,27 @@ std::string VoltageText(const py::handle& volts, const char* name) {
   if (!IsNumber(volts))
     WrongType(name, "a number of volts or a text such as '3.3V' or '800mV'", volts);
   return py::repr(py::float_(Number(volts))).cast<std::string>();
+}
+
+double Volts(const py::handle& volts, const char* name) {
+  if (IsNumber(volts)) return Number(volts);
+  const std::string text = VoltageText(volts, name);
+  return ReadNamed(name, [&] { return ohmpair::read_voltage(text); });
+}
+
+// A reference's limits, (min, max) or "MIN..MAX", or nothing for one voltage.
+std::optional<ohmpair::VoltsInterval> VoltsRange(const py::object& vref) {
+  if (IsText(vref)) {
+    const std::string text = Text(vref);
+    const std::size_t dots = text.find("..");
+    if (dots == std::string::npos) return std::nullopt;
+    return ohmpair::VoltsInterval{Volts(py::str(text.substr(0, dots)), "vref"),
+                                  Volts(py::str(text.substr(dots + 2)), "vref")};
+  }
+  if (!py::isinstance<py::tuple>(vref) && !py::isinstance<py::list>(vref)) return std::nullopt;
+  const py::sequence ends = vref;
+  if (ends.size() != 2) WrongType("vref", "volts, or (min, max) volts", vref);
+  return ohmpair::VoltsInterval{Volts(ends[0], "vref"), Volts(ends[1], "vref")};
 }
 
 // Numbers go to the library as numbers; with a text among them both go as
@@ -585,10 +621,17 @@ std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::obj
                                            const py::object& vin, const py::object& tolerances,
                                            const py::object& quantities, const py::object& eachOnce,
                                            const py::object& r1, const py::object& impedance,
-                                           const py::object& allScales) {
-  const ohmpair::DividerOptions options =
+                                           const py::object& allScales, const py::object& rank,
+                                           const py::object& vrefTolerance) {
+  ohmpair::DividerOptions options =
       DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
-                       {tolerances, quantities, eachOnce}, r1, impedance, allScales);
+                       {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank);
+  options.vref_tolerance_percent = PercentOrNone(vrefTolerance, "vref_tolerance");
+  if (const std::optional<ohmpair::VoltsInterval> limits = VoltsRange(vref)) {
+    return Compute([=, out = Volts(vout, "vout"), ref = *limits] {
+      return ohmpair::feedback(out, ref, options);
+    });
+  }
   if (IsNumber(vout) && IsNumber(vref)) {
     return Compute([=, out = Number(vout), ref = Number(vref)] {
       return ohmpair::feedback(out, ref, options);
@@ -659,15 +702,19 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("resistors", &ohmpair::NetworkRow::resistors)
       .def_readonly("total_ohms", &ohmpair::NetworkRow::total_ohms)
       .def_readonly("error_ohms", &ohmpair::NetworkRow::error_ohms, "target minus total")
-      .def_readonly("error_percent", &ohmpair::NetworkRow::error_percent);
-  RowValue(network,
-           {"network", "values", "resistors", "total_ohms", "error_ohms", "error_percent"});
+      .def_readonly("error_percent", &ohmpair::NetworkRow::error_percent)
+      .def_readonly("min_ohms", &ohmpair::NetworkRow::min_ohms,
+                    "the total with every part at the low end of its tolerance")
+      .def_readonly("max_ohms", &ohmpair::NetworkRow::max_ohms, "and at the high end");
+  RowValue(network, {"network", "values", "resistors", "total_ohms", "error_ohms", "error_percent",
+                     "min_ohms", "max_ohms"});
 
   m.def("networks", &Networks, py::arg("target"), py::arg("resistors") = 2, py::arg("best") = 10,
         py::arg("series") = "E48", py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
         py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("only") = py::none(),
         py::arg("tolerances") = py::none(), py::arg("quantities") = py::none(),
-        py::arg("each_once") = false,
+        py::arg("each_once") = false, py::arg("tolerance") = py::none(),
+        py::arg("rank") = py::none(),
         "The best networks of 1 to `resistors` (at most 4) parts for target (a number, or a\n"
         "text such as \"4k7\"; 0.1 ohm to 1 Gohm), best first by |error|, then fewer parts.\n"
         "A list of targets gives a list of rows each. The parts: a series or union\n"
@@ -676,9 +723,12 @@ PYBIND11_MODULE(ohmpair, m) {
         "text such as \"10..1M\"). only=\"series\" or \"parallel\" keeps networks of that join\n"
         "alone. With your own values, quantities (a list beside values, an int or None each)\n"
         "says how many of each there are, and no network uses more; each_once=True counts a\n"
-        "value without one as one part; a value given twice adds up. tolerances (percent\n"
-        "or None each, beside values) are kept for the divider's worst case.\n"
-        "The tables of the last few part sets stay built between calls.");
+        "value without one as one part; a value given twice adds up. Each row's min_ohms and\n"
+        "max_ohms are its band: every part at its own tolerance from tolerances (percent or\n"
+        "None each, beside values), else at `tolerance` percent, else own values as exact;\n"
+        "a series' parts at `tolerance`, else each at its series' own. rank=\"worst\" ranks\n"
+        "by the worst error over the band. The tables of the last few part sets stay built\n"
+        "between calls.");
 
   py::class_<ohmpair::DividerRow> divider(
       m, "DividerRow", "One divider pair, R1 on top, R2 at the bottom; ratio R2/(R1+R2).");
@@ -714,14 +764,14 @@ PYBIND11_MODULE(ohmpair, m) {
 
   // divider() and feedback() take the same keywords after their goal.
   const auto dividerArgs = [](auto... leading) {
-    return std::make_tuple(leading..., py::arg("series") = "E96",
-                           py::arg("total") = py::make_tuple(1e3, 1e6), py::arg("best") = 10,
-                           py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
-                           py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("r2") = py::none(),
-                           py::arg("tolerance") = py::none(), py::arg("vin") = py::none(),
-                           py::arg("tolerances") = py::none(), py::arg("quantities") = py::none(),
-                           py::arg("each_once") = false, py::arg("r1") = py::none(),
-                           py::arg("impedance") = py::none(), py::arg("all_scales") = false);
+    return std::make_tuple(
+        leading..., py::arg("series") = "E96", py::arg("total") = py::make_tuple(1e3, 1e6),
+        py::arg("best") = 10, py::arg("values") = py::none(), py::arg("exclude") = py::tuple(),
+        py::arg("range") = py::make_tuple(1.0, 1e7), py::arg("r2") = py::none(),
+        py::arg("tolerance") = py::none(), py::arg("vin") = py::none(),
+        py::arg("tolerances") = py::none(), py::arg("quantities") = py::none(),
+        py::arg("each_once") = false, py::arg("r1") = py::none(), py::arg("impedance") = py::none(),
+        py::arg("all_scales") = false, py::arg("rank") = py::none());
   };
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
@@ -738,19 +788,24 @@ PYBIND11_MODULE(ohmpair, m) {
          "(12 or \"12V\"), fills current_amps, r1_watts and r2_watts. The parts, quantities\n"
          "and each_once as for networks(). Each ratio comes once, at the scale whose\n"
          "R1 + R2 lies nearest impedance (ohms; by default the geometric middle of total);\n"
-         "all_scales=True lists every scale.");
+         "all_scales=True lists every scale. rank=\"worst\" ranks by the worst error over\n"
+         "the band.");
   m.def("read_stock", &ReadStock, py::arg("text"), py::arg("name") = "values",
         "A values file's text read as ohmpair-list --values reads it (\"4k7 1% x2\" a line,\n"
         "or a CSV or tab-separated table with value, tolerance and quantity columns): a dict\n"
         "of values, tolerances and quantities for networks(), divider() and feedback() to\n"
         "take as keywords (networks(5000, **read_stock(text))). name stands for the file in\n"
         "messages; a bad line raises ValueError naming it.");
-  define("feedback", &Feedback, dividerArgs(py::arg("vout"), py::arg("vref")),
+  define("feedback", &Feedback,
+         std::tuple_cat(dividerArgs(py::arg("vout"), py::arg("vref")),
+                        std::make_tuple(py::arg("vref_tolerance") = py::none())),
          "The best feedback pairs for a regulator, Vout = Vref x (1 + R1/R2): the divider\n"
          "for the ratio vref/vout (vout > vref > 0, in volts; numbers or texts such as\n"
          "\"3.3V\", \"3V3\", \"800mV\"), with the output voltages, their error, and the\n"
          "divider's current and power with vin. Options as for divider(); the divider has\n"
-         "the output across it, so with any vin its current comes from actual_vout.");
+         "the output across it, so with any vin its current comes from actual_vout.\n"
+         "The reference's own spread widens min_vout and max_vout: vref_tolerance in percent,\n"
+         "or vref as its limits, (min, max) or \"MIN..MAX\", whose middle is the nominal.");
 
   py::class_<ohmpair::GainRow> gainRow(
       m, "GainRow", "An amplifier's two resistors, R1 the feedback; gain 1 + R1/R2 or R1/R2.");

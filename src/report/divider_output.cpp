@@ -92,8 +92,13 @@ std::string_view CsvHeaderOf(PairQuantity quantity) {
 // "ratio 0.25", "gain 10", "Vout 3.3 V from Vref 0.8 V".
 std::string GoalText(const DividerGoal& goal) {
   if (goal.Feedback) {
-    return "Vout " + GoalNumber(goal.Feedback->Vout) + " V from Vref " +
-           GoalNumber(goal.Feedback->Vref) + " V";
+    const Regulator& feedback = *goal.Feedback;
+    std::string text =
+        "Vout " + GoalNumber(feedback.Vout) + " V from Vref " + GoalNumber(feedback.Vref) + " V";
+    if (feedback.VrefMin != feedback.VrefMax) {
+      text += " (" + GoalNumber(feedback.VrefMin) + " to " + GoalNumber(feedback.VrefMax) + " V)";
+    }
+    return text;
   }
   const std::string_view label = NamesOf(goal.Quantity).Goal;
   const std::size_t slot = label.find("{}");
@@ -152,10 +157,16 @@ Parsed<std::vector<DividerAnswer>> DividerWriter::Solve(const DividerGoal& goal,
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first,
                         std::string* note) const {
   if (note != nullptr) note->clear();
-  const Parsed<std::vector<DividerAnswer>> answers = Solve(goal, settings_.Best);
+  const Parsed<std::vector<DividerAnswer>> answers = SolveDividerRanked(
+      settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance, settings_.Rank,
+      settings_.Stock(), settings_.Impedance);
   if (!answers.Ok() || answers.Value.empty()) return false;
   Append(out, goal, answers.Value, first);
-  if (note != nullptr) *note = NoGoodAnswerNote(goal, answers.Value);
+  if (note != nullptr) {
+    // The note speaks of the nominal best, which the worst case may rank lower.
+    *note = settings_.Rank == DividerRank::Nominal ? NoGoodAnswerNote(goal, answers.Value)
+                                                   : NoGoodAnswerNote(goal, Solve(goal, 1).Value);
+  }
   return true;
 }
 
@@ -213,7 +224,9 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       // People read a divider's drain in milliamperes and milliwatts.
       if (ShowsPower()) rows.front().insert(rows.front().end(), {"current mA", "R1 mW", "R2 mW"});
       out += " from " + listing_.Parts + ", " + BoundsText(settings_.Bounds) + ", " +
-             TolerancesText(settings_) + " % parts\n";
+             TolerancesText(settings_) + " % parts";
+      if (settings_.Rank == DividerRank::WorstCase) out += ", by the worst case";
+      out += '\n';
       for (const DividerAnswer& a : answers) {
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the
@@ -272,6 +285,12 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
         AppendJsonNumber(out, goal.Feedback->Vout);
         out += ", \"vref\": ";
         AppendJsonNumber(out, goal.Feedback->Vref);
+        if (goal.Feedback->VrefMin != goal.Feedback->VrefMax) {
+          out += ", \"vref_min\": ";
+          AppendJsonNumber(out, goal.Feedback->VrefMin);
+          out += ", \"vref_max\": ";
+          AppendJsonNumber(out, goal.Feedback->VrefMax);
+        }
       }
       out += ", \"pairs\": [";
       for (std::size_t i = 0; i < answers.size(); ++i) {

@@ -12,6 +12,7 @@
 
 #include "report/list_format.h"
 #include "solver/divider.h"
+#include "solver/divider_rank.h"
 
 namespace ohmpair {
 
@@ -36,6 +37,7 @@ struct DividerSettings {
   int Best = 10;
   double Tolerance = 0.01;  // a fraction
   bool Regulator = false;   // goals are output voltages (CSV gains the Vout columns)
+  DividerRank Rank = DividerRank::Nominal;
   // --vin: the input voltage, for the divider's current and power. A
   // regulator's feedback divider has the output across it, so its figures
   // come from each answer's Vout.

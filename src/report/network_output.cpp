@@ -36,7 +36,8 @@ void NetworkWriter::End(std::string& out, bool listedAny) const {
 }
 
 void NetworkWriter::Add(std::string& out, double target, bool first) const {
-  const std::vector<NetworkAnswer> answers = solver_.Solve(target, listing_.Best);
+  const std::vector<NetworkAnswer> answers =
+      SolveRanked(solver_, listing_.Tolerances, target, listing_.Best, listing_.Rank);
   Append(out, target, answers, first);
 }
 
@@ -47,11 +48,14 @@ void NetworkWriter::Append(std::string& out, double target, std::span<const Netw
       if (!first) out += '\n';
       out += "target ";
       out += PlainNumber(target);
-      out += " ohms: " + NetworkKindText(solver_.Options()) + ", parts " + listing_.Parts + '\n';
-      std::vector<std::vector<std::string>> rows = {{"network", "total", "error", "error %"}};
+      out += " ohms: " + NetworkKindText(solver_.Options()) + ", parts " + listing_.Parts;
+      if (listing_.Rank == NetworkRank::WorstCase) out += ", by the worst case";
+      out += '\n';
+      std::vector<std::vector<std::string>> rows = {
+          {"network", "total", "error", "error %", "min", "max"}};
       for (const NetworkAnswer& a : answers) {
         rows.push_back({NetworkRkmText(a.Net), PeopleNumber(a.Total), PeopleNumber(a.Error),
-                        PeopleNumber(a.ErrorPercent)});
+                        PeopleNumber(a.ErrorPercent), PeopleNumber(a.Min), PeopleNumber(a.Max)});
       }
       AppendTable(out, rows);
       break;
@@ -63,7 +67,7 @@ void NetworkWriter::Append(std::string& out, double target, std::span<const Netw
         out += NetworkText(a.Net);
         out += ',';
         out += std::to_string(a.Net.Resistors());
-        for (const double value : {a.Total, a.Error, a.ErrorPercent}) {
+        for (const double value : {a.Total, a.Error, a.ErrorPercent, a.Min, a.Max}) {
           out += ',';
           AppendShortest(out, value);
         }
@@ -92,6 +96,10 @@ void NetworkWriter::Append(std::string& out, double target, std::span<const Netw
         AppendJsonNumber(out, a.Error);
         out += ", \"error_percent\": ";
         AppendJsonNumber(out, a.ErrorPercent);
+        out += ", \"min_ohms\": ";
+        AppendJsonNumber(out, a.Min);
+        out += ", \"max_ohms\": ";
+        AppendJsonNumber(out, a.Max);
         out += '}';
       }
       out += answers.empty() ? "]}" : "\n  ]}";

@@ -462,7 +462,20 @@ Parsed<DividerGoal> RegulatorGoal(double vout, double vref) {
                                     ") is too far above the reference (" + VoltsText(vref) +
                                     ") for a ratio");
   }
-  return Parsed<DividerGoal>::Good({ratio, Regulator{vout, vref}});
+  return Parsed<DividerGoal>::Good({ratio, Regulator{vout, vref, vref, vref}});
+}
+
+Parsed<DividerGoal> RegulatorGoal(double vout, double vref, double vrefMin, double vrefMax) {
+  Parsed<DividerGoal> goal = RegulatorGoal(vout, vref);
+  if (!goal.Ok()) return goal;
+  if (!(vrefMin > 0.0 && vrefMin <= vref && vref <= vrefMax && std::isfinite(vrefMax))) {
+    return Parsed<DividerGoal>::Bad("the reference's range (" + VoltsText(vrefMin) + " to " +
+                                    VoltsText(vrefMax) + ") must hold the reference (" +
+                                    VoltsText(vref) + ")");
+  }
+  goal.Value.Feedback->VrefMin = vrefMin;
+  goal.Value.Feedback->VrefMax = vrefMax;
+  return goal;
 }
 
 Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
@@ -530,9 +543,9 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
     a.MinRatio = spread.Min;
     a.MaxRatio = spread.Max;
     if (goal.Feedback) {
-      const double vref = goal.Feedback->Vref;
-      a.Vout = VoutFigures{goal.Feedback->Vout, vref * (1.0 + pair.R1 / pair.R2), vref / spread.Max,
-                           vref / spread.Min};
+      const Regulator& feedback = *goal.Feedback;
+      a.Vout = VoutFigures{feedback.Vout, feedback.Vref * (1.0 + pair.R1 / pair.R2),
+                           feedback.VrefMin / spread.Max, feedback.VrefMax / spread.Min};
     }
     answers.push_back(a);
   }

@@ -102,6 +102,10 @@ struct DividerStock {
 struct Regulator {
   double Vout = 0.0;
   double Vref = 0.0;
+  // Where the reference itself may lie: Vref alone unless its own
+  // tolerance is given.
+  double VrefMin = 0.0;
+  double VrefMax = 0.0;
 };
 struct DividerGoal {
   double Ratio = 0.5;
@@ -118,12 +122,15 @@ Parsed<DividerGoal> QuantityGoal(PairQuantity quantity, double wanted);
 // that does not underflow. The one check of a regulator's goal, for every
 // front end.
 Parsed<DividerGoal> RegulatorGoal(double vout, double vref);
+// The same with the reference anywhere from vrefMin to vrefMax, which must
+// hold vref and be finite; the ratio stays vref / vout.
+Parsed<DividerGoal> RegulatorGoal(double vout, double vref, double vrefMin, double vrefMax);
 
 struct VoutFigures {
   double Wanted = 0.0;
   double Actual = 0.0;  // Vref x (1 + R1 / R2)
-  double Min = 0.0;     // Vref / the highest ratio
-  double Max = 0.0;     // Vref / the lowest ratio
+  double Min = 0.0;     // the lowest Vref / the highest ratio
+  double Max = 0.0;     // the highest Vref / the lowest ratio
 };
 
 // One answer with every figure a front end prints. Error = wanted - actual

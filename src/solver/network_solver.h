@@ -34,6 +34,10 @@ struct NetworkAnswer {
   double Total = 0;         // NetworkTotal(Net)
   double Error = 0;         // target - Total
   double ErrorPercent = 0;  // Error * 100 / target
+  // The band (solver/network_band.h): Solve leaves both 0, AddBands and
+  // SolveRanked set them.
+  double Min = 0;
+  double Max = 0;
 };
 
 // The best networks for a target out of one list of parts. Made once per

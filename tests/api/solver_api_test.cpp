@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ohmpair/ohmpair.h"
@@ -20,10 +20,13 @@ namespace {
 using ohmpair::Only;
 
 // Reads a network's text back: plain numbers, " + ", " || " and
-// parentheses, each join left to right, as the header says it is written.
+// parentheses, each join left to right, as the header says it is written;
+// each value v counts as part(v) in the total.
 class NetworkReader {
  public:
-  explicit NetworkReader(const std::string& text) : text_(text) {}
+  explicit NetworkReader(
+      const std::string& text, std::function<double(double)> part = [](double v) { return v; })
+      : text_(text), part_(std::move(part)) {}
 
   double Total(std::vector<double>& values) {
     const double total = Join(values);
@@ -44,7 +47,7 @@ class NetworkReader {
     const double value = std::strtod(text_.c_str() + pos_, &end);
     pos_ = static_cast<std::size_t>(end - text_.c_str());
     values.push_back(value);
-    return value;
+    return part_(value);
   }
 
   double Join(std::vector<double>& values) {
@@ -59,6 +62,7 @@ class NetworkReader {
   }
 
   const std::string& text_;
+  std::function<double(double)> part_;
   std::size_t pos_ = 0;
 };
 
@@ -249,6 +253,47 @@ TEST(Networks, RefusalsCarryTheMessages) {
             "part value -1 is not a positive resistance");
 }
 
+// Each row's band is its network with every part low and every part high;
+// by the worst case the rows come in its order, and in a union each part
+// keeps its own series' tolerance.
+TEST(Networks, BandsAndTheWorstCaseRanking) {
+  ohmpair::NetworkOptions options;
+  options.parts.series = "E12";
+  options.resistors = 3;
+  options.tolerance_percent = 2;
+  options.rank = ohmpair::Rank::worst;
+  const auto rows = ohmpair::networks("4k7", options);
+  ASSERT_EQ(rows.size(), 10U);
+  double previous = 0;
+  for (const ohmpair::NetworkRow& row : rows) {
+    std::vector<double> values;
+    EXPECT_EQ(NetworkReader(row.network, [](double v) { return v * (1 - 0.02); }).Total(values),
+              row.min_ohms)
+        << row.network;
+    EXPECT_EQ(NetworkReader(row.network, [](double v) { return v * (1 + 0.02); }).Total(values),
+              row.max_ohms)
+        << row.network;
+    const double worst = std::max(std::fabs(4700 - row.min_ohms), std::fabs(4700 - row.max_ohms));
+    EXPECT_LE(previous, worst) << row.network;
+    previous = worst;
+  }
+  // 1k6 alone is a 5 % part of E24, 1k5 + 100R two 1 % parts of E96 too.
+  options = {};
+  options.parts.series = "E24+E96";
+  options.rank = ohmpair::Rank::worst;
+  EXPECT_EQ(ohmpair::networks(1600, options)[0].max_ohms, 1616);
+  options.rank = ohmpair::Rank::nominal;
+  const ohmpair::NetworkRow first = ohmpair::networks(1600, options)[0];
+  EXPECT_EQ(first.network, "1600");
+  EXPECT_EQ(first.min_ohms, 1520);
+  // Own values carry no tolerance: exact unless one is given.
+  options.parts.values = std::vector<double>{1000, 2200};
+  EXPECT_EQ(ohmpair::networks(3200, options)[0].min_ohms, 3200);
+  options.tolerance_percent = 100;
+  EXPECT_EQ(Refusal([&] { ohmpair::networks(3200, options); }),
+            "tolerance: tolerance '100' must be at least 0 and below 100 percent");
+}
+
 // Every pair of parts, both ways round, within the bounds.
 struct Tried {
   double error;
@@ -338,6 +383,36 @@ TEST(Divider, RegulatorFeedbackWithTheSeriesTolerance) {
   EXPECT_DOUBLE_EQ(best.min_ratio, 2280.0 / 10155);
   EXPECT_DOUBLE_EQ(best.max_ratio, 2520.0 / 9645);
   EXPECT_DOUBLE_EQ(best.min_vout, 0.8 * 9645 / 2520);
+}
+
+// The reference's own spread: the lowest reference over the highest ratio,
+// the highest over the lowest; its limits' middle is the nominal.
+TEST(Divider, FeedbackTakesTheReferencesSpread) {
+  ohmpair::DividerOptions options;
+  options.parts.series = "E24";
+  const ohmpair::FeedbackRow plain = ohmpair::feedback(3.3, 0.8, options)[0];
+  options.vref_tolerance_percent = 2;
+  const ohmpair::FeedbackRow spread = ohmpair::feedback(3.3, 0.8, options)[0];
+  EXPECT_EQ(spread.r1_ohms, plain.r1_ohms);
+  EXPECT_EQ(spread.actual_vout, plain.actual_vout);
+  EXPECT_EQ(spread.min_vout, 0.8 * (1 - 0.02) / plain.max_ratio);
+  EXPECT_EQ(spread.max_vout, 0.8 * (1 + 0.02) / plain.min_ratio);
+  EXPECT_EQ(Refusal([&] {
+              ohmpair::feedback(3.3, ohmpair::VoltsInterval{0.7, 0.9}, options);
+            }),
+            "vref_tolerance: the reference's range gives its spread already: give one");
+  EXPECT_EQ(Refusal([&] { ohmpair::divider(0.5, options); }),
+            "vref_tolerance: works with feedback() only");
+  options.vref_tolerance_percent.reset();
+  const ohmpair::FeedbackRow limits =
+      ohmpair::feedback(3.3, ohmpair::VoltsInterval{0.7, 0.9}, options)[0];
+  EXPECT_EQ(limits.min_vout, 0.7 / limits.max_ratio);
+  EXPECT_EQ(limits.max_vout, 0.9 / limits.min_ratio);
+  EXPECT_EQ(limits.actual_vout, (0.7 + (0.9 - 0.7) / 2) * (1 + limits.r1_ohms / limits.r2_ohms));
+  EXPECT_EQ(Refusal([&] {
+              ohmpair::feedback(3.3, ohmpair::VoltsInterval{0.9, 0.7}, options);
+            }),
+            "vref: the range is empty (its lower end is above its upper end)");
 }
 
 // The current and powers, and a regulator's output error, recomputed from

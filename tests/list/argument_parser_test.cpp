@@ -121,6 +121,14 @@ TEST(ListArguments, TheOptionsPickTheModeAndTheModeReadsTheTargets) {
   EXPECT_EQ(networks.Options.Resistors, 4);
   EXPECT_EQ(networks.Options.SeriesSet, (SeriesUnion{SeriesName::E24, SeriesName::E96}));
   EXPECT_EQ(Parse({"4R7"}).Error, "target '4R7' is out of range (99 to 2000000 ohms)");
+  // --rank alone asks for networks, and --tolerance goes with them.
+  const ListParse worst = Parse({"--rank", "worst", "--tolerance=0.5", "4R7"});
+  ASSERT_EQ(worst.Error, "");
+  EXPECT_EQ(worst.Options.Kind, ListKind::Networks);
+  EXPECT_EQ(worst.Options.Rank, ListRank::Worst);
+  EXPECT_EQ(worst.Options.Tolerance, 0.005);
+  EXPECT_EQ(Parse({"--rank=nominal", "-n", "2", "1k"}).Options.Rank, ListRank::Nominal);
+  EXPECT_EQ(Parse({"--rank", "worst", "--divider", "1/3"}).Options.Kind, ListKind::Divider);
 
   const ListParse divider = Parse({"--divider", "1/4", "0.5", "--total", "10k..", "--r2", "..4k7"});
   ASSERT_EQ(divider.Error, "");
@@ -160,7 +168,18 @@ TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgume
        "a union of series (E24+E96) works with --best, --resistors or --divider only"},
       {{"--values", "parts.txt", "100"},
        "--values works with --best, --resistors or --divider only"},
-      {{"-n", "3", "--tolerance", "1", "100"}, "--tolerance works with --divider or --vout only"},
+      {{"--tolerance", "1", "100"}, "--tolerance works with --best, --resistors or --divider only"},
+      {{"-n", "3", "--total", "1k..", "100"}, "--total works with --divider or --vout only"},
+      {{"--rank", "best", "100"}, "--rank must be nominal or worst, not 'best'"},
+      {{"--divider", "0.5", "--vref-tolerance", "1"}, "--vref-tolerance works with --vref only"},
+      {{"--vref", "0.7..0.9", "--vref-tolerance", "1", "3.3"},
+       "--vref MIN..MAX and --vref-tolerance both give the reference's spread: give one"},
+      {{"--vref", "0.9..0.7", "3.3"},
+       "--vref: range '0.9..0.7' is empty (its lower end is above its upper end)"},
+      {{"--vref", "0.7..", "3.3"},
+       "--vref: '' is not a voltage (write it like 3.3, 3.3V or 800mV)"},
+      {{"--vref", "0.7..0.9", "0.75"},
+       "output '0.75': the output voltage (0.75 V) must be above the reference (0.8 V)"},
       {{"-n", "3", "-u", "100"}, "--unsorted works with the calculator-style list only"},
       {{"--divider", "0.5", "-n", "3"},
        "--resistors works with networks (--best, --resistors) only"},

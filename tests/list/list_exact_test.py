@@ -30,7 +30,9 @@ MANTISSAS = {
     'E6': [100, 150, 220, 330, 470, 680],
     'E12': [100, 120, 150, 180, 220, 270, 330, 390, 470, 560, 680, 820],
 }
-NETWORK_FIELDS = ['target', 'network', 'resistors', 'total_ohms', 'error_ohms', 'error_percent']
+NETWORK_FIELDS = ['target', 'network', 'resistors', 'total_ohms', 'error_ohms', 'error_percent',
+                  'min_ohms', 'max_ohms']
+SERIES_TOLERANCE = {'E3': 0.2, 'E6': 0.2, 'E12': 0.1}
 DIVIDER_FIELDS = ['ratio', 'r1_ohms', 'r2_ohms', 'actual_ratio', 'error', 'error_percent',
                   'min_ratio', 'max_ratio']
 VOUT_FIELDS = ['vout', 'actual_vout', 'min_vout', 'max_vout', 'vout_error', 'vout_error_percent']
@@ -95,14 +97,20 @@ def parse_network(text):
     return tree
 
 
-def evaluate(tree):
+def evaluate(tree, part=lambda v: v):
+    """The total as written, each value v taken as part(v)."""
     if isinstance(tree, float):
-        return tree
+        return part(tree)
     kind, children = tree
-    total = evaluate(children[0])
+    total = evaluate(children[0], part)
     for child in children[1:]:
-        total = total + evaluate(child) if kind == '+' else parallel(total, evaluate(child))
+        next_total = evaluate(child, part)
+        total = total + next_total if kind == '+' else parallel(total, next_total)
     return total
+
+
+def worst_error(target, answer):
+    return max(abs(target - answer['min_ohms']), abs(target - answer['max_ohms']))
 
 
 def leaves(tree):
@@ -141,19 +149,49 @@ def totals_of(parts, only=None):
     return out
 
 
-def all_totals(values, most, only=None):
+def bands_of(parts, only, tolerance):
+    """totals_of with each total's band, every part at `tolerance`: (total,
+    min, max), each worked out join by join as the total is."""
+    if len(parts) == 1:
+        v = parts[0]
+        return {(v, v * (1 - tolerance), v * (1 + tolerance))}
+    out = set()
+    n = len(parts)
+    for mask in range(1, 2 ** n - 1):
+        left = tuple(parts[i] for i in range(n) if mask >> i & 1)
+        right = tuple(parts[i] for i in range(n) if not mask >> i & 1)
+        for a in bands_of(left, only, tolerance):
+            for b in bands_of(right, only, tolerance):
+                if only != 'parallel':
+                    out.add(tuple(x + y for x, y in zip(a, b)))
+                if only != 'series':
+                    out.add(tuple(parallel(x, y) for x, y in zip(a, b)))
+    return out
+
+
+def all_totals(values, most, only=None, tolerance=None):
     """Every network of one to `most` resistors from the values (repeats
-    allowed), as (total, resistors) pairs."""
+    allowed), as (total, resistors) pairs; with a tolerance as (total,
+    resistors, min, max), the band with every part at that tolerance."""
     result = []
     for count in range(1, most + 1):
         for parts in itertools.combinations_with_replacement(values, count):
-            result.extend((t, count) for t in totals_of(parts, only))
+            if tolerance is None:
+                result.extend((t, count) for t in totals_of(parts, only))
+                continue
+            # One network regrouped may total a unit in the last place apart.
+            by_total = {float('%.12g' % t): (t, count, low, high)
+                        for t, low, high in bands_of(parts, only, tolerance)}
+            result.extend(by_total.values())
     return result
 
 
-def check_network_answers(where, target, answers, parts, most, only):
+def check_network_answers(where, target, answers, parts, most, only, tolerance, worst=False):
     """answers: list of dicts with network, total_ohms, error_ohms,
-    error_percent, resistors (and values in JSON)."""
+    error_percent, resistors, min_ohms, max_ohms (and values in JSON);
+    tolerance: every part's, or a dict of each value's, for the band;
+    worst: ranked by the worst case."""
+    of = tolerance.get if isinstance(tolerance, dict) else lambda v: tolerance
     keys = set()
     previous = None
     for a in answers:
@@ -176,10 +214,14 @@ def check_network_answers(where, target, answers, parts, most, only):
         if only == 'parallel':
             check('+' not in a['network'].replace('e+', 'e'),
                   '%s: %s is not all-parallel' % (where, a['network']))
+        band = (evaluate(tree, lambda v: v * (1 - of(v))),
+                evaluate(tree, lambda v: v * (1 + of(v))))
+        check((a['min_ohms'], a['max_ohms']) == band, '%s: %s band %r, from its parts %r' %
+              (where, a['network'], (a['min_ohms'], a['max_ohms']), band))
         key = canonical(tree)
         check(key not in keys, '%s: %s listed twice' % (where, a['network']))
         keys.add(key)
-        rank = (abs(a['error_ohms']), a['resistors'])
+        rank = (worst_error(target, a),) if worst else (abs(a['error_ohms']), a['resistors'])
         check(previous is None or previous <= rank, '%s: %s out of order' % (where, a['network']))
         previous = rank
 
@@ -223,17 +265,60 @@ def check_networks(binary):
             answers = entry['networks']
             csv_answers = [dict(network=r['network'], resistors=int(r['resistors']),
                                 total_ohms=float(r['total_ohms']), error_ohms=float(r['error_ohms']),
-                                error_percent=float(r['error_percent']))
+                                error_percent=float(r['error_percent']),
+                                min_ohms=float(r['min_ohms']), max_ohms=float(r['max_ohms']))
                            for r in rows if float(r['target']) == target]
             check(csv_answers == [{k: a[k] for k in csv_answers[0]} for a in answers]
                   if csv_answers else not answers, '%s %s: CSV and JSON differ' % (where, target_text))
             check(len(answers) == min(8, len(brute)), '%s %s: %d answers' %
                   (where, target_text, len(answers)))
-            check_network_answers('%s %s' % (where, target_text), target, answers, parts, most, only)
+            check_network_answers('%s %s' % (where, target_text), target, answers, parts, most, only,
+                                  SERIES_TOLERANCE[options[1]])
             best = min(abs(target - t) for t, _ in brute)
             check(close(abs(answers[0]['error_ohms']), best, 1e-9) or best == answers[0]['error_ohms'],
                   '%s %s: first error %r, exhaustive best %r' %
                   (where, target_text, answers[0]['error_ohms'], best))
+
+
+def check_worst_ranking(binary):
+    """--rank worst: in order of the worst error over each band, the first
+    as good as the best of every network, the bands from --tolerance or the
+    series."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'stock.txt')
+        with open(path, 'w') as f:
+            f.write('4k7\n2k2\n1k\n330R\n100R\n')
+        cases = [
+            # (options, parts, most, only, tolerance, targets)
+            (['-s', 'E6', '--range', '10..1k', '-n', '3'], series_values('E6', 10, 1000), 3,
+             None, 0.2, ['4k7', '123.4', '2500', '1']),
+            (['-s', 'E12', '--range', '10..1k', '--tolerance', '1', '--series-only'],
+             series_values('E12', 10, 1000), 2, 'series', 0.01, ['777', '1M']),
+            (['--values', path, '--tolerance', '5%', '-n', '3', '-p'],
+             [4700.0, 2200.0, 1000.0, 330.0, 100.0], 3, 'parallel', 0.05, ['90', '1k5']),
+        ]
+        for options, parts, most, only, tolerance, targets in cases:
+            args = options + ['--rank', 'worst', '-b', '6', '-f', 'json'] + targets
+            where = ' '.join(args)
+            result = run(binary, args)
+            if not check(result.returncode == 0, '%s: status %d %s' %
+                         (where, result.returncode, result.stderr)):
+                continue
+            brute = all_totals(parts, most, only, tolerance)
+            for entry in json.loads(result.stdout):
+                target = entry['target']
+                answers = entry['networks']
+                check_network_answers(where, target, answers, parts, most, only, tolerance, True)
+                best = sorted(max(abs(target - low), abs(target - high))
+                              for _, _, low, high in brute)[:len(answers)]
+                got = [worst_error(target, a) for a in answers]
+                check(len(got) == 6 and all(close(x, y, 1e-9) for x, y in zip(got, best)),
+                      '%s %r: worst cases %r, exhaustive %r' % (where, target, got, best))
+    text = run(binary, ['-s', 'E24', '--rank', 'worst', '-b', '1', '1k'])
+    check(text.stdout.decode().startswith(
+        'target 1000 ohms: up to 2 resistors, parts E24, 1R to 10M, by the worst case\n'
+        'network  total  error  error %  min   max\n'
+        '1k        1000      0        0  950  1050\n'), 'worst text: %r' % text.stdout)
 
 
 def check_network_count_and_file(binary):
@@ -251,7 +336,7 @@ def check_network_count_and_file(binary):
         parts = [4700.0, 2200.0, 1000.0, 330.0]
         brute = all_totals(parts, 3)
         for entry in json.loads(result.stdout):
-            check_network_answers('values file', entry['target'], entry['networks'], parts, 3, None)
+            check_network_answers('values file', entry['target'], entry['networks'], parts, 3, None, 0)
             best = min(abs(entry['target'] - t) for t, _ in brute)
             check(close(abs(entry['networks'][0]['error_ohms']), best, 1e-9),
                   'values file %r: first is not the best' % entry['target'])
@@ -478,6 +563,30 @@ def check_one_answer_per_ratio(binary):
                         (['--all-scales', '100'], '--all-scales works with')):
         result = run(binary, args)
         check(result.returncode == 2 and words in result.stderr.decode(), '%s: %r' % (args, result))
+def check_dividers_by_worst_case(binary):
+    """--rank worst: the pairs in order of the worst ratio error over their
+    band, the same worst cases as the best of trying every pair."""
+    parts = series_values('E12', 1, 1e7)
+    pairs = [(r1, r2) for r1 in parts for r2 in parts if 1e3 <= r1 + r2 <= 1e6]
+    for options, goals, ratio_of in (
+            (['--divider', '1/3', '-s', 'E12'], ['0.05', '0.7'], None),
+            (['--vref', '0.8', '-s', 'E12', '--vref-tolerance', '1'], ['3.3', '12'], 0.8)):
+        args = options + ['--rank', 'worst', '-b', '8', '-f', 'json', '--all-scales'] + goals
+        where = ' '.join(args)
+        result = run(binary, args)
+        if not check(result.returncode == 0, '%s: %s' % (where, result.stderr)):
+            continue
+        for entry in json.loads(result.stdout):
+            ratio = entry['ratio']
+            got = [max(abs(ratio - a['min_ratio']), abs(ratio - a['max_ratio']))
+                   for a in entry['pairs']]
+            every = sorted(max(abs(ratio - lo), abs(ratio - hi))
+                           for lo, hi in (worst_case(r1, r2, 0.1) for r1, r2 in pairs))[:8]
+            check(len(got) == 8 and all(close(x, y, 1e-9) for x, y in zip(got, every)),
+                  '%s %r: worst cases %r, every pair %r' % (where, ratio, got, every))
+    text = run(binary, ['--divider', '0.5', '-s', 'E24', '--rank', 'worst', '-b', '1'])
+    check(text.stdout.decode().split('\n')[0].endswith(', 5 % parts, by the worst case'),
+          'divider worst text: %r' % text.stdout)
 
 
 def check_worst_case_by_hand(binary):
@@ -492,6 +601,24 @@ def check_worst_case_by_hand(binary):
     pair = json.loads(result.stdout)[0]['pairs'][0]
     check(close(pair['max_vout'], 0.8 * (1 + 34.65 / 9.5)) and
           close(pair['min_vout'], 0.8 * (1 + 31.35 / 10.5)), 'by hand, volts: %r' % pair)
+    # The reference's own spread widens the band: the lowest Vref with the
+    # lowest gain, the highest with the highest; the middle of MIN..MAX is
+    # the nominal, and the two ways of saying 2 % agree.
+    for spread, vref in ([['--vref', '0.8', '--vref-tolerance', '2'], 0.8],
+                         [['--vref', '0.784..0.816'], 0.784 + (0.816 - 0.784) / 2]):
+        result = run(binary, spread + ['--vout', '3.44', '--values', '/dev/stdin',
+                                       '--tolerance', '5', '-b', '1', '-f', 'json'], '33k\n10k\n')
+        goal = json.loads(result.stdout)[0]
+        pair = goal['pairs'][0]
+        check(goal['vref'] == vref and close(goal['vref_min'], 0.784) and
+              close(goal['vref_max'], 0.816) and
+              close(pair['max_vout'], 0.816 * (1 + 34.65 / 9.5)) and
+              close(pair['min_vout'], 0.784 * (1 + 31.35 / 10.5)) and
+              close(pair['actual_vout'], vref * 4.3), 'Vref spread %r: %r' % (spread, goal))
+        text = run(binary, spread + ['--vout', '3.44', '--values', '/dev/stdin', '--tolerance', '5',
+                                     '-b', '1'], '33k\n10k\n')
+        check(text.stdout.decode().startswith('Vout 3.44 V from Vref 0.8 V (0.784 to 0.816 V): '),
+              'Vref spread %r, text: %r' % (spread, text.stdout))
 
 
 def check_divider_columns(binary):
@@ -852,10 +979,12 @@ def main():
     binary = sys.argv[1]
     check_networks(binary)
     check_network_count_and_file(binary)
+    check_worst_ranking(binary)
     check_dividers(binary)
     check_gains_and_ratios(binary)
     check_one_answer_per_ratio(binary)
     check_worst_case_by_hand(binary)
+    check_dividers_by_worst_case(binary)
     check_divider_columns(binary)
     check_no_good_answer(binary)
     check_no_good_network(binary)

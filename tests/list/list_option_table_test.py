@@ -280,8 +280,10 @@ def sample(option, values_file):
 
 
 def check_offered_words_are_taken(binary, table):
-    # Networks take every option but the divider's; a divider takes those.
-    contexts = [['-b', '1', '4700'], ['--divider', '0.5', '-b', '1']]
+    # Networks take every option but the divider's; a divider takes those,
+    # and a regulator its reference's.
+    contexts = [['-b', '1', '4700'], ['--divider', '0.5', '-b', '1'],
+                ['--vref', '0.8', '-b', '1', '3.3']]
     for option in table:
         for word in offered(option):
             args = ['--%s=%s' % (option['long'], word)]

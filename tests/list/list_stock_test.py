@@ -51,8 +51,11 @@ def check_networks_keep_to_the_quantities(binary):
             values = sorted({round(10 ** rng.uniform(1, 4), 1) for _ in range(2 + case % 4)})
             stock = {v: rng.choice([None, 1, 1, 2, 3]) for v in values}
             lines = ['# case %d' % case]
+            # A line's own tolerance makes its part's band; one without is exact.
+            tolerance = {}
             for v, q in stock.items():
                 lines.append('%r%s' % (v, '' if q is None else rng.choice([' x%d', '\tx%d 1%%']) % q))
+                tolerance[v] = 0.01 if lines[-1].endswith('%') else 0
             each_once = case % 3 == 2
             if each_once:
                 stock = {v: 1 if q is None else q for v, q in stock.items()}
@@ -68,7 +71,8 @@ def check_networks_keep_to_the_quantities(binary):
             brute = allowed_totals(stock, most)
             for entry in json.loads(result.stdout):
                 target = entry['target']
-                check_network_answers(where, target, entry['networks'], values, most, None)
+                check_network_answers(where, target, entry['networks'], values, most, None,
+                                      tolerance)
                 for a in entry['networks']:
                     used = collections.Counter(leaves(parse_network(a['network'])))
                     check(all(stock[v] is None or n <= stock[v] for v, n in used.items()),

@@ -192,6 +192,8 @@ def test_feedback_worked_by_hand():
     (lambda: ohmpair.networks(100, range=(10, 1)), "the part range is empty"),
     (lambda: ohmpair.networks(100, values=[]), "no part values given"),
     (lambda: ohmpair.networks(100, only="both"), "only must be 'series', 'parallel' or None"),
+    (lambda: ohmpair.networks(100, rank="best"), "rank must be 'nominal', 'worst' or None"),
+    (lambda: ohmpair.networks(100, tolerance="x"), "tolerance: 'x' is not a tolerance"),
     (lambda: ohmpair.divider(0), "ratio '0' must lie between 0 and 1"),
     (lambda: ohmpair.divider("1/0"), "ratio '1/0' divides by zero"),
     (lambda: ohmpair.divider(0.5, total=(2e3, 1e3)), "the R1 + R2 range is empty"),
@@ -203,6 +205,9 @@ def test_feedback_worked_by_hand():
     (lambda: ohmpair.feedback(float("nan"), 0.8), "the output voltage (nan V) must be finite"),
     (lambda: ohmpair.feedback(1e200, 1e-200), "the output voltage (1e+200 V) is too far above"),
     (lambda: ohmpair.feedback("3.3", "0.8MV"), "'0.8MV' is not a voltage"),
+    (lambda: ohmpair.feedback(3.3, (0.9, 0.8)), "vref: the range is empty"),
+    (lambda: ohmpair.feedback(3.3, "0.7..0.9", vref_tolerance=1), "vref_tolerance: the reference's"),
+    (lambda: ohmpair.feedback(3.3, 0.8, vref_tolerance=100), "vref_tolerance: tolerance '100'"),
     (lambda: ohmpair.divider(0.5, vin=-1), "vin: voltage '-1' must be above 0"),
     (lambda: ohmpair.divider(0.5, vin="12 A"), "vin: '12 A' is not a voltage"),
 ])
@@ -265,6 +270,8 @@ NETWORK_CASES = [
     (["1234.5", "1000M"], dict(resistors=4, series="E96+E12", range=(10, 1e6))),
     (["33k"], dict(resistors=2, series="E12", only="parallel", exclude=[68000])),
     (["100"], dict(resistors=3, series="E6", only="series", best=25)),
+    (["1k6", "27960"], dict(resistors=2, series="E24+E96", rank="worst")),
+    (["4k7"], dict(resistors=3, series="E12", tolerance="0.5%", rank="worst", best=30)),
 ]
 
 
@@ -277,11 +284,16 @@ def test_networks_are_ohmpair_lists(targets, options):
     if "exclude" in options:
         args += ["--exclude", ",".join(map(repr, options["exclude"]))]
     args += {"parallel": ["--parallel"], "series": ["--series-only"]}.get(options.get("only"), [])
+    for keyword in ("tolerance", "rank"):
+        if keyword in options:
+            args += ["--" + keyword, options[keyword]]
     listed = list_csv(*args, "--", *targets)
     rows = [r for t in targets for r in ohmpair.networks(t, **options)]
     assert [(row["network"], int(row["resistors"]), float(row["total_ohms"]),
-             float(row["error_ohms"]), float(row["error_percent"])) for row in listed] == \
-        [(r.network, r.resistors, r.total_ohms, r.error_ohms, r.error_percent) for r in rows]
+             float(row["error_ohms"]), float(row["error_percent"]), float(row["min_ohms"]),
+             float(row["max_ohms"])) for row in listed] == \
+        [(r.network, r.resistors, r.total_ohms, r.error_ohms, r.error_percent, r.min_ohms,
+          r.max_ohms) for r in rows]
 
 
 @pytest.mark.parametrize("args,call", [
@@ -291,6 +303,14 @@ def test_networks_are_ohmpair_lists(targets, options):
     (["--series", "E12", "--tolerance", "2", "--vref", "0.8", "--vout", "3.3", "5V"],
      lambda: ohmpair.feedback(3.3, 0.8, series="E12", tolerance=2) +
      ohmpair.feedback("5V", 0.8, series="E12", tolerance=2)),
+    (["--series", "E24", "--vref", "0.784..816mV", "--vout", "3.3"],
+     lambda: ohmpair.feedback(3.3, (0.784, "816mV"), series="E24")),
+    (["--vref", "1.25", "--vref-tolerance", "1.5", "--vout", "12"],
+     lambda: ohmpair.feedback("12", 1.25, vref_tolerance="1.5%")),
+    (["--series", "E12", "--rank", "worst", "--divider", "0.3", "-b", "20"],
+     lambda: ohmpair.divider(0.3, series="E12", rank="worst", best=20)),
+    (["--rank", "worst", "--vref", "0.6", "--vout", "1.8"],
+     lambda: ohmpair.feedback(1.8, 0.6, rank="worst")),
     (["--divider", "0.2", "--vin", "24V", "--total", "..10k"],
      lambda: ohmpair.divider(0.2, vin="24V", total=(None, 1e4))),
     (["--vref", "0.8", "--vout", "3.3", "--vin", "12"],

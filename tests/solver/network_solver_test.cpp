@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -13,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "solver/network_band.h"
 #include "values/more_series.h"
 #include "values/parts.h"
 
@@ -108,6 +110,7 @@ struct Reference {
   int Resistors;
   double Total;
   std::vector<double> Values;  // in text order
+  Tree Canonical;
 };
 
 void CollectValues(const Tree& tree, std::vector<double>& values) {
@@ -129,7 +132,7 @@ std::vector<Reference> AllNetworks(const std::vector<double>& values, int maxRes
       if (!seen.insert(text).second) continue;
       std::vector<double> inTextOrder;
       CollectValues(canonical, inTextOrder);
-      all.push_back({text, n, Total(canonical), inTextOrder});
+      all.push_back({text, n, Total(canonical), inTextOrder, canonical});
     }
   }
   return all;
@@ -436,6 +439,146 @@ TEST(NetworkSolver, RefusesTablesAboveTheMemoryBudget) {
   EXPECT_FALSE(NetworkSolver::Make(std::span(parts).first(201), small).Ok());
   EXPECT_GT(NetworkSolver::TableBytes(8000, {4, ShapeFilter::Any}), kDefaultMemoryBudget);
   EXPECT_LT(NetworkSolver::TableBytes(4000, {4, ShapeFilter::Any}), kDefaultMemoryBudget / 2);
+}
+
+// The tree with every resistor's value replaced: its band ends.
+Tree Scaled(const Tree& tree, const std::function<double(double)>& value) {
+  Tree out{tree.Join, tree.Join == 0 ? value(tree.Value) : 0, {}};
+  for (const Tree& operand : tree.Operands) out.Operands.push_back(Scaled(operand, value));
+  return out;
+}
+
+struct BandedReference {
+  Reference Net;
+  double Min;
+  double Max;
+};
+
+// Every distinct network allowed with its band, ranked by its worst case
+// over the band, then as Ranked ranks them.
+std::vector<BandedReference> RankedByWorstCase(const std::vector<double>& values, int maxResistors,
+                                               ShapeFilter filter,
+                                               const std::function<double(double)>& tolerance,
+                                               double target) {
+  std::vector<BandedReference> all;
+  for (Reference& r : AllNetworks(values, maxResistors, filter)) {
+    const double low = Total(Scaled(r.Canonical, [&](double v) { return v * (1 - tolerance(v)); }));
+    const double high =
+        Total(Scaled(r.Canonical, [&](double v) { return v * (1 + tolerance(v)); }));
+    all.push_back({std::move(r), low, high});
+  }
+  const auto worst = [target](const BandedReference& r) {
+    return std::max(std::fabs(target - r.Min), std::fabs(target - r.Max));
+  };
+  std::sort(all.begin(), all.end(), [&](const BandedReference& a, const BandedReference& b) {
+    return std::make_tuple(worst(a), std::fabs(target - a.Net.Total), a.Net.Resistors,
+                           std::cref(a.Net.Values), std::cref(a.Net.Network)) <
+           std::make_tuple(worst(b), std::fabs(target - b.Net.Total), b.Net.Resistors,
+                           std::cref(b.Net.Values), std::cref(b.Net.Network));
+  });
+  return all;
+}
+
+// Both rankings against every network, with one tolerance for all and with
+// one per part (where the tightest part bounds what lies unseen loosely).
+TEST(NetworkSolver, RanksByTheWorstCaseAsTheBruteForceDoes) {
+  struct Case {
+    std::vector<double> Parts;
+    int Resistors;
+    std::vector<double> Tolerances;  // per part; one for all when single
+  };
+  const std::vector<Case> cases = {
+      {{10, 22, 47, 100, 330}, 3, {0.01}},
+      {{10, 22, 47, 100, 330}, 3, {0.2}},
+      {{10, 22, 47, 100, 330}, 3, {0.005, 0.05, 0.2, 0.01, 0.1}},
+      {{4.7, 15.5, 68, 220, 1000.5}, 2, {0.05}},
+      {{100, 150, 220, 330, 470, 680}, 4, {0.2}},
+      {{100, 150, 220, 330, 470, 680}, 4, {0.01, 0.2, 0.01, 0.05, 0.01, 0.1}},
+  };
+  const double targets[] = {0.5, 33, 100, 123.4, 500, 1234, 1e5};
+  const std::size_t bests[] = {1, 7, 40, 1000000};
+  for (const Case& c : cases) {
+    const BandTolerances tolerances = c.Tolerances.size() == 1
+                                          ? BandTolerances(c.Tolerances[0])
+                                          : BandTolerances(c.Parts, c.Tolerances);
+    const auto tolerance = [&](double v) { return tolerances.Of(v); };
+    for (const ShapeFilter filter : {ShapeFilter::Any, ShapeFilter::SeriesOnly}) {
+      const NetworkSolver solver = NetworkSolver::Make(c.Parts, {c.Resistors, filter}).Value;
+      for (const double target : targets) {
+        const std::vector<BandedReference> ranked =
+            RankedByWorstCase(c.Parts, c.Resistors, filter, tolerance, target);
+        for (const std::size_t best : bests) {
+          SCOPED_TRACE(testing::Message()
+                       << "parts from " << c.Parts[0] << ", up to " << c.Resistors << ", filter "
+                       << static_cast<int>(filter) << ", tolerance " << c.Tolerances[0]
+                       << ", target " << target << ", best " << best);
+          const std::vector<NetworkAnswer> got =
+              SolveRanked(solver, tolerances, target, best, NetworkRank::WorstCase);
+          ASSERT_EQ(got.size(), std::min(best, ranked.size()));
+          for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(NetworkText(got[i].Net), ranked[i].Net.Network) << "answer " << i;
+            EXPECT_EQ(got[i].Total, ranked[i].Net.Total);
+            EXPECT_EQ(got[i].Min, ranked[i].Min);
+            EXPECT_EQ(got[i].Max, ranked[i].Max);
+          }
+        }
+        // The nominal ranking keeps the solver's order and gains the bands.
+        const std::vector<NetworkAnswer> nominal =
+            SolveRanked(solver, tolerances, target, 5, NetworkRank::Nominal);
+        const std::vector<NetworkAnswer> plain = solver.Solve(target, 5);
+        ASSERT_EQ(nominal.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+          EXPECT_EQ(nominal[i].Net, plain[i].Net);
+          const NetworkBand band = BandOf(plain[i].Net, tolerances);
+          EXPECT_EQ(nominal[i].Min, band.Min);
+          EXPECT_EQ(nominal[i].Max, band.Max);
+          EXPECT_LE(nominal[i].Min, nominal[i].Total);
+          EXPECT_GE(nominal[i].Max, nominal[i].Total);
+        }
+      }
+    }
+  }
+}
+
+// A band is worked out from the parts, not from the total: 3 x 1k at 1 %
+// in series reaches 2970 and 3030 whichever way, and a part the table does
+// not know takes the widest tolerance.
+TEST(NetworkSolver, BandsComeFromThePartsAtTheirEnds) {
+  const BandTolerances perPart({100, 1000}, {0.01, 0.05});
+  const Network series{NetworkShape::Series3, {1000, 1000, 100, 0}};
+  EXPECT_EQ(BandOf(series, perPart).Min, 950.0 + 950.0 + 99.0);
+  EXPECT_EQ(BandOf(series, perPart).Max, 1050.0 + 1050.0 + 101.0);
+  const Network parallel{NetworkShape::Parallel2, {1000, 100, 0, 0}};
+  EXPECT_EQ(BandOf(parallel, perPart).Min, ParallelOf(950, 99));
+  EXPECT_EQ(BandOf(parallel, perPart).Max, ParallelOf(1050, 101));
+  EXPECT_EQ(perPart.Of(470), 0.05);
+  EXPECT_EQ(BandOf(parallel, BandTolerances()).Min, NetworkTotal(parallel));
+  EXPECT_EQ(BandOf(parallel, BandTolerances()).Max, NetworkTotal(parallel));
+}
+
+// Each part of a union at its own series' tolerance, the tighter where two
+// share it, and a tolerance given rules all; own values take their stock
+// line's, the one given filling in, and are exact without either.
+TEST(NetworkSolver, ChoosesEachPartsTolerance) {
+  PartChoice choice;
+  choice.Series = {SeriesName::E24, SeriesName::E96};
+  PartList parts;
+  parts.Ohms = {1500, 1540, 1600};
+  const BandTolerances union2 = ChosenPartTolerances(choice, std::nullopt, parts);
+  EXPECT_EQ(union2.Of(1500), 0.01);
+  EXPECT_EQ(union2.Of(1540), 0.01);
+  EXPECT_EQ(union2.Of(1600), 0.05);
+  EXPECT_EQ(ChosenPartTolerances(choice, 0.002, parts).Of(1600), 0.002);
+  choice.Series = {SeriesName::E12};
+  EXPECT_EQ(ChosenPartTolerances(choice, std::nullopt, parts).Of(1500), 0.1);
+  choice.Values = parts.Ohms;
+  EXPECT_EQ(ChosenPartTolerances(choice, std::nullopt, parts).Of(1500), 0.0);
+  parts.Tolerances = {0.001, std::numeric_limits<double>::quiet_NaN(), 0.2};
+  const BandTolerances own = ChosenPartTolerances(choice, 0.05, parts);
+  EXPECT_EQ(own.Of(1500), 0.001);
+  EXPECT_EQ(own.Of(1540), 0.05);
+  EXPECT_EQ(own.Of(1600), 0.2);
+  EXPECT_EQ(ChosenPartTolerances(choice, std::nullopt, parts).Of(1540), 0.0);
 }
 
 }  // namespace

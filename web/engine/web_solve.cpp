@@ -20,6 +20,7 @@
 #include "search/pair_search.h"
 #include "solver/divider.h"
 #include "solver/network.h"
+#include "solver/network_band.h"
 #include "solver/network_solver.h"
 #include "values/divider_text.h"
 #include "values/more_series.h"
@@ -300,6 +301,12 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
   }
   if (auto refused = ReadPartOptions(request, parts)) return RefusalJson(*refused);
   if (auto refused = ReadTolerance(request, tolerance)) return RefusalJson(*refused);
+  NetworkRank rank = NetworkRank::Nominal;
+  if (const std::string text = Field(request, "rank"); text == "worst") {
+    rank = NetworkRank::WorstCase;
+  } else if (!text.empty() && text != "nominal") {
+    return RefusalJson({"rank", "--rank must be nominal or worst, not " + QuotedInput(text)});
+  }
   if (auto refused = SeriesAndValues(parts)) return RefusalJson(*refused);
   const Parsed<double> target = ReadNetworkTarget(Field(request, "target"));
   if (!target.Ok()) return RefusalJson({"target", target.Error});
@@ -319,14 +326,16 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
          parts.Values ? ShownName(parts.ValuesName) + ": " + made.Error : made.Error});
   }
   const NetworkSolver& solver = *made.Value;
+  // Each part's band as ohmpair-list takes it (NetworkTolerances).
+  const BandTolerances tolerances = ChosenPartTolerances(choice, tolerance, chosen.Value.Stock);
   const std::vector<NetworkAnswer> answers =
-      solver.Solve(target.Value, static_cast<std::size_t>(best));
+      SolveRanked(solver, tolerances, target.Value, static_cast<std::size_t>(best), rank);
   Outputs outputs;
   for (const auto& [format, out] :
        {std::pair{ListFormat::Text, &outputs.Text}, std::pair{ListFormat::Csv, &outputs.Csv},
         std::pair{ListFormat::Json, &outputs.Json}}) {
-    const NetworkWriter writer(solver,
-                               {format, static_cast<std::size_t>(best), chosen.Value.Description});
+    const NetworkWriter writer(solver, {format, static_cast<std::size_t>(best),
+                                        chosen.Value.Description, tolerances, rank});
     writer.Begin(*out);
     writer.Append(*out, target.Value, answers, true);
     writer.End(*out, true);
@@ -350,14 +359,8 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
     NumberField(list, "total_ohms", a.Total);
     NumberField(list, "error_ohms", a.Error);
     NumberField(list, "error_percent", a.ErrorPercent);
-    Network low = a.Net;
-    Network high = a.Net;
-    for (int v = 0; v < a.Net.Resistors(); ++v) {
-      low.Values[v] *= 1 - partTolerance;
-      high.Values[v] *= 1 + partTolerance;
-    }
-    NumberField(list, "min_ohms", NetworkTotal(low));
-    NumberField(list, "max_ohms", NetworkTotal(high));
+    NumberField(list, "min_ohms", a.Min);
+    NumberField(list, "max_ohms", a.Max);
     list += '}';
   }
   list += ']';

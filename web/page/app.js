@@ -12,8 +12,8 @@ const kMaxRows = 250;
 // examples it opens with so there is an answer before anyone types.
 const kViews = {
   networks: {
-    fields: ['target', 'resistors', 'only', 'best', 'source', 'series', 'range', 'exclude', 'tolerance'],
-    start: { target: '4k7', source: 'series', only: 'any' },
+    fields: ['target', 'resistors', 'only', 'rank', 'best', 'source', 'series', 'range', 'exclude', 'tolerance'],
+    start: { target: '4k7', source: 'series', only: 'any', rank: 'nominal' },
     goal: 'target',
   },
   divider: {
@@ -117,7 +117,7 @@ function requestOf(view, s) {
   if (view === 'networks') {
     return {
       mode: 'networks', target: s.target, resistors: s.resistors, series: stock ? '' : s.series,
-      only: s.only, best: s.best, range: s.range, exclude: s.exclude,
+      only: s.only, rank: s.rank, best: s.best, range: s.range, exclude: s.exclude,
       values: stock ? page.stock : '', tolerance: s.tolerance,
     };
   }
@@ -137,7 +137,7 @@ function requestOf(view, s) {
 }
 
 // The ohmpair-list command that asks the same question (CSV and JSON match
-// its output byte for byte; the networks' own tolerance has no option there).
+// its output byte for byte).
 function commandOf(view, s) {
   const args = ['ohmpair-list'];
   const opt = (flag, value) => { if (value !== '') args.push(flag, value); };
@@ -147,7 +147,9 @@ function commandOf(view, s) {
     if (s.source === 'stock') args.push('--values', 'stock.txt'); else opt('-s', s.series);
     if (s.only === 'series') args.push('--series-only');
     if (s.only === 'parallel') args.push('-p');
+    if (s.rank === 'worst') args.push('--rank', 'worst');
     opt('-b', s.best); opt('--range', s.range); opt('--exclude', s.exclude);
+    opt('--tolerance', s.tolerance);
     goal(s.target);
   } else if (view === 'divider') {
     if (s.kind === 'regulator') { opt('--vref', s.vref); opt('--vout', s.vout); } else opt('--divider', s.ratio);

@@ -212,6 +212,18 @@ try {
     await answered(() => page.select('#networks-resistors', '3'));
   });
 
+  await check('ranked by the worst case, the answers are the command line\'s', async () => {
+    await answered(() => page.select('#networks-rank', 'worst'));
+    const r = await results();
+    const args = ['-n', '3', '-s', 'E24', '--series-only', '--rank', 'worst', '-b', '5', '--range', '10..1M', '4k7'];
+    assert.equal(r.command, `ohmpair-list ${args.join(' ')}`);
+    const native = cli(args);
+    assert.equal(r.caption, native.out.split('\n')[0]);
+    assert.match(r.caption, /by the worst case$/);
+    assert.deepEqual(r.rows.map((row) => row.net), native.out.trimEnd().split('\n').slice(2).map((l) => l.split(/\s{2,}/)[0]));
+    await answered(() => page.select('#networks-rank', 'nominal'));
+  });
+
   await check('a bad target shows the command line\'s message beside the field and no table', async () => {
     await setField('#networks-target', '4m7');
     const r = await results();

@@ -111,6 +111,14 @@ function networkQuestion() {
     args.unshift('--series=E12');
   }
   partOptions(question, args, choices);
+  if (chance(0.3)) {
+    question.tolerance = pick(['1', '0.5', '5', '20', 'x', '-1']);
+    args.push(`--tolerance=${question.tolerance}`);
+  }
+  if (chance(0.3)) {
+    question.rank = pick(['worst', 'worst', 'nominal', 'best']);
+    args.push(`--rank=${question.rank}`);
+  }
   question.target = chance(0.1) ? badOhms() : pick([ohms(0.1, 1e9), ohms(100, 1e6)]);
   args.push('--', question.target);
   return { question, args };
