@@ -48,6 +48,13 @@ class NetworkQuery {
     wantSeries_ = filter != ShapeFilter::ParallelOnly;
     wantParallel_ = filter != ShapeFilter::SeriesOnly;
     wantMixed_ = filter == ShapeFilter::Any;
+    if (maxResistors == 2 && HasPairTables()) {
+      // The pairs nearest the target, walked outwards from it, set the
+      // bound at once; a seed would cost as much as they do.
+      OfferTwoResistors();
+      OfferOneResistor();
+      return;
+    }
     // The seed first: with no bound, the single parts would offer a dozen
     // networks far from the target before a pair or three come near it.
     if (maxResistors >= 2) SeedBound(maxResistors);
@@ -160,7 +167,7 @@ class NetworkQuery {
     const SolverTables& t = tables_;
     // Where the pair tables are made they hold every network of two once:
     // a look-up in each instead of one per part.
-    if (t.SeriesOhms.Size() > 0 || t.ParallelOhms.Size() > 0) {
+    if (HasPairTables()) {
       if (wantSeries_) PairsNear(t.SeriesOhms, NetworkShape::Series2);
       if (wantParallel_) PairsNear(t.ParallelOhms, NetworkShape::Parallel2);
       return;
@@ -176,6 +183,10 @@ class NetworkQuery {
         return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
       });
     }
+  }
+
+  bool HasPairTables() const {
+    return tables_.SeriesOhms.Size() > 0 || tables_.ParallelOhms.Size() > 0;
   }
 
   void PairsNear(const SortedTable& pairs, NetworkShape shape) {
