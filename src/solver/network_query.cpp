@@ -49,8 +49,7 @@ class NetworkQuery {
     wantParallel_ = filter != ShapeFilter::SeriesOnly;
     wantMixed_ = filter == ShapeFilter::Any;
     if (maxResistors == 2 && HasPairTables()) {
-      // The pairs nearest the target, walked outwards from it, set the
-      // bound at once; a seed would cost as much as they do.
+      SeedFromPairs();
       OfferTwoResistors();
       OfferOneResistor();
       return;
@@ -97,6 +96,31 @@ class NetworkQuery {
         SeedJoin<true>(t.SeriesOhms, errors, [](std::size_t, uint32_t) { return true; });
       }
     }
+    if (errors.size() < wanted) return;
+    double* const kth = errors.begin() + (wanted - 1);
+    std::nth_element(errors.begin(), kth, errors.end());
+    best_.Seed(*kth + 2 * BestNetworks::kSlack * (*kth + target_));
+    FollowBound();
+  }
+
+  // With every pair in a table, the capacity pairs of a table nearest the
+  // target lie among the capacity entries either side of its place there:
+  // the capacity-th of their errors is as tight a bound as the pairs give,
+  // for a look-up a table, so the walks offer little beyond the answers.
+  // For one answer the walks narrow at their first offer anyway.
+  void SeedFromPairs() {
+    const std::size_t wanted = best_.Capacity();
+    if (wanted == 1 || wanted > kMaxSeeded) return;
+    SeedErrors errors;
+    const auto nearest = [&](const SortedTable& pairs) {
+      const std::size_t at = pairs.Find(target_);
+      const double* const values = pairs.Values();
+      const std::size_t end = std::min(pairs.Size(), at + wanted);
+      for (std::size_t k = at > wanted ? at - wanted : 0; k < end; ++k)
+        errors.push_back(std::fabs(target_ - values[k]));
+    };
+    if (wantSeries_) nearest(tables_.SeriesOhms);
+    if (wantParallel_) nearest(tables_.ParallelOhms);
     if (errors.size() < wanted) return;
     double* const kth = errors.begin() + (wanted - 1);
     std::nth_element(errors.begin(), kth, errors.end());
