@@ -103,28 +103,28 @@ class NetworkQuery {
     FollowBound();
   }
 
-  // With every pair in a table, the capacity pairs of a table nearest the
-  // target lie among the capacity entries either side of its place there:
-  // the capacity-th of their errors is as tight a bound as the pairs give,
-  // for a look-up a table, so the walks offer little beyond the answers.
-  // For one answer the walks narrow at their first offer anyway.
+  // With every pair in a table, the capacity entries around the target's
+  // place in it are that many distinct networks, and the farther of the
+  // two at their ends bounds their errors: a look-up a table, and the walks
+  // then offer little beyond the answers. For one answer the walks narrow
+  // at their first offer anyway.
   void SeedFromPairs() {
     const std::size_t wanted = best_.Capacity();
-    if (wanted == 1 || wanted > kMaxSeeded) return;
-    SeedErrors errors;
-    const auto nearest = [&](const SortedTable& pairs) {
+    if (wanted == 1) return;
+    double bound = kInfinity;
+    const auto around = [&](const SortedTable& pairs) {
+      const std::size_t size = pairs.Size();
+      if (size < wanted) return;
       const std::size_t at = pairs.Find(target_);
+      const std::size_t first = std::min(at - std::min(at, wanted / 2), size - wanted);
       const double* const values = pairs.Values();
-      const std::size_t end = std::min(pairs.Size(), at + wanted);
-      for (std::size_t k = at > wanted ? at - wanted : 0; k < end; ++k)
-        errors.push_back(std::fabs(target_ - values[k]));
+      bound =
+          std::min(bound, std::max(target_ - values[first], values[first + wanted - 1] - target_));
     };
-    if (wantSeries_) nearest(tables_.SeriesOhms);
-    if (wantParallel_) nearest(tables_.ParallelOhms);
-    if (errors.size() < wanted) return;
-    double* const kth = errors.begin() + (wanted - 1);
-    std::nth_element(errors.begin(), kth, errors.end());
-    best_.Seed(*kth + 2 * BestNetworks::kSlack * (*kth + target_));
+    if (wantSeries_) around(tables_.SeriesOhms);
+    if (wantParallel_) around(tables_.ParallelOhms);
+    if (bound == kInfinity) return;
+    best_.Seed(bound + 2 * BestNetworks::kSlack * (bound + target_));
     FollowBound();
   }
 
