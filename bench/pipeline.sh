@@ -2,19 +2,27 @@
 # Times the whole ohmpair-list pipeline: every integer target from 99 to
 # 2,000,000 on stdin, CSV at class 3, output to /dev/null.
 #
-# Usage: bench/pipeline.sh [--jobs LIST] [PATH_TO_OHMPAIR_LIST] [RUNS] [-- EXTRA OPTIONS...]
+# Usage: bench/pipeline.sh [--jobs LIST] [--input FILE] [--first-core C]
+#                          [PATH_TO_OHMPAIR_LIST] [RUNS] [-- EXTRA OPTIONS...]
 # Default: build/src/ohmpair-list, 5 runs, on one core. --jobs 1,2,4,8,15
 # runs the pipeline once per thread count N in the list, with --jobs N on
-# cores 0 to N-1, and adds how each count scales against the first.
+# cores C to C+N-1 (C is 0 unless --first-core), and adds how each count
+# scales against the first. --input takes the targets from FILE instead.
 # Prints each run's wall time, the best, the median and the worst, the rows
 # written and the machine.
 set -euo pipefail
 
 jobs_list=
-if [[ ${1:-} == "--jobs" ]]; then
-  jobs_list=${2:?--jobs needs a list such as 1,2,4,8,15}
+targets_file=
+first_core=0
+while [[ ${1:-} == --jobs || ${1:-} == --input || ${1:-} == --first-core ]]; do
+  case $1 in
+    --jobs) jobs_list=${2:?--jobs needs a list such as 1,2,4,8,15} ;;
+    --input) targets_file=${2:?--input needs a file of targets} ;;
+    --first-core) first_core=${2:?--first-core needs a core number} ;;
+  esac
   shift 2
-fi
+done
 binary=${1:-build/src/ohmpair-list}
 runs=${2:-5}
 shift $(( $# < 2 ? $# : 2 ))
@@ -27,7 +35,7 @@ if [[ ! -x $binary ]]; then
 fi
 
 input=$(mktemp)
-seq 99 2000000 > "$input"
+if [[ -n $targets_file ]]; then cp "$targets_file" "$input"; else seq 99 2000000 > "$input"; fi
 
 # The CPU time of each run too (user and system, all threads): it tells
 # threads that wait apart from cores a shared machine keeps busy.
@@ -46,7 +54,7 @@ time_runs() {
   local cores=$1
   shift
   local pin=()
-  if $have_taskset; then pin=(taskset -c "0-$(( cores - 1 ))"); fi
+  if $have_taskset; then pin=(taskset -c "$first_core-$(( first_core + cores - 1 ))"); fi
   local times=() run start end seconds cpu=()
   for (( run = 1; run <= runs; run++ )); do
     start=$(date +%s%N)
@@ -55,8 +63,8 @@ time_runs() {
     seconds=$(awk -v ns=$(( end - start )) 'BEGIN { printf "%.3f", ns / 1e9 }')
     times+=("$seconds")
     if [[ -n ${timer[*]} ]]; then
-      printf 'run %d: %.3f s, CPU %s s\n' "$run" "$seconds" \
-        "$(awk '{ printf "%.2f", $1 + $2 }' "$cpu_file")"
+      cpu+=("$(awk '{ printf "%.2f", $1 + $2 }' "$cpu_file")")
+      printf 'run %d: %.3f s, CPU %s s\n' "$run" "$seconds" "${cpu[-1]}"
     else
       printf 'run %d: %.3f s\n' "$run" "$seconds"
     fi
@@ -64,6 +72,10 @@ time_runs() {
   local sorted
   sorted=$(printf '%s\n' "${times[@]}" | sort -n)
   summary="$(head -n 1 <<< "$sorted") $(sed -n "$(( (runs + 1) / 2 ))p" <<< "$sorted") $(tail -n 1 <<< "$sorted")"
+  cpu_median=
+  if (( ${#cpu[@]} > 0 )); then
+    cpu_median=$(printf '%s\n' "${cpu[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
+  fi
 }
 
 rows=$("$binary" "${options[@]}" < "$input" | wc -l)
@@ -76,13 +88,17 @@ if [[ -z $jobs_list ]]; then
 else
   report=()
   base=
+  cpu_base=
   for n in ${jobs_list//,/ }; do
     echo "--jobs $n on $n cores:"
     time_runs "$n" "${options[@]}" --jobs "$n"
     read -r best median worst <<< "$summary"
     base=${base:-$best}
+    cpu_base=${cpu_base:-$cpu_median}
     report+=("$(awk -v n="$n" -v b="$best" -v m="$median" -v w="$worst" -v one="$base" \
-      'BEGIN { printf "%3d threads: best %.3f s, median %.3f s, worst %.3f s, speed-up %.2f", n, b, m, w, one / b }')")
+      -v c="$cpu_median" -v c1="$cpu_base" \
+      'BEGIN { printf "%3d threads: best %.3f s, median %.3f s, worst %.3f s, speed-up %.2f", n, b, m, w, one / b
+               if (c != "") printf ", CPU median %.2f s (%.2f x one)", c, c / c1 }')")
   done
   printf 'targets: %d, rows: %d (header included), options: %s\n' \
     "$(wc -l < "$input")" "$rows" "${options[*]}"

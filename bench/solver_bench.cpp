@@ -44,14 +44,14 @@ void BM_SolverQuery(benchmark::State& run) {
   const std::vector<double> targets = Targets();
   std::size_t next = 0;
   for (auto _ : run) {
-    benchmark::DoNotOptimize(solver.Solve(targets[next], 10));
+    benchmark::DoNotOptimize(solver.Solve(targets[next], static_cast<std::size_t>(run.range(2))));
     next = (next + 1) % targets.size();
   }
   run.counters["parts"] = static_cast<double>(parts.size());
 }
 BENCHMARK(BM_SolverQuery)
-    ->ArgNames({"E", "resistors"})
-    ->ArgsProduct({{24, 96}, {1, 2, 3, 4}})
+    ->ArgNames({"E", "resistors", "K"})
+    ->ArgsProduct({{24, 96}, {1, 2, 3, 4}, {1, 10}})
     ->Unit(benchmark::kMicrosecond);
 
 // The same with a drawer of stock: `quantity` of each part (1 or 2), so

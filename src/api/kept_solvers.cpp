@@ -44,7 +44,8 @@ bool Matches(const KeptEntry& entry, const PartChoice& parts, SolverOptions opti
   const PartChoice& kept = entry.Parts;
   return entry.Options.MaxResistors == options.MaxResistors &&
          entry.Options.Shapes == options.Shapes &&
-         entry.Options.MemoryBudget == options.MemoryBudget && kept.Series == parts.Series &&
+         entry.Options.MemoryBudget == options.MemoryBudget &&
+         entry.Options.PairTablesAfter == options.PairTablesAfter && kept.Series == parts.Series &&
          kept.Values == parts.Values && kept.Notes == parts.Notes &&
          kept.EachOnce == parts.EachOnce && kept.Range.Min == parts.Range.Min &&
          kept.Range.Max == parts.Range.Max && kept.Exclusions == parts.Exclusions;

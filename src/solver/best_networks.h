@@ -131,9 +131,15 @@ class BestNetworks {
     // is a mispredicted branch per offer (a third of those in a query);
     // instead every slot takes min(itself, max(the one below, error)),
     // which inserts it into the ascending run (the last one falls off).
-    for (std::size_t j = n - 1; j > 0; --j)
-      errors[j] = std::min(errors[j], std::max(errors[j - 1], error));
-    errors[0] = std::min(errors[0], error);
+    // Upwards, the slot below carried as it was: walked downwards, the
+    // compiler's paired loads overlapped the pair just stored, and waited
+    // for it on every step.
+    double below = error;  // the first slot takes min(itself, error)
+    for (std::size_t j = 0; j < n; ++j) {
+      const double was = errors[j];
+      errors[j] = std::min(was, std::max(below, error));
+      below = was;
+    }
     if (smallestCount_ < capacity_) return false;
     bound_ = std::min(seed_,
                       errors[smallestCount_ - 1] + kSlack * (errors[smallestCount_ - 1] + target_));

@@ -48,6 +48,12 @@ class NetworkQuery {
     wantSeries_ = filter != ShapeFilter::ParallelOnly;
     wantParallel_ = filter != ShapeFilter::SeriesOnly;
     wantMixed_ = filter == ShapeFilter::Any;
+    if (maxResistors == 2 && HasPairTables()) {
+      SeedFromPairs();
+      OfferTwoResistors();
+      OfferOneResistor();
+      return;
+    }
     // The seed first: with no bound, the single parts would offer a dozen
     // networks far from the target before a pair or three come near it.
     if (maxResistors >= 2) SeedBound(maxResistors);
@@ -94,6 +100,31 @@ class NetworkQuery {
     double* const kth = errors.begin() + (wanted - 1);
     std::nth_element(errors.begin(), kth, errors.end());
     best_.Seed(*kth + 2 * BestNetworks::kSlack * (*kth + target_));
+    FollowBound();
+  }
+
+  // With every pair in a table, the capacity entries around the target's
+  // place in it are that many distinct networks, and the farther of the
+  // two at their ends bounds their errors: a look-up a table, and the walks
+  // then offer little beyond the answers. For one answer the walks narrow
+  // at their first offer anyway.
+  void SeedFromPairs() {
+    const std::size_t wanted = best_.Capacity();
+    if (wanted == 1) return;
+    double bound = kInfinity;
+    const auto around = [&](const SortedTable& pairs) {
+      const std::size_t size = pairs.Size();
+      if (size < wanted) return;
+      const std::size_t at = pairs.Find(target_);
+      const std::size_t first = std::min(at - std::min(at, wanted / 2), size - wanted);
+      const double* const values = pairs.Values();
+      bound =
+          std::min(bound, std::max(target_ - values[first], values[first + wanted - 1] - target_));
+    };
+    if (wantSeries_) around(tables_.SeriesOhms);
+    if (wantParallel_) around(tables_.ParallelOhms);
+    if (bound == kInfinity) return;
+    best_.Seed(bound + 2 * BestNetworks::kSlack * (bound + target_));
     FollowBound();
   }
 
@@ -160,7 +191,7 @@ class NetworkQuery {
     const SolverTables& t = tables_;
     // Where the pair tables are made they hold every network of two once:
     // a look-up in each instead of one per part.
-    if (t.SeriesOhms.Size() > 0 || t.ParallelOhms.Size() > 0) {
+    if (HasPairTables()) {
       if (wantSeries_) PairsNear(t.SeriesOhms, NetworkShape::Series2);
       if (wantParallel_) PairsNear(t.ParallelOhms, NetworkShape::Parallel2);
       return;
@@ -176,6 +207,10 @@ class NetworkQuery {
         return ib >= ia && Offer(NetworkShape::Parallel2, total, ia, ib);
       });
     }
+  }
+
+  bool HasPairTables() const {
+    return tables_.SeriesOhms.Size() > 0 || tables_.ParallelOhms.Size() > 0;
   }
 
   void PairsNear(const SortedTable& pairs, NetworkShape shape) {

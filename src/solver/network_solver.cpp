@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -16,10 +17,11 @@ namespace ohmpair {
 
 namespace {
 
-PairTablesWanted WantedTables(SolverOptions options) {
+// lateTwo: the pair tables two resistors build once they pay.
+PairTablesWanted WantedTables(SolverOptions options, bool lateTwo = false) {
   // Three resistors look pairs up one at a time; four also sweep pairs
   // against pairs, in siemens for the parallel joins of two groups.
-  const bool pairs = options.MaxResistors >= 3;
+  const bool pairs = options.MaxResistors >= 3 || (lateTwo && options.MaxResistors == 2);
   const bool four = options.MaxResistors >= 4;
   PairTablesWanted wanted;
   wanted.SeriesOhms = pairs && options.Shapes != ShapeFilter::ParallelOnly;
@@ -118,18 +120,54 @@ Parsed<NetworkSolver> NetworkSolver::Make(std::span<const double> parts, SolverO
       NetworkSolver(std::move(distinct), std::move(counts), options));
 }
 
+std::size_t NetworkSolver::PairTablesPayAfter(std::size_t partCount) {
+  // Building costs about 8 ns a pair and table (two tables); a query over
+  // them saves about half a microsecond for E96 (more at K = 10), a little
+  // less for E24, so one query pays for about 32 pairs.
+  constexpr std::size_t kPairsAQueryPays = 32;
+  return partCount * (partCount + 1) / 2 / kPairsAQueryPays;
+}
+
 NetworkSolver::NetworkSolver(std::vector<double> parts, std::vector<uint32_t> quantities,
                              SolverOptions options)
     : parts_(std::move(parts)), quantities_(std::move(quantities)), options_(options) {
   auto tables = std::make_shared<SolverTables>();
   BuildSolverTables(parts_, WantedTables(options), *tables);
   tables_ = std::move(tables);
+  SolverOptions withPairs = options;
+  withPairs.MaxResistors = 3;
+  if (options.MaxResistors == 2 && parts_.size() > 1 &&
+      TableBytes(parts_.size(), withPairs) <= options.MemoryBudget) {
+    latePairs_ = std::make_shared<LatePairs>();
+    latePairs_->Threshold = options.PairTablesAfter.value_or(PairTablesPayAfter(parts_.size()));
+  }
+}
+
+const SolverTables& NetworkSolver::TablesForQuery() const {
+  if (!latePairs_) return *tables_;
+  LatePairs& late = *latePairs_;
+  if (const SolverTables* built = late.Published.load(std::memory_order_acquire)) return *built;
+  // Exactly one query sees the count reach the threshold (0 counts as 1).
+  if (late.Solved.fetch_add(1, std::memory_order_relaxed) + 1 !=
+      std::max<std::size_t>(late.Threshold, 1)) {
+    return *tables_;
+  }
+  try {
+    auto tables = std::make_unique<SolverTables>();
+    BuildSolverTables(parts_, WantedTables(options_, true), *tables);
+    late.Built = std::move(tables);
+  } catch (const std::bad_alloc&) {
+    // The tables only save time: without them every query still answers.
+    return *tables_;
+  }
+  late.Published.store(late.Built.get(), std::memory_order_release);
+  return *late.Built;
 }
 
 std::vector<NetworkAnswer> NetworkSolver::Solve(double target, std::size_t best) const {
   if (!(target > 0) || !std::isfinite(target) || best == 0 || parts_.empty()) return {};
   BestNetworks kept(target, best, parts_, quantities_);
-  RunNetworkQuery(target, *tables_, options_.MaxResistors, options_.Shapes, kept);
+  RunNetworkQuery(target, TablesForQuery(), options_.MaxResistors, options_.Shapes, kept);
   return kept.Answers();
 }
 

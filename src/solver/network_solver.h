@@ -1,9 +1,11 @@
 // The network solver: the best networks of one to four resistors for a target, over one part list.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +29,12 @@ struct SolverOptions {
   int MaxResistors = 2;  // 1..4; networks of fewer resistors count too
   ShapeFilter Shapes = ShapeFilter::Any;
   std::size_t MemoryBudget = kDefaultMemoryBudget;  // bytes, for the tables
+  // Two resistors need no tables, but over many targets the sorted table of
+  // every pair, built once, answers each with a look-up or two instead of
+  // one per part. After this many targets solved the solver builds it (if
+  // it fits the budget); unset, as many as building it costs in queries
+  // (PairTablesPayAfter). Never for one target unless this is 0.
+  std::optional<std::size_t> PairTablesAfter = std::nullopt;
 };
 
 struct NetworkAnswer {
@@ -82,13 +90,34 @@ class NetworkSolver {
   std::span<const uint32_t> Quantities() const { return quantities_; }
   const SolverOptions& Options() const { return options_; }
 
+  // How many two-resistor queries cost about what building the pair tables
+  // for this many parts costs: the default of PairTablesAfter. A run that
+  // builds them then spends at most about twice what the better choice in
+  // hindsight would have, and one with fewer targets never pays for them.
+  static std::size_t PairTablesPayAfter(std::size_t partCount);
+
  private:
   NetworkSolver(std::vector<double> parts, std::vector<uint32_t> quantities, SolverOptions options);
+
+  // The tables a query reads: the pair tables for two resistors once they
+  // are built (counting the query towards them until then), else tables_.
+  const SolverTables& TablesForQuery() const;
+
+  // Shared by copies and by the threads that solve at once: the one query
+  // that brings the count to the threshold builds the tables, the others
+  // carry on without them until they are published.
+  struct LatePairs {
+    std::size_t Threshold = 0;
+    std::atomic<std::size_t> Solved{0};
+    std::atomic<const SolverTables*> Published{nullptr};
+    std::unique_ptr<SolverTables> Built;  // written by the building query alone
+  };
 
   std::vector<double> parts_;         // ascending, distinct
   std::vector<uint32_t> quantities_;  // beside parts_, or empty
   SolverOptions options_;
   std::shared_ptr<const SolverTables> tables_;  // shared by copies
+  std::shared_ptr<LatePairs> latePairs_;        // two resistors only
 };
 
 }  // namespace ohmpair

@@ -5,10 +5,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <tuple>
 #include <vector>
+
+#include "solver/table_arena.h"
 
 namespace ohmpair {
 
@@ -17,21 +20,29 @@ namespace ohmpair {
 // place costs one look-up and a search among the few values of one bucket
 // instead of a binary search over the whole table, which for the
 // two-resistor tables is a chain of cache misses.
+//
+// Its arrays live in a TableArena, which must outlive the table; an empty
+// table needs none.
 class SortedTable {
  public:
-  SortedTable() { Clear(); }
+  SortedTable() = default;
 
   // Sorts the entries by buckets, then within each bucket. visit(emit)
   // calls emit(value, id) for every entry, the same each time it is called
   // (twice); every value lies in [lowest, highest]. Generating the entries
   // twice is cheaper than storing them unsorted first.
   template <class Visit>
-  void AssignUnsorted(std::size_t size, double lowest, double highest, Visit visit);
+  void AssignUnsorted(std::size_t size, double lowest, double highest, Visit visit,
+                      TableArena& arena);
   // The values already ascending.
-  void AssignSorted(std::vector<double> values, std::vector<uint32_t> ids);
+  void AssignSorted(std::span<const double> values, std::span<const uint32_t> ids,
+                    TableArena& arena);
   // 1 / each value of source with its id, ascending (the source read
   // backwards).
-  void AssignReciprocals(const SortedTable& source);
+  void AssignReciprocals(const SortedTable& source, TableArena& arena);
+
+  // The most arena bytes a table of this many entries takes.
+  static std::size_t ArenaBytes(std::size_t size);
 
   // The first index whose value is not below x (Size() when none is).
   std::size_t Find(double x) const;
@@ -67,7 +78,7 @@ class SortedTable {
 
   std::size_t Size() const { return size_; }
   // Size() values, then kPadding more that are +infinity.
-  const double* Values() const { return values_.data(); }
+  const double* Values() const { return values_; }
   uint32_t Id(std::size_t k) const { return ids_[k]; }
 
   static constexpr std::size_t kPadding = 4;
@@ -83,52 +94,65 @@ class SortedTable {
   // Sets lowestBits_ and shift_, returns the number of buckets.
   std::size_t ChooseBuckets(double lowest, double highest, std::size_t size);
   void Clear();
-  void SortEachBucket();
-  // Records the size and appends the padding.
-  void Pad();
+  struct Room {
+    double* Values;
+    uint32_t* Ids;
+  };
+  // Room for size values, their padding (written) and their ids, which
+  // the table then reads.
+  Room TakeRoom(std::size_t size, TableArena& arena);
+  // The bucket index over values already ascending.
+  void IndexSorted(TableArena& arena);
+  void SortEachBucket(double* values, uint32_t* ids) const;
+
+  static constexpr double kEmptyValues[kPadding] = {
+      std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  static constexpr uint32_t kEmptyStarts[1] = {0};
 
   std::size_t size_ = 0;
-  std::vector<double> values_;
-  std::vector<uint32_t> ids_;
+  const double* values_ = kEmptyValues;
+  const uint32_t* ids_ = nullptr;
   // bucketStarts_[k]: the first index in bucket k or above; one more entry
   // than there are buckets.
-  std::vector<uint32_t> bucketStarts_;
+  const uint32_t* bucketStarts_ = kEmptyStarts;
   uint64_t lowestBits_ = 0;
   int shift_ = 0;
-  uint64_t lastBucket_ = 0;  // bucketStarts_.size() - 1
+  uint64_t lastBucket_ = 0;  // the number of buckets
 };
 
 template <class Visit>
-void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest, Visit visit) {
+void SortedTable::AssignUnsorted(std::size_t size, double lowest, double highest, Visit visit,
+                                 TableArena& arena) {
   Clear();
   if (size == 0) return;
   const std::size_t buckets = ChooseBuckets(lowest, highest, size);
   // Counting sort: count, then each entry goes to the end of its bucket's
   // room, the end moving down, so the ends finish as the starts.
-  bucketStarts_.assign(buckets + 1, 0);
+  uint32_t* const starts = arena.Take<uint32_t>(buckets + 1);
+  std::fill(starts, starts + buckets + 1, 0);
   lastBucket_ = buckets;
-  visit([this](double value, uint32_t) { ++bucketStarts_[BucketOf(value)]; });
-  for (std::size_t b = 1; b <= buckets; ++b) bucketStarts_[b] += bucketStarts_[b - 1];
+  visit([&](double value, uint32_t) { ++starts[BucketOf(value)]; });
+  for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
   // Straight into the table: a block of (value, id) entries to sort and
   // copy out would be as large as the table again, all of it fresh pages.
-  values_.clear();
-  values_.reserve(size + kPadding);  // so that padding it moves nothing
-  values_.resize(size);
-  ids_.resize(size);
-  visit([this](double value, uint32_t id) {
-    const uint32_t k = --bucketStarts_[BucketOf(value)];
-    values_[k] = value;
-    ids_[k] = id;
+  const Room room = TakeRoom(size, arena);
+  double* const values = room.Values;
+  uint32_t* const ids = room.Ids;
+  visit([&](double value, uint32_t id) {
+    const uint32_t k = --starts[BucketOf(value)];
+    values[k] = value;
+    ids[k] = id;
   });
-  SortEachBucket();
-  Pad();
+  bucketStarts_ = starts;
+  SortEachBucket(values, ids);
 }
 
 template <class WindowOf, class Centre, class Take>
 void SortedTable::ForEachIn(WindowOf windowOf, Centre centre, Take take) const {
   auto [lo, hi] = windowOf();
   const std::size_t first = Near(lo);  // every entry before it is below lo
-  const double* const v = values_.data() + first;
+  const double* const v = values_ + first;
   if (v[kPadding - 1] > hi) {
     // The padding ends the table with values above any finite hi.
     static_assert(kPadding == 4);
@@ -159,11 +183,13 @@ void SortedTable::ForEachIn(WindowOf windowOf, Centre centre, Take take) const {
 // The tables one solver asks: the parts, and the two-resistor series and
 // parallel networks, each ascending by total in ohms and, for joining in
 // parallel, by total in siemens (the reciprocals, the other way round).
+// The arena holds all their arrays.
 // Leaf ids are part indices; pair ids pack the two, larger << 16 | smaller.
 // A pair table is made only when the solver's options need it; the
 // siemens ones serve only the sweeps over two pair tables of four
 // resistors (a single look-up reads a table in ohms backwards instead).
 struct SolverTables {
+  TableArena Arena;
   SortedTable LeafOhms, LeafSiemens;
   SortedTable SeriesOhms, SeriesSiemens;
   SortedTable ParallelOhms, ParallelSiemens;

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
 // The reference: every binary tree of series and parallel joins over the
 // values, brought to canonical form here by its own rules (flatten joins of
@@ -177,15 +179,22 @@ TEST(NetworkSolver, MatchesTheBruteForceForEveryShapeFilterAndCount) {
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         const std::vector<Reference> all = AllNetworks(distinct, n, filter);
-        const NetworkSolver solver = NetworkSolver::Make(parts, {n, filter}).Value;
-        for (const double target : targets) {
-          const std::vector<Reference> ranked = Ranked(all, target);
-          for (const std::size_t best : bests) {
-            SCOPED_TRACE(testing::Message()
-                         << parts.size() << " parts from " << parts[0] << ", up to " << n
-                         << ", filter " << static_cast<int>(filter) << ", target " << target
-                         << ", best " << best);
-            ExpectSame(solver.Solve(target, best), ranked, target, best);
+        // Two resistors with the pair tables from the first query, and
+        // without them.
+        for (const std::size_t after : {std::size_t{0}, kNever}) {
+          if (n != 2 && after != kNever) continue;
+          SolverOptions options{n, filter};
+          options.PairTablesAfter = after;
+          const NetworkSolver solver = NetworkSolver::Make(parts, options).Value;
+          for (const double target : targets) {
+            const std::vector<Reference> ranked = Ranked(all, target);
+            for (const std::size_t best : bests) {
+              SCOPED_TRACE(testing::Message()
+                           << parts.size() << " parts from " << parts[0] << ", up to " << n
+                           << ", filter " << static_cast<int>(filter) << ", target " << target
+                           << ", best " << best << ", pair tables after " << after);
+              ExpectSame(solver.Solve(target, best), ranked, target, best);
+            }
           }
         }
       }
@@ -242,6 +251,49 @@ TEST(NetworkSolver, MatchesTheBruteForceThatRespectsTheQuantities) {
         SCOPED_TRACE(testing::Message() << "round " << round << ", up to " << n << ", target "
                                         << target << ", best " << best);
         ExpectSame(solver.Solve(target, best), Ranked(all, target), target, best);
+      }
+    }
+  }
+}
+
+// Threads that share a solver while one of them builds the pair tables
+// see the same answers before, during and after.
+TEST(NetworkSolver, TwoResistorsAnswerTheSameWhileThePairTablesAreBuiltUnderThem) {
+  PreferredTables tables;
+  LoadPreferredTables(tables);
+  std::vector<double> parts;
+  for (int16_t decade = 0; decade <= 4; ++decade) {
+    for (std::size_t i = 1; i < tables.E96.size(); ++i)
+      parts.push_back(PreferredOhms(tables.E96[i], decade));
+  }
+  std::vector<double> targets;
+  std::mt19937_64 random(21);
+  std::uniform_real_distribution<double> exponent(0, 7);
+  for (int i = 0; i < 400; ++i) targets.push_back(std::round(std::pow(10.0, exponent(random))));
+  SolverOptions plain{2, ShapeFilter::Any};
+  plain.PairTablesAfter = kNever;
+  const NetworkSolver reference = NetworkSolver::Make(parts, plain).Value;
+  SolverOptions late = plain;
+  late.PairTablesAfter = 100;
+  const NetworkSolver shared = NetworkSolver::Make(parts, late).Value;
+  constexpr int kThreads = 4;
+  std::vector<std::vector<std::vector<NetworkAnswer>>> found(kThreads);
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (const double target : targets) found[t].push_back(shared.Solve(target, 10));
+      });
+    }
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const std::vector<NetworkAnswer> expected = reference.Solve(targets[i], 10);
+    ASSERT_EQ(expected.size(), 10u);
+    for (int t = 0; t < kThreads; ++t) {
+      ASSERT_EQ(found[t][i].size(), expected.size()) << "target " << targets[i];
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(found[t][i][k].Net, expected[k].Net) << "target " << targets[i];
+        EXPECT_EQ(found[t][i][k].Total, expected[k].Total) << "target " << targets[i];
       }
     }
   }
