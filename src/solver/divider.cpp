@@ -236,7 +236,9 @@ std::pair<const double*, const double*> RunWithin(const double* begin, const dou
 // list. Every place is still found as computed (the walks go both ways
 // when rounding says so), so no pair at an edge is lost. From the crossing
 // the search walks outward on both sides until a pair cannot be kept.
-template <class Quantity, class Keeper>
+// Limited: whether some part is there once only (quantities), a test the
+// unlimited sweep, the usual one, is compiled without.
+template <class Quantity, bool Limited, class Keeper>
 void OfferEveryPair(std::span<const double> parts, double wanted, const DividerBounds& bounds,
                     std::span<const uint32_t> quantities, Keeper& kept) {
   const auto beyond = [wanted](double actual) {
@@ -245,7 +247,9 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
   bool single = false;  // whether R2 is a part there is one of
   const auto offer = [&](double r1, double r2) {
     // Passed over, not an end of the walk: the pairs beyond may still do.
-    if (single && r1 == r2) return true;
+    if constexpr (Limited) {
+      if (single && r1 == r2) return true;
+    }
     const double actual = Quantity::Of(r1, r2);
     const double error = std::fabs(wanted - actual);
     // Along either side of the crossing the computed error never falls
@@ -276,7 +280,7 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
     const double* crossing = low;
     for (; r2 != r2Stop; ++r2) {
       const double bottom = *r2;
-      single = !quantities.empty() && quantities[static_cast<std::size_t>(r2 - begin)] < 2;
+      if constexpr (Limited) single = quantities[static_cast<std::size_t>(r2 - begin)] < 2;
       // No R1 fits under the high end, nor will for a larger R2.
       if (begin == end || *begin + bottom > highTotal) break;
       while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
@@ -311,18 +315,25 @@ std::vector<DividerPair> BestPairsOf(std::span<const double> parts, double wante
                                      std::optional<double> impedance,
                                      std::span<const uint32_t> quantities) {
   const auto limit = static_cast<std::size_t>(best);
+  const auto offerEveryPair = [&](auto& kept) {
+    if (quantities.empty()) {
+      OfferEveryPair<Quantity, false>(parts, wanted, bounds, quantities, kept);
+    } else {
+      OfferEveryPair<Quantity, true>(parts, wanted, bounds, quantities, kept);
+    }
+  };
   if (impedance) {
     DistinctBest kept(limit, wanted, *impedance);
-    OfferEveryPair<Quantity>(parts, wanted, bounds, quantities, kept);
+    offerEveryPair(kept);
     return kept.BestFirst();
   }
   if (limit <= kMostFewBest) {
     FewBest<kMostFewBest> kept(limit);
-    OfferEveryPair<Quantity>(parts, wanted, bounds, quantities, kept);
+    offerEveryPair(kept);
     return kept.BestFirst();
   }
   ManyBest kept(limit);
-  OfferEveryPair<Quantity>(parts, wanted, bounds, quantities, kept);
+  offerEveryPair(kept);
   return kept.BestFirst();
 }
 
