@@ -1,0 +1,377 @@
+// Dividers of network arms: each split of the parts tried by a look-up of one arm per other arm.
+#include "solver/divider_arms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <queue>
+#include <string>
+#include <utility>
+
+namespace ohmpair {
+
+namespace {
+
+using Arm = DividerArms::Arm;
+
+struct Candidate {
+  double Error = 0.0;  // |wanted - Value|
+  double Total = 0.0;  // R1Total + R2Total
+  NetworkDivider Divider;
+};
+
+// The documented order. The texts come last and are rarely reached (only
+// dividers whose totals all agree), so they are made only then.
+bool Before(const Candidate& a, const Candidate& b) {
+  if (a.Error != b.Error) return a.Error < b.Error;
+  const int aParts = a.Divider.Resistors(), bParts = b.Divider.Resistors();
+  if (aParts != bParts) return aParts < bParts;
+  if (a.Total != b.Total) return a.Total < b.Total;
+  if (a.Divider.R1Total != b.Divider.R1Total) return a.Divider.R1Total < b.Divider.R1Total;
+  if (a.Divider.R2Total != b.Divider.R2Total) return a.Divider.R2Total < b.Divider.R2Total;
+  if (a.Divider.R1 != b.Divider.R1) {
+    return NetworkText(a.Divider.R1) < NetworkText(b.Divider.R1);
+  }
+  return NetworkText(a.Divider.R2) < NetworkText(b.Divider.R2);
+}
+
+// As BestPairs groups values: closer than this, relatively, they are one.
+constexpr double kSameValue = 1e-12;
+
+bool SameValue(double a, double b) {
+  return std::fabs(a - b) <= kSameValue * std::max(std::fabs(a), std::fabs(b));
+}
+
+double ImpedanceDistance(double total, double impedance) {
+  return std::fabs(std::log(total / impedance));
+}
+
+// The K best in the documented order; its top is the worst kept.
+class NominalKeeper {
+ public:
+  explicit NominalKeeper(std::size_t limit) : limit_(limit) {}
+
+  double Bar() const { return bar_; }
+
+  void Offer(const Candidate& c) {
+    if (heap_.size() < limit_) {
+      heap_.push(c);
+    } else if (Before(c, heap_.top())) {
+      heap_.pop();
+      heap_.push(c);
+    } else {
+      return;
+    }
+    if (heap_.size() == limit_) bar_ = heap_.top().Error;
+  }
+
+  std::vector<NetworkDivider> BestFirst() {
+    std::vector<NetworkDivider> best(heap_.size());
+    for (auto slot = best.rbegin(); !heap_.empty(); heap_.pop()) *slot++ = heap_.top().Divider;
+    return best;
+  }
+
+ private:
+  struct After {
+    bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
+  };
+  std::size_t limit_;
+  double bar_ = std::numeric_limits<double>::infinity();
+  std::priority_queue<Candidate, std::vector<Candidate>, After> heap_;
+};
+
+// One divider per distinct value, the one whose total lies nearest the
+// impedance: the dividers are kept while their error may still be among
+// the best distinct values, and grouped at the end (as BestPairs does for
+// pairs).
+class DistinctKeeper {
+ public:
+  DistinctKeeper(std::size_t limit, double wanted, double impedance)
+      : limit_(limit), wanted_(wanted), impedance_(impedance) {}
+
+  double Bar() const { return bar_ + Slack(bar_); }
+
+  void Offer(const Candidate& c) {
+    if (c.Error > Bar()) return;
+    kept_.push_back(c);
+    NoteValue(c.Error, c.Divider.Value);
+    if (kept_.size() > prune_) {
+      std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
+      prune_ = std::max(prune_, 2 * kept_.size());
+    }
+  }
+
+  std::vector<NetworkDivider> BestFirst() {
+    std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
+    std::sort(kept_.begin(), kept_.end(), [](const Candidate& a, const Candidate& b) {
+      if (a.Divider.Value != b.Divider.Value) return a.Divider.Value < b.Divider.Value;
+      return Before(a, b);
+    });
+    std::vector<Candidate> chosen;
+    for (std::size_t i = 0; i < kept_.size();) {
+      const Candidate* nearest = &kept_[i];
+      std::size_t j = i + 1;
+      for (; j < kept_.size() && SameValue(kept_[j - 1].Divider.Value, kept_[j].Divider.Value);
+           ++j) {
+        const double d = ImpedanceDistance(kept_[j].Total, impedance_);
+        const double best = ImpedanceDistance(nearest->Total, impedance_);
+        if (d < best || (d == best && Before(kept_[j], *nearest))) nearest = &kept_[j];
+      }
+      chosen.push_back(*nearest);
+      i = j;
+    }
+    std::sort(chosen.begin(), chosen.end(), Before);
+    if (chosen.size() > limit_) chosen.resize(limit_);
+    std::vector<NetworkDivider> result;
+    result.reserve(chosen.size());
+    for (const Candidate& c : chosen) result.push_back(c.Divider);
+    return result;
+  }
+
+ private:
+  double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
+
+  void NoteValue(double error, double value) {
+    const double slack = Slack(error);
+    for (auto it = errors_.lower_bound(error - slack);
+         it != errors_.end() && it->first <= error + slack; ++it) {
+      if (SameValue(it->second, value)) return;
+    }
+    errors_.emplace(error, value);
+    if (errors_.size() > limit_) errors_.erase(std::prev(errors_.end()));
+    if (errors_.size() == limit_) bar_ = std::prev(errors_.end())->first;
+  }
+
+  std::size_t limit_;
+  double wanted_;
+  double impedance_;
+  double bar_ = std::numeric_limits<double>::infinity();
+  std::size_t prune_ = 256;
+  std::multimap<double, double> errors_;
+  std::vector<Candidate> kept_;
+};
+
+// Totals met on the way are worked out as a look-up sees them (a part
+// beside a network's total), which can differ from NetworkTotal by an ulp
+// or so: the walks and the ranges allow this much, relatively, and every
+// divider offered is worked out again exactly.
+constexpr double kWalkSlack = 1e-9;
+
+Network Single(double ohms) { return {NetworkShape::One, {ohms, 0, 0, 0}}; }
+
+// How a part joins a network of two into an arm of three.
+enum class Join : uint8_t { Series, Parallel };
+
+template <class Keeper>
+class Search {
+ public:
+  Search(const DividerArms& arms, PairQuantity quantity, double wanted, const DividerBounds& bounds,
+         Keeper& kept)
+      : arms_(arms), quantity_(quantity), wanted_(wanted), bounds_(bounds), kept_(kept) {}
+
+  void Run() {
+    const std::span<const Arm> singles = arms_.Singles();
+    const std::span<const Arm> doubles = arms_.Doubles();
+    const int most = arms_.Resistors();
+    // Each split of the parts between the arms, the arm of fewer parts
+    // fixed and the other looked up.
+    for (const Arm& r2 : singles) WalkTable(r2, true, singles);
+    if (most >= 3) {
+      for (const Arm& r1 : singles) WalkTable(r1, false, doubles);
+      for (const Arm& r2 : singles) WalkTable(r2, true, doubles);
+    }
+    if (most >= 4) {
+      for (const Arm& r2 : doubles) WalkTable(r2, true, doubles);
+      for (const Arm& r1 : singles) WalkTriples(r1, false);
+      for (const Arm& r2 : singles) WalkTriples(r2, true);
+    }
+  }
+
+ private:
+  double Error(double r1, double r2) const {
+    return std::fabs(wanted_ - PairValue(quantity_, r1, r2));
+  }
+
+  // The other arm's total that gives the wanted value exactly.
+  double Need(double fixed, bool fixedIsR2) const {
+    switch (quantity_) {
+      case PairQuantity::DividerRatio:
+        return fixedIsR2 ? fixed * (1.0 - wanted_) / wanted_ : fixed * wanted_ / (1.0 - wanted_);
+      case PairQuantity::Gain:
+        return fixedIsR2 ? fixed * (wanted_ - 1.0) : fixed / (wanted_ - 1.0);
+      case PairQuantity::InvertingGain:
+      case PairQuantity::R1OverR2:
+        break;
+    }
+    return fixedIsR2 ? fixed * wanted_ : fixed / wanted_;
+  }
+
+  // Whether a walk past an arm of this total can stop: along either side
+  // of the crossing the error never falls, so none beyond can be kept.
+  bool Past(double walkedTotal, double fixed, bool fixedIsR2) const {
+    const double bar = kept_.Bar();
+    const double error = fixedIsR2 ? Error(walkedTotal, fixed) : Error(fixed, walkedTotal);
+    return error > bar + kWalkSlack * (std::fabs(wanted_) + bar);
+  }
+
+  // The totals the walked arm may have beside a fixed one, a little wide.
+  std::pair<double, double> WalkedRange(double fixed, bool fixedIsR2) const {
+    double low = bounds_.Total.LowEdge() - fixed;
+    double high = bounds_.Total.HighEdge() - fixed;
+    const std::optional<OhmRange>& own = fixedIsR2 ? bounds_.Top : bounds_.Bottom;
+    if (own) {
+      low = std::max(low, own->LowEdge());
+      high = std::min(high, own->HighEdge());
+    }
+    return {low - kWalkSlack * std::fabs(low), high + kWalkSlack * std::fabs(high)};
+  }
+
+  void Offer(const Network& walked, double walkedTotal, const Arm& fixed, bool fixedIsR2) {
+    const double r1 = fixedIsR2 ? walkedTotal : fixed.Total;
+    const double r2 = fixedIsR2 ? fixed.Total : walkedTotal;
+    if (!bounds_.Total.Contains(r1 + r2)) return;
+    if (bounds_.Top && !bounds_.Top->Contains(r1)) return;
+    if (bounds_.Bottom && !bounds_.Bottom->Contains(r2)) return;
+    const double value = PairValue(quantity_, r1, r2);
+    const double error = std::fabs(wanted_ - value);
+    if (error > kept_.Bar()) return;
+    NetworkDivider d{fixedIsR2 ? walked : fixed.Net, fixedIsR2 ? fixed.Net : walked, r1, r2, value};
+    kept_.Offer({error, r1 + r2, d});
+  }
+
+  // The walked arm from a table, outward from where the wanted value lies.
+  void WalkTable(const Arm& fixed, bool fixedIsR2, std::span<const Arm> table) {
+    const auto [low, high] = WalkedRange(fixed.Total, fixedIsR2);
+    if (!(low <= high)) return;
+    const Arm* const first = std::partition_point(table.data(), table.data() + table.size(),
+                                                  [&](const Arm& a) { return a.Total < low; });
+    const Arm* const last = std::partition_point(first, table.data() + table.size(),
+                                                 [&](const Arm& a) { return a.Total <= high; });
+    const double need = Need(fixed.Total, fixedIsR2);
+    const Arm* const crossing =
+        std::partition_point(first, last, [&](const Arm& a) { return a.Total < need; });
+    for (const Arm* a = crossing; a != first;) {
+      --a;
+      if (Past(a->Total, fixed.Total, fixedIsR2)) break;
+      Offer(a->Net, a->Total, fixed, fixedIsR2);
+    }
+    for (const Arm* a = crossing; a != last; ++a) {
+      if (Past(a->Total, fixed.Total, fixedIsR2)) break;
+      Offer(a->Net, a->Total, fixed, fixedIsR2);
+    }
+  }
+
+  // Arms of three parts: a part x joined to a network y of two, y looked
+  // up in the table. Each network of three is met once: a + b + c and
+  // a || b || c only with x the largest part, the others have one leaf.
+  void WalkTriples(const Arm& fixed, bool fixedIsR2) {
+    const auto [low, high] = WalkedRange(fixed.Total, fixedIsR2);
+    if (!(low <= high)) return;
+    const double need = Need(fixed.Total, fixedIsR2);
+    const std::span<const Arm> doubles = arms_.Doubles();
+    const Arm* const begin = doubles.data();
+    const Arm* const end = begin + doubles.size();
+    for (const Arm& leaf : arms_.Singles()) {
+      const double x = leaf.Total;
+      for (const Join join : {Join::Series, Join::Parallel}) {
+        const auto total = [&](double y) {
+          return join == Join::Series ? x + y : ParallelOf(x, y);
+        };
+        // y's total for an arm total t: t - x in series, t x / (x - t) in
+        // parallel (which stays below x).
+        const auto inverse = [&](double t) {
+          if (join == Join::Series) return t - x;
+          if (t <= 0.0) return 0.0;
+          if (t >= x) return std::numeric_limits<double>::infinity();
+          return t * x / (x - t);
+        };
+        double yLow = inverse(low), yHigh = inverse(high);
+        yLow -= kWalkSlack * std::fabs(yLow);
+        yHigh += kWalkSlack * std::fabs(yHigh);
+        if (!(yLow <= yHigh)) continue;
+        const Arm* const first =
+            std::partition_point(begin, end, [&](const Arm& a) { return a.Total < yLow; });
+        const Arm* const last =
+            std::partition_point(first, end, [&](const Arm& a) { return a.Total <= yHigh; });
+        if (first == last) continue;
+        const double yNeed = inverse(need);
+        const Arm* const crossing =
+            std::partition_point(first, last, [&](const Arm& a) { return a.Total < yNeed; });
+        const auto offer = [&](const Arm& y) {
+          const bool sameJoin = (join == Join::Series) == (y.Net.Shape == NetworkShape::Series2);
+          if (sameJoin && x < y.Net.Values[0]) return;
+          Network arm;
+          if (join == Join::Series) {
+            arm.Shape = sameJoin ? NetworkShape::Series3 : NetworkShape::SeriesLeafParallel;
+          } else {
+            arm.Shape = sameJoin ? NetworkShape::Parallel3 : NetworkShape::ParallelLeafSeries;
+          }
+          arm.Values = {x, y.Net.Values[0], y.Net.Values[1], 0.0};
+          Offer(arm, NetworkTotal(arm), fixed, fixedIsR2);
+        };
+        for (const Arm* a = crossing; a != first;) {
+          --a;
+          if (Past(total(a->Total), fixed.Total, fixedIsR2)) break;
+          offer(*a);
+        }
+        for (const Arm* a = crossing; a != last; ++a) {
+          if (Past(total(a->Total), fixed.Total, fixedIsR2)) break;
+          offer(*a);
+        }
+      }
+    }
+  }
+
+  const DividerArms& arms_;
+  PairQuantity quantity_;
+  double wanted_;
+  const DividerBounds& bounds_;
+  Keeper& kept_;
+};
+
+}  // namespace
+
+DividerArms::DividerArms(std::span<const double> parts, int resistors)
+    : resistors_(std::clamp(resistors, 2, kMostDividerResistors)),
+      parts_(parts.begin(), parts.end()) {
+  singles_.reserve(parts_.size());
+  for (const double p : parts_) singles_.push_back({p, Single(p)});
+  if (resistors_ < 3) return;
+  doubles_.reserve(parts_.size() * (parts_.size() + 1));
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    for (std::size_t j = i; j < parts_.size(); ++j) {
+      for (const NetworkShape shape : {NetworkShape::Series2, NetworkShape::Parallel2}) {
+        Network net{shape, {parts_[j], parts_[i], 0.0, 0.0}};
+        Canonicalize(net);
+        doubles_.push_back({NetworkTotal(net), net});
+      }
+    }
+  }
+  // Ties in the total in a fixed order, so the walks never depend on the sort.
+  std::sort(doubles_.begin(), doubles_.end(), [](const Arm& a, const Arm& b) {
+    if (a.Total != b.Total) return a.Total < b.Total;
+    if (a.Net.Shape != b.Net.Shape) return a.Net.Shape < b.Net.Shape;
+    return a.Net.Values < b.Net.Values;
+  });
+}
+
+std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQuantity quantity,
+                                                double wanted, const DividerBounds& bounds,
+                                                int best, std::optional<double> impedance) {
+  if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
+  if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) return {};
+  const auto limit = static_cast<std::size_t>(best);
+  if (impedance) {
+    DistinctKeeper kept(limit, wanted, *impedance);
+    Search<DistinctKeeper>(arms, quantity, wanted, bounds, kept).Run();
+    return kept.BestFirst();
+  }
+  NominalKeeper kept(limit);
+  Search<NominalKeeper>(arms, quantity, wanted, bounds, kept).Run();
+  return kept.BestFirst();
+}
+
+}  // namespace ohmpair

@@ -1,0 +1,68 @@
+// Dividers whose arms are series-parallel networks: the tables of arms and the exact search.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "solver/divider.h"
+#include "solver/network.h"
+
+namespace ohmpair {
+
+// The most parts a divider of network arms may use in all.
+inline constexpr int kMostDividerResistors = 4;
+
+// A divider of two networks: R1 from the input to the output, R2 from the
+// output to ground, their totals as NetworkTotal works them out.
+struct NetworkDivider {
+  Network R1;
+  Network R2;
+  double R1Total = 0.0;
+  double R2Total = 0.0;
+  double Value = 0.0;  // PairValue of the quantity asked, of the totals
+  int Resistors() const { return R1.Resistors() + R2.Resistors(); }
+};
+
+// The arms a run's dividers are built of, made once per part list: every
+// part, and every network of two parts, each sorted by its total. Arms of
+// three parts are a part beside a network of two, found as the search
+// needs them, so the tables grow with the square of the part count only.
+class DividerArms {
+ public:
+  // parts ascending, positive, each value once; resistors 2..4 (clamped).
+  DividerArms(std::span<const double> parts, int resistors);
+
+  int Resistors() const { return resistors_; }
+  std::span<const double> Parts() const { return parts_; }
+
+  struct Arm {
+    double Total = 0.0;
+    Network Net;
+  };
+  std::span<const Arm> Singles() const { return singles_; }
+  std::span<const Arm> Doubles() const { return doubles_; }
+
+ private:
+  int resistors_;
+  std::vector<double> parts_;
+  std::vector<Arm> singles_;
+  std::vector<Arm> doubles_;  // empty with two resistors
+};
+
+// The `best` dividers of at most arms.Resistors() parts in all, each arm
+// one part or a network of them, closest to `wanted`: by |wanted - Value|,
+// then fewer parts, then the smaller R1 + R2, the smaller R1, the smaller
+// R2, then R1's and R2's NetworkText in byte order. Exactly what trying
+// every such divider within the bounds (on the arms' totals) gives, each
+// network in its canonical form once. With an impedance, one divider per
+// distinct value as BestPairs keeps them. Empty for a goal out of the
+// quantity's range, best < 1 or an impedance that is not finite and
+// positive.
+std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQuantity quantity,
+                                                double wanted, const DividerBounds& bounds,
+                                                int best,
+                                                std::optional<double> impedance = std::nullopt);
+
+}  // namespace ohmpair
