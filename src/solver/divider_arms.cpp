@@ -11,6 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "solver/network_band.h"
+#include "values/parts.h"
+
 namespace ohmpair {
 
 namespace {
@@ -372,6 +375,55 @@ std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQua
   NominalKeeper kept(limit);
   Search<NominalKeeper>(arms, quantity, wanted, bounds, kept).Run();
   return kept.BestFirst();
+}
+
+Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(const DividerArms& arms,
+                                                       const DividerGoal& goal,
+                                                       const DividerBounds& bounds, int best,
+                                                       double tolerance, const DividerStock& stock,
+                                                       std::optional<double> impedance) {
+  using Answers = Parsed<std::vector<DividerAnswer>>;
+  if (std::string problem =
+          DividerProblem(arms.Parts(), goal, bounds, best, tolerance, stock, impedance);
+      !problem.empty()) {
+    return Answers::Bad(problem);
+  }
+  if (std::any_of(stock.Quantities.begin(), stock.Quantities.end(),
+                  [](uint32_t q) { return q != kUnlimited; })) {
+    return Answers::Bad(
+        "quantities of parts (a values file's x3) work with dividers of two resistors only "
+        "(--resistors 2)");
+  }
+  const BandTolerances tolerances =
+      stock.Tolerances.empty() ? BandTolerances(tolerance)
+                               : BandTolerances({arms.Parts().begin(), arms.Parts().end()},
+                                                {stock.Tolerances.begin(), stock.Tolerances.end()});
+  std::vector<DividerAnswer> answers;
+  for (const NetworkDivider& d :
+       BestNetworkDividers(arms, goal.Quantity, goal.Ratio, bounds, best, impedance)) {
+    DividerAnswer a;
+    a.R1 = d.R1Total;
+    a.R2 = d.R2Total;
+    a.R1Network = d.R1;
+    a.R2Network = d.R2;
+    a.Ratio = d.Value;
+    a.Error = goal.Ratio - d.Value;
+    a.ErrorPercent = a.Error * 100.0 / goal.Ratio;
+    // Every quantity moves one way with each arm: the ends of the band
+    // come from the arms' own ends.
+    const NetworkBand r1 = BandOf(d.R1, tolerances);
+    const NetworkBand r2 = BandOf(d.R2, tolerances);
+    const bool falls = goal.Quantity == PairQuantity::DividerRatio;
+    a.MinRatio = falls ? DividerRatio(r1.Max, r2.Min) : PairValue(goal.Quantity, r1.Min, r2.Max);
+    a.MaxRatio = falls ? DividerRatio(r1.Min, r2.Max) : PairValue(goal.Quantity, r1.Max, r2.Min);
+    if (goal.Feedback) {
+      const Regulator& feedback = *goal.Feedback;
+      a.Vout = VoutFigures{feedback.Vout, feedback.Vref * (1.0 + a.R1 / a.R2),
+                           feedback.VrefMin / a.MaxRatio, feedback.VrefMax / a.MinRatio};
+    }
+    answers.push_back(a);
+  }
+  return Answers::Good(std::move(answers));
 }
 
 }  // namespace ohmpair

@@ -8,6 +8,7 @@
 
 #include "solver/divider.h"
 #include "solver/network.h"
+#include "values/parsed.h"
 
 namespace ohmpair {
 
@@ -64,5 +65,15 @@ std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQua
                                                 double wanted, const DividerBounds& bounds,
                                                 int best,
                                                 std::optional<double> impedance = std::nullopt);
+
+// SolveDivider over dividers of network arms: BestNetworkDividers for the
+// goal, each arm's band from its parts at the ends of their tolerance (the
+// one tolerance, or each part's own in stock.Tolerances), the quantity's
+// band from those. The same refusals as SolveDivider; a part limited in
+// stock.Quantities is refused too, for the arms do not count their parts.
+Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(
+    const DividerArms& arms, const DividerGoal& goal, const DividerBounds& bounds, int best,
+    double tolerance, const DividerStock& stock = {},
+    std::optional<double> impedance = std::nullopt);
 
 }  // namespace ohmpair
