@@ -2,13 +2,16 @@
 #include "solver/divider_arms.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <queue>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "solver/network_band.h"
@@ -99,10 +102,21 @@ class DistinctKeeper {
 
   void Offer(const Candidate& c) {
     if (c.Error > Bar()) return;
+    // One value met again (networks give many a scale of it) keeps only
+    // the divider the grouping would choose of the two: the same value
+    // is always in the same group.
+    const auto [at, fresh] = byValue_.try_emplace(c.Divider.Value, kept_.size());
+    if (!fresh) {
+      Candidate& other = kept_[at->second];
+      if (Nearer(c, other)) other = c;
+      return;
+    }
     kept_.push_back(c);
     NoteValue(c.Error, c.Divider.Value);
     if (kept_.size() > prune_) {
       std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
+      byValue_.clear();
+      for (std::size_t i = 0; i < kept_.size(); ++i) byValue_.emplace(kept_[i].Divider.Value, i);
       prune_ = std::max(prune_, 2 * kept_.size());
     }
   }
@@ -119,9 +133,7 @@ class DistinctKeeper {
       std::size_t j = i + 1;
       for (; j < kept_.size() && SameValue(kept_[j - 1].Divider.Value, kept_[j].Divider.Value);
            ++j) {
-        const double d = ImpedanceDistance(kept_[j].Total, impedance_);
-        const double best = ImpedanceDistance(nearest->Total, impedance_);
-        if (d < best || (d == best && Before(kept_[j], *nearest))) nearest = &kept_[j];
+        if (Nearer(kept_[j], *nearest)) nearest = &kept_[j];
       }
       chosen.push_back(*nearest);
       i = j;
@@ -136,6 +148,13 @@ class DistinctKeeper {
 
  private:
   double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
+
+  // Of two dividers of one value, the one the grouping keeps.
+  bool Nearer(const Candidate& a, const Candidate& b) const {
+    const double da = ImpedanceDistance(a.Total, impedance_);
+    const double db = ImpedanceDistance(b.Total, impedance_);
+    return da < db || (da == db && Before(a, b));
+  }
 
   void NoteValue(double error, double value) {
     const double slack = Slack(error);
@@ -155,6 +174,7 @@ class DistinctKeeper {
   std::size_t prune_ = 256;
   std::multimap<double, double> errors_;
   std::vector<Candidate> kept_;
+  std::unordered_map<double, std::size_t> byValue_;  // where each value is in kept_
 };
 
 // Totals met on the way are worked out as a look-up sees them (a part
@@ -164,6 +184,11 @@ class DistinctKeeper {
 constexpr double kWalkSlack = 1e-9;
 
 Network Single(double ohms) { return {NetworkShape::One, {ohms, 0, 0, 0}}; }
+
+// A positive double's bits rise with its value: their top (the exponent
+// and the first mantissa bits) name a bucket of a few totals each.
+constexpr int kBucketShift = 40;
+std::uint64_t BucketOf(double ohms) { return std::bit_cast<std::uint64_t>(ohms) >> kBucketShift; }
 
 // How a part joins a network of two into an arm of three.
 enum class Join : uint8_t { Series, Parallel };
@@ -181,13 +206,15 @@ class Search {
     const int most = arms_.Resistors();
     // Each split of the parts between the arms, the arm of fewer parts
     // fixed and the other looked up.
-    for (const Arm& r2 : singles) WalkTable(r2, true, singles);
+    const std::span<const double> parts = arms_.Parts();
+    const std::span<const double> totals = arms_.DoubleTotals();
+    for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false);
     if (most >= 3) {
-      for (const Arm& r1 : singles) WalkTable(r1, false, doubles);
-      for (const Arm& r2 : singles) WalkTable(r2, true, doubles);
+      for (const Arm& r1 : singles) WalkTable(r1, false, doubles, totals, true);
+      for (const Arm& r2 : singles) WalkTable(r2, true, doubles, totals, true);
     }
     if (most >= 4) {
-      for (const Arm& r2 : doubles) WalkTable(r2, true, doubles);
+      for (const Arm& r2 : doubles) WalkTable(r2, true, doubles, totals, true);
       for (const Arm& r1 : singles) WalkTriples(r1, false);
       for (const Arm& r2 : singles) WalkTriples(r2, true);
     }
@@ -245,25 +272,24 @@ class Search {
     kept_.Offer({error, r1 + r2, d});
   }
 
-  // The walked arm from a table, outward from where the wanted value lies.
-  void WalkTable(const Arm& fixed, bool fixedIsR2, std::span<const Arm> table) {
+  // The walked arm from a table, outward from where the wanted value lies,
+  // no further than the range its bounds leave.
+  void WalkTable(const Arm& fixed, bool fixedIsR2, std::span<const Arm> table,
+                 std::span<const double> totals, bool indexed) {
     const auto [low, high] = WalkedRange(fixed.Total, fixedIsR2);
     if (!(low <= high)) return;
-    const Arm* const first = std::partition_point(table.data(), table.data() + table.size(),
-                                                  [&](const Arm& a) { return a.Total < low; });
-    const Arm* const last = std::partition_point(first, table.data() + table.size(),
-                                                 [&](const Arm& a) { return a.Total <= high; });
-    const double need = Need(fixed.Total, fixedIsR2);
-    const Arm* const crossing =
-        std::partition_point(first, last, [&](const Arm& a) { return a.Total < need; });
-    for (const Arm* a = crossing; a != first;) {
-      --a;
-      if (Past(a->Total, fixed.Total, fixedIsR2)) break;
-      Offer(a->Net, a->Total, fixed, fixedIsR2);
+    const double need = std::clamp(Need(fixed.Total, fixedIsR2), low, high);
+    const std::size_t crossing =
+        indexed ? arms_.FirstDoubleAtLeast(need)
+                : static_cast<std::size_t>(std::lower_bound(totals.begin(), totals.end(), need) -
+                                           totals.begin());
+    for (std::size_t i = crossing; i > 0 && totals[i - 1] >= low; --i) {
+      if (Past(totals[i - 1], fixed.Total, fixedIsR2)) break;
+      Offer(table[i - 1].Net, totals[i - 1], fixed, fixedIsR2);
     }
-    for (const Arm* a = crossing; a != last; ++a) {
-      if (Past(a->Total, fixed.Total, fixedIsR2)) break;
-      Offer(a->Net, a->Total, fixed, fixedIsR2);
+    for (std::size_t i = crossing; i < totals.size() && totals[i] <= high; ++i) {
+      if (Past(totals[i], fixed.Total, fixedIsR2)) break;
+      Offer(table[i].Net, totals[i], fixed, fixedIsR2);
     }
   }
 
@@ -275,8 +301,7 @@ class Search {
     if (!(low <= high)) return;
     const double need = Need(fixed.Total, fixedIsR2);
     const std::span<const Arm> doubles = arms_.Doubles();
-    const Arm* const begin = doubles.data();
-    const Arm* const end = begin + doubles.size();
+    const std::span<const double> totals = arms_.DoubleTotals();
     for (const Arm& leaf : arms_.Singles()) {
       const double x = leaf.Total;
       for (const Join join : {Join::Series, Join::Parallel}) {
@@ -295,14 +320,8 @@ class Search {
         yLow -= kWalkSlack * std::fabs(yLow);
         yHigh += kWalkSlack * std::fabs(yHigh);
         if (!(yLow <= yHigh)) continue;
-        const Arm* const first =
-            std::partition_point(begin, end, [&](const Arm& a) { return a.Total < yLow; });
-        const Arm* const last =
-            std::partition_point(first, end, [&](const Arm& a) { return a.Total <= yHigh; });
-        if (first == last) continue;
-        const double yNeed = inverse(need);
-        const Arm* const crossing =
-            std::partition_point(first, last, [&](const Arm& a) { return a.Total < yNeed; });
+        const std::size_t crossing =
+            arms_.FirstDoubleAtLeast(std::clamp(inverse(need), yLow, yHigh));
         const auto offer = [&](const Arm& y) {
           const bool sameJoin = (join == Join::Series) == (y.Net.Shape == NetworkShape::Series2);
           if (sameJoin && x < y.Net.Values[0]) return;
@@ -315,14 +334,13 @@ class Search {
           arm.Values = {x, y.Net.Values[0], y.Net.Values[1], 0.0};
           Offer(arm, NetworkTotal(arm), fixed, fixedIsR2);
         };
-        for (const Arm* a = crossing; a != first;) {
-          --a;
-          if (Past(total(a->Total), fixed.Total, fixedIsR2)) break;
-          offer(*a);
+        for (std::size_t i = crossing; i > 0 && totals[i - 1] >= yLow; --i) {
+          if (Past(total(totals[i - 1]), fixed.Total, fixedIsR2)) break;
+          offer(doubles[i - 1]);
         }
-        for (const Arm* a = crossing; a != last; ++a) {
-          if (Past(total(a->Total), fixed.Total, fixedIsR2)) break;
-          offer(*a);
+        for (std::size_t i = crossing; i < totals.size() && totals[i] <= yHigh; ++i) {
+          if (Past(total(totals[i]), fixed.Total, fixedIsR2)) break;
+          offer(doubles[i]);
         }
       }
     }
@@ -359,6 +377,25 @@ DividerArms::DividerArms(std::span<const double> parts, int resistors)
     if (a.Net.Shape != b.Net.Shape) return a.Net.Shape < b.Net.Shape;
     return a.Net.Values < b.Net.Values;
   });
+  doubleTotals_.reserve(doubles_.size());
+  for (const Arm& a : doubles_) doubleTotals_.push_back(a.Total);
+  if (doubleTotals_.empty()) return;
+  firstBucket_ = BucketOf(doubleTotals_.front());
+  bucketStarts_.resize(BucketOf(doubleTotals_.back()) - firstBucket_ + 2);
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < bucketStarts_.size(); ++b) {
+    while (at < doubleTotals_.size() && BucketOf(doubleTotals_[at]) - firstBucket_ < b) ++at;
+    bucketStarts_[b] = static_cast<std::uint32_t>(at);
+  }
+}
+
+std::size_t DividerArms::FirstDoubleAtLeast(double ohms) const {
+  if (doubleTotals_.empty() || !(ohms > doubleTotals_.front())) return 0;
+  if (ohms > doubleTotals_.back()) return doubleTotals_.size();
+  // Every total of an earlier bucket lies below: a few of this one's to pass.
+  std::size_t at = bucketStarts_[BucketOf(ohms) - firstBucket_];
+  while (doubleTotals_[at] < ohms) ++at;
+  return at;
 }
 
 std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQuantity quantity,

@@ -1,6 +1,8 @@
 // Dividers whose arms are series-parallel networks: the tables of arms and the exact search.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,12 +46,19 @@ class DividerArms {
   };
   std::span<const Arm> Singles() const { return singles_; }
   std::span<const Arm> Doubles() const { return doubles_; }
+  // Beside Doubles(), their totals alone, and the first of them at or
+  // above a value, found through buckets of the value's leading bits.
+  std::span<const double> DoubleTotals() const { return doubleTotals_; }
+  std::size_t FirstDoubleAtLeast(double ohms) const;
 
  private:
   int resistors_;
   std::vector<double> parts_;
   std::vector<Arm> singles_;
   std::vector<Arm> doubles_;  // empty with two resistors
+  std::vector<double> doubleTotals_;
+  std::uint64_t firstBucket_ = 0;
+  std::vector<std::uint32_t> bucketStarts_;  // the first total of each bucket on
 };
 
 // The `best` dividers of at most arms.Resistors() parts in all, each arm
