@@ -276,7 +276,8 @@ class Search {
   // no further than the range its bounds leave.
   void WalkTable(const Arm& fixed, bool fixedIsR2, std::span<const Arm> table,
                  std::span<const double> totals, bool indexed) {
-    const auto [low, high] = WalkedRange(fixed.Total, fixedIsR2);
+    const std::pair<double, double> range = WalkedRange(fixed.Total, fixedIsR2);
+    const double low = range.first, high = range.second;
     if (!(low <= high)) return;
     const double need = std::clamp(Need(fixed.Total, fixedIsR2), low, high);
     const std::size_t crossing =
@@ -297,7 +298,8 @@ class Search {
   // up in the table. Each network of three is met once: a + b + c and
   // a || b || c only with x the largest part, the others have one leaf.
   void WalkTriples(const Arm& fixed, bool fixedIsR2) {
-    const auto [low, high] = WalkedRange(fixed.Total, fixedIsR2);
+    const std::pair<double, double> range = WalkedRange(fixed.Total, fixedIsR2);
+    const double low = range.first, high = range.second;
     if (!(low <= high)) return;
     const double need = Need(fixed.Total, fixedIsR2);
     const std::span<const Arm> doubles = arms_.Doubles();
