@@ -190,6 +190,10 @@ Network Single(double ohms) { return {NetworkShape::One, {ohms, 0, 0, 0}}; }
 constexpr int kBucketShift = 40;
 std::uint64_t BucketOf(double ohms) { return std::bit_cast<std::uint64_t>(ohms) >> kBucketShift; }
 
+// Which dividers of a walk are offered: the nearest on each side of the
+// crossing, all but those, or all.
+enum class Visits : uint8_t { Nearest, Rest, All };
+
 // How a part joins a network of two into an arm of three.
 enum class Join : uint8_t { Series, Parallel };
 
@@ -208,10 +212,13 @@ class Search {
     // fixed and the other looked up.
     const std::span<const double> parts = arms_.Parts();
     const std::span<const double> totals = arms_.DoubleTotals();
-    for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false);
-    if (most >= 3) {
-      for (const Arm& r1 : singles) WalkTable(r1, false, doubles, totals, true);
-      for (const Arm& r2 : singles) WalkTable(r2, true, doubles, totals, true);
+    // The nearest dividers of the cheap splits first, so that the bar is
+    // low before any walk goes far.
+    for (const Visits visits : {Visits::Nearest, Visits::Rest}) {
+      for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false, visits);
+      if (most < 3) continue;
+      for (const Arm& r1 : singles) WalkTable(r1, false, doubles, totals, true, visits);
+      for (const Arm& r2 : singles) WalkTable(r2, true, doubles, totals, true, visits);
     }
     if (most >= 4) {
       for (const Arm& r2 : doubles) WalkTable(r2, true, doubles, totals, true);
@@ -275,7 +282,7 @@ class Search {
   // The walked arm from a table, outward from where the wanted value lies,
   // no further than the range its bounds leave.
   void WalkTable(const Arm& fixed, bool fixedIsR2, std::span<const Arm> table,
-                 std::span<const double> totals, bool indexed) {
+                 std::span<const double> totals, bool indexed, Visits visits = Visits::All) {
     const std::pair<double, double> range = WalkedRange(fixed.Total, fixedIsR2);
     const double low = range.first, high = range.second;
     if (!(low <= high)) return;
@@ -284,13 +291,20 @@ class Search {
         indexed ? arms_.FirstDoubleAtLeast(need)
                 : static_cast<std::size_t>(std::lower_bound(totals.begin(), totals.end(), need) -
                                            totals.begin());
+    // A sampling pass offers the nearest on each side alone; the pass
+    // after it walks on from there, so nothing is offered twice.
+    const auto visit = [&](std::size_t i, bool nearest) {
+      if (Past(totals[i], fixed.Total, fixedIsR2)) return false;
+      if (nearest != (visits == Visits::Rest) || visits == Visits::All) {
+        Offer(table[i].Net, totals[i], fixed, fixedIsR2);
+      }
+      return visits != Visits::Nearest;
+    };
     for (std::size_t i = crossing; i > 0 && totals[i - 1] >= low; --i) {
-      if (Past(totals[i - 1], fixed.Total, fixedIsR2)) break;
-      Offer(table[i - 1].Net, totals[i - 1], fixed, fixedIsR2);
+      if (!visit(i - 1, i == crossing)) break;
     }
     for (std::size_t i = crossing; i < totals.size() && totals[i] <= high; ++i) {
-      if (Past(totals[i], fixed.Total, fixedIsR2)) break;
-      Offer(table[i].Net, totals[i], fixed, fixedIsR2);
+      if (!visit(i, i == crossing)) break;
     }
   }
 
