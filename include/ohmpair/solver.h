@@ -179,8 +179,8 @@ struct DividerOptions {
   // How many parts the two arms may use in all, 2 to 4: above 2 each arm
   // may be a series-parallel network (R1 = a + b with R2 = c, ...), and
   // r1_ohms and r2_ohms are the arms' totals, r1_network and r2_network
-  // their text. Ties in the error go to fewer parts. Not with Rank::worst
-  // nor with own values that give quantities.
+  // their text. Ties in the error go to fewer parts; quantities hold for
+  // both arms together. Not with Rank::worst.
   int resistors = 2;
 };
 

@@ -2,6 +2,7 @@
 #include "solver/divider_arms.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -201,8 +202,13 @@ template <class Keeper>
 class Search {
  public:
   Search(const DividerArms& arms, PairQuantity quantity, double wanted, const DividerBounds& bounds,
-         Keeper& kept)
-      : arms_(arms), quantity_(quantity), wanted_(wanted), bounds_(bounds), kept_(kept) {}
+         std::span<const uint32_t> quantities, Keeper& kept)
+      : arms_(arms),
+        quantity_(quantity),
+        wanted_(wanted),
+        bounds_(bounds),
+        quantities_(quantities),
+        kept_(kept) {}
 
   void Run() {
     const std::span<const Arm> singles = arms_.Singles();
@@ -275,8 +281,27 @@ class Search {
     const double value = PairValue(quantity_, r1, r2);
     const double error = std::fabs(wanted_ - value);
     if (error > kept_.Bar()) return;
+    // Passed over like a divider out of bounds: the walk goes on.
+    if (!quantities_.empty() && !InStock(walked, fixed.Net)) return;
     NetworkDivider d{fixedIsR2 ? walked : fixed.Net, fixedIsR2 ? fixed.Net : walked, r1, r2, value};
     kept_.Offer({error, r1 + r2, d});
+  }
+
+  // Whether the stock has every part of both arms as often as they use it.
+  bool InStock(const Network& a, const Network& b) const {
+    std::array<double, 2 * kMaxNetworkResistors> used{};
+    std::size_t count = 0;
+    for (const Network* net : {&a, &b}) {
+      for (const double v : net->UsedValues()) used[count++] = v;
+    }
+    const std::span<const double> parts = arms_.Parts();
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto uses =
+          static_cast<uint32_t>(std::count(used.begin(), used.begin() + count, used[i]));
+      const auto at = std::lower_bound(parts.begin(), parts.end(), used[i]);
+      if (uses > quantities_[static_cast<std::size_t>(at - parts.begin())]) return false;
+    }
+    return true;
   }
 
   // The walked arm from a table, outward from where the wanted value lies,
@@ -366,6 +391,7 @@ class Search {
   PairQuantity quantity_;
   double wanted_;
   const DividerBounds& bounds_;
+  std::span<const uint32_t> quantities_;
   Keeper& kept_;
 };
 
@@ -416,17 +442,18 @@ std::size_t DividerArms::FirstDoubleAtLeast(double ohms) const {
 
 std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQuantity quantity,
                                                 double wanted, const DividerBounds& bounds,
-                                                int best, std::optional<double> impedance) {
+                                                int best, std::optional<double> impedance,
+                                                std::span<const uint32_t> quantities) {
   if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
   if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) return {};
   const auto limit = static_cast<std::size_t>(best);
   if (impedance) {
     DistinctKeeper kept(limit, wanted, *impedance);
-    Search<DistinctKeeper>(arms, quantity, wanted, bounds, kept).Run();
+    Search<DistinctKeeper>(arms, quantity, wanted, bounds, quantities, kept).Run();
     return kept.BestFirst();
   }
   NominalKeeper kept(limit);
-  Search<NominalKeeper>(arms, quantity, wanted, bounds, kept).Run();
+  Search<NominalKeeper>(arms, quantity, wanted, bounds, quantities, kept).Run();
   return kept.BestFirst();
 }
 
@@ -441,19 +468,13 @@ Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(const DividerArms& arms,
       !problem.empty()) {
     return Answers::Bad(problem);
   }
-  if (std::any_of(stock.Quantities.begin(), stock.Quantities.end(),
-                  [](uint32_t q) { return q != kUnlimited; })) {
-    return Answers::Bad(
-        "quantities of parts (a values file's x3) work with dividers of two resistors only "
-        "(--resistors 2)");
-  }
   const BandTolerances tolerances =
       stock.Tolerances.empty() ? BandTolerances(tolerance)
                                : BandTolerances({arms.Parts().begin(), arms.Parts().end()},
                                                 {stock.Tolerances.begin(), stock.Tolerances.end()});
   std::vector<DividerAnswer> answers;
-  for (const NetworkDivider& d :
-       BestNetworkDividers(arms, goal.Quantity, goal.Ratio, bounds, best, impedance)) {
+  for (const NetworkDivider& d : BestNetworkDividers(arms, goal.Quantity, goal.Ratio, bounds, best,
+                                                     impedance, stock.Quantities)) {
     DividerAnswer a;
     a.R1 = d.R1Total;
     a.R2 = d.R2Total;

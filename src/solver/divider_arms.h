@@ -70,16 +70,20 @@ class DividerArms {
 // distinct value as BestPairs keeps them. Empty for a goal out of the
 // quantity's range, best < 1 or an impedance that is not finite and
 // positive.
+// quantities: beside arms.Parts(), how many there are of each (kUnlimited
+// for no limit), or empty: no divider uses a value more often in both arms
+// together.
 std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQuantity quantity,
                                                 double wanted, const DividerBounds& bounds,
                                                 int best,
-                                                std::optional<double> impedance = std::nullopt);
+                                                std::optional<double> impedance = std::nullopt,
+                                                std::span<const uint32_t> quantities = {});
 
 // SolveDivider over dividers of network arms: BestNetworkDividers for the
 // goal, each arm's band from its parts at the ends of their tolerance (the
 // one tolerance, or each part's own in stock.Tolerances), the quantity's
-// band from those. The same refusals as SolveDivider; a part limited in
-// stock.Quantities is refused too, for the arms do not count their parts.
+// band from those; stock.Quantities limits the parts as in
+// BestNetworkDividers. The same refusals as SolveDivider.
 Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(
     const DividerArms& arms, const DividerGoal& goal, const DividerBounds& bounds, int best,
     double tolerance, const DividerStock& stock = {},

@@ -655,10 +655,19 @@ def check_network_arms(binary):
         stock = os.path.join(folder, 'stock.txt')
         with open(stock, 'w') as f:
             f.write('1k x2\n2k2\n4k7 x1\n')
-        result = run(binary, ['--divider', '0.3', '--values', stock, '-n', '3', '--tolerance', '1'])
-        check(result.returncode == 2 and result.stdout == b'' and
-              result.stderr.decode().count('\n') == 1 and 'quantities' in result.stderr.decode(),
-              'quantities with 3 parts: %r' % (result,))
+        # No divider uses a part more often in both arms than the stock has.
+        for goal in ('0.5', '0.3', '0.7'):
+            result = run(binary, ['--divider', goal, '--values', stock, '-n', '4', '--tolerance',
+                                  '1', '--total', '..', '--all-scales', '-b', '50', '-f', 'csv'])
+            if not check(result.returncode == 0, 'stock with 4 parts: %r' % (result,)):
+                continue
+            rows = list(csv.DictReader(io.StringIO(result.stdout.decode())))
+            check(len(rows) > 5, 'stock with 4 parts: %d rows' % len(rows))
+            for row in rows:
+                used = leaves(parse_network(row['r1_network'])) + \
+                    leaves(parse_network(row['r2_network']))
+                check(used.count(1000.0) <= 2 and used.count(4700.0) <= 1,
+                      'stock %s: %r uses more than there are' % (goal, row))
 
 
 def check_dividers_by_worst_case(binary):

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "values/parts.h"
+
 namespace ohmpair {
 namespace {
 
@@ -60,15 +62,27 @@ bool Ahead(const Scored& a, const Scored& b) {
 std::vector<NetworkDivider> TryEveryDivider(const std::vector<double>& parts, int most,
                                             PairQuantity quantity, double wanted,
                                             const DividerBounds& bounds, int best,
-                                            std::optional<double> impedance = std::nullopt) {
+                                            std::optional<double> impedance = std::nullopt,
+                                            const std::vector<uint32_t>& quantities = {}) {
   const std::vector<Network> networks = EveryNetwork(parts, most - 1);
+  const auto inStock = [&](const Network& r1, const Network& r2) {
+    if (quantities.empty()) return true;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      uint32_t uses = 0;
+      for (const Network* net : {&r1, &r2}) {
+        for (const double v : net->UsedValues()) uses += v == parts[p] ? 1 : 0;
+      }
+      if (uses > quantities[p]) return false;
+    }
+    return true;
+  };
   std::vector<std::string> texts;
   for (const Network& net : networks) texts.push_back(NetworkText(net));
   std::vector<Scored> all;
   for (std::size_t i = 0; i < networks.size(); ++i) {
     for (std::size_t j = 0; j < networks.size(); ++j) {
       const Network &r1 = networks[i], &r2 = networks[j];
-      if (r1.Resistors() + r2.Resistors() > most) continue;
+      if (r1.Resistors() + r2.Resistors() > most || !inStock(r1, r2)) continue;
       const double t1 = NetworkTotal(r1), t2 = NetworkTotal(r2);
       if (!bounds.Total.Contains(t1 + t2)) continue;
       if (bounds.Top && !bounds.Top->Contains(t1)) continue;
@@ -159,6 +173,46 @@ TEST(DividerArms, EqualsTryingEveryDivider) {
         }
       }
     }
+  }
+}
+
+TEST(DividerArms, KeepsToTheStock) {
+  // One of most parts, two of some, none limited at all for others: the
+  // best dividers use a value no more often than there are of it.
+  std::vector<uint32_t> quantities(kParts.size(), kUnlimited);
+  for (std::size_t i = 0; i < kParts.size(); ++i)
+    quantities[i] = i % 3 == 2 ? kUnlimited : 1 + i % 2;
+  DividerBounds open;
+  open.Total = {1, 1e6};
+  for (const int most : {3, 4}) {
+    const DividerArms arms(kParts, most);
+    for (const double wanted : {0.5, 0.25, 0.2424, 0.0123}) {
+      for (const int best : {1, 5, 1000}) {
+        SCOPED_TRACE(std::to_string(most) + " parts, goal " + std::to_string(wanted) + ", best " +
+                     std::to_string(best));
+        EXPECT_EQ(Listed(BestNetworkDividers(arms, PairQuantity::DividerRatio, wanted, open, best,
+                                             std::nullopt, quantities)),
+                  Listed(TryEveryDivider(kParts, most, PairQuantity::DividerRatio, wanted, open,
+                                         best, std::nullopt, quantities)));
+      }
+      EXPECT_EQ(Listed(BestNetworkDividers(arms, PairQuantity::Gain, 1 + 1 / wanted, open, 40,
+                                           150.0, quantities)),
+                Listed(TryEveryDivider(kParts, most, PairQuantity::Gain, 1 + 1 / wanted, open, 40,
+                                       150.0, quantities)));
+    }
+  }
+  // With every part there once, 0.5 (R1 = R2) needs two different arms.
+  const DividerArms arms(kParts, 3);
+  const std::vector<uint32_t> once(kParts.size(), 1);
+  for (const NetworkDivider& d :
+       BestNetworkDividers(arms, PairQuantity::DividerRatio, 0.5, open, 50, std::nullopt, once)) {
+    std::vector<double> used;
+    for (const Network* net : {&d.R1, &d.R2}) {
+      for (const double v : net->UsedValues()) used.push_back(v);
+    }
+    std::sort(used.begin(), used.end());
+    EXPECT_EQ(std::adjacent_find(used.begin(), used.end()), used.end())
+        << NetworkText(d.R1) << " / " << NetworkText(d.R2);
   }
 }
 
