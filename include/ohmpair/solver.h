@@ -180,7 +180,7 @@ struct DividerOptions {
   // may be a series-parallel network (R1 = a + b with R2 = c, ...), and
   // r1_ohms and r2_ohms are the arms' totals, r1_network and r2_network
   // their text. Ties in the error go to fewer parts; quantities hold for
-  // both arms together. Not with Rank::worst.
+  // both arms together; Rank::worst ranks by the arms' band.
   int resistors = 2;
 };
 

@@ -197,12 +197,9 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
                                 std::to_string(options.resistors));
   }
   if (options.resistors > 2) {
-    if (rank == DividerRank::WorstCase) {
-      throw std::invalid_argument("rank: worst works with dividers of two resistors only");
-    }
     const DividerArms arms(parts.Ohms, options.resistors);
-    return Checked(SolveNetworkDivider(arms, goal, bounds, options.best, tolerance,
-                                       {tolerances, parts.Quantities}, impedance));
+    return Checked(SolveDividerRanked(arms, goal, bounds, options.best, tolerance, rank,
+                                      {tolerances, parts.Quantities}, impedance));
   }
   return Checked(SolveDividerRanked(parts.Ohms, goal, bounds, options.best, tolerance, rank,
                                     {tolerances, parts.Quantities}, impedance));

@@ -473,9 +473,6 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
       if (options.Resistors && *options.Resistors < 2) {
         return "--resistors in the divider modes counts both arms: 2 to 4";
       }
-      if (options.Resistors > 2 && options.Rank == ListRank::Worst) {
-        return "--rank worst works with dividers of two resistors only (--resistors 2)";
-      }
       if (options.SeriesOnly) return "--series-only" + std::string(kNetworks);
       if (options.MemoryMib) return "--memory" + std::string(kNetworks);
       if (parallel) return "--parallel works with networks and the calculator-style list only";

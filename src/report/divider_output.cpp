@@ -162,9 +162,10 @@ Parsed<std::vector<DividerAnswer>> DividerWriter::Solve(const DividerGoal& goal,
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first,
                         std::string* note) const {
   if (note != nullptr) note->clear();
-  // The worst-case ranking is refused for arms of networks.
   const Parsed<std::vector<DividerAnswer>> answers =
-      ShowsNetworks() ? Solve(goal, settings_.Best)
+      ShowsNetworks() ? SolveDividerRanked(*settings_.Arms, goal, settings_.Bounds, settings_.Best,
+                                           settings_.Tolerance, settings_.Rank, settings_.Stock(),
+                                           settings_.Impedance)
                       : SolveDividerRanked(settings_.Parts, goal, settings_.Bounds, settings_.Best,
                                            settings_.Tolerance, settings_.Rank, settings_.Stock(),
                                            settings_.Impedance);

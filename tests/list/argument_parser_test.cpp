@@ -183,8 +183,6 @@ TEST(ListArguments, RefusesOptionsOutsideTheirModeAndReportsTheEarliestBadArgume
       {{"-n", "3", "-u", "100"}, "--unsorted works with the calculator-style list only"},
       {{"--divider", "0.5", "-n", "1"},
        "--resistors in the divider modes counts both arms: 2 to 4"},
-      {{"--gain", "3", "-n", "4", "--rank", "worst"},
-       "--rank worst works with dividers of two resistors only (--resistors 2)"},
       {{"--divider", "0.5", "--vref", "1"},
        "--divider and --vout/--vref exclude each other (a regulator's ratio is Vref / Vout)"},
       {{"--values", "x.txt", "-s", "E12", "-b", "1", "1k"},

@@ -645,6 +645,19 @@ def check_network_arms(binary):
             got = [abs(float(a['error'])) for a in answers]
             check(close(got[0], errors[0], 1e-9) and got[-1] <= errors[6] * (1 + 1e-9),
                   '%s %r: errors %r, every divider gives %r' % (where, wanted, got, errors[:7]))
+    # By the worst case: in order of the band's worst error, which none
+    # left out beats (the nominal best's band bounds the first).
+    args = ['--vref', '0.8', '3.3', '-s', 'E12', '-n', '3', '--rank', 'worst', '-b', '8', '-f',
+            'csv']
+    rows = list(csv.DictReader(io.StringIO(run(binary, args).stdout.decode())))
+    worst = [max(abs(float(r['ratio']) - float(r['min_ratio'])),
+                 abs(float(r['ratio']) - float(r['max_ratio']))) for r in rows]
+    nominal = list(csv.DictReader(io.StringIO(run(binary, args[:-6] + ['-b', '1', '-f', 'csv'])
+                                              .stdout.decode())))[0]
+    check(len(rows) == 8 and worst == sorted(worst) and
+          worst[0] <= max(abs(float(nominal['ratio']) - float(nominal[k]))
+                          for k in ('min_ratio', 'max_ratio')),
+          '%s: worst errors %r' % (' '.join(args), worst))
     # Three parts reach what two cannot.
     two, three = (run(binary, ['--vref', '0.8', '3.3', '-s', 'E12', '-b', '1', '-n', n, '-f', 'csv'])
                   for n in ('2', '3'))
@@ -944,7 +957,6 @@ def check_errors(binary):
         (['-n', '2', '--r1', '1k..10k', '100'], '--r1 works with'),
         (['--gain', '2', '--values', '/dev/null'], 'no values'),
         (['--gain', '2', '-n', '1'], '--resistors in the divider modes counts both arms'),
-        (['--vref', '0.8', '-n', '3', '--rank', 'worst', '3.3'], '--rank worst works with'),
         # Ratios on standard input and as arguments: the arguments would
         # be listed and standard input never read.
         (['--divider', '-', '--divider', '0.3'], 'standard input'),

@@ -392,6 +392,8 @@ def test_one_answer_per_ratio_unless_all_scales():
      lambda: ohmpair.gain(7.5, series="E24", resistors=4, all_scales=True, best=6)),
     (["--ratio", "0.37", "-s", "E12", "-n", "3", "--total", ".."],
      lambda: ohmpair.resistor_ratio(0.37, series="E12", resistors=3, total=(None, None))),
+    (["--divider", "0.3", "-s", "E24", "-n", "3", "--rank", "worst"],
+     lambda: ohmpair.divider(0.3, series="E24", resistors=3, rank="worst")),
 ])
 def test_arms_of_networks_are_ohmpair_lists(args, call):
     """resistors= above 2: the rows' fields and their arms' networks are
@@ -409,5 +411,3 @@ def test_arms_of_networks_are_ohmpair_lists(args, call):
                for r in rows)
     with pytest.raises(ValueError, match="resistors"):
         ohmpair.divider(0.3, resistors=5)
-    with pytest.raises(ValueError, match="two resistors only"):
-        ohmpair.divider(0.3, resistors=3, rank="worst")

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "solver/divider_rank.h"
 #include "values/parts.h"
 
 namespace ohmpair {
@@ -213,6 +214,53 @@ TEST(DividerArms, KeepsToTheStock) {
     std::sort(used.begin(), used.end());
     EXPECT_EQ(std::adjacent_find(used.begin(), used.end()), used.end())
         << NetworkText(d.R1) << " / " << NetworkText(d.R2);
+  }
+}
+
+// A network with every part moved by the factor, evaluated as written.
+double Moved(const Network& net, double factor) {
+  Network moved = net;
+  for (int i = 0; i < net.Resistors(); ++i) moved.Values[static_cast<std::size_t>(i)] *= factor;
+  return NetworkTotal(moved);
+}
+
+TEST(DividerArms, RanksByTheWorstCaseExactly) {
+  // Every divider in the nominal order, then by the worst error over its
+  // band (each arm's parts at the tolerance ends), stably.
+  DividerBounds open;
+  open.Total = {1, 1e6};
+  const double tolerance = 0.05;
+  for (const int most : {3, 4}) {
+    const DividerArms arms(kParts, most);
+    for (const auto& [quantity, wanted] :
+         {std::pair{PairQuantity::DividerRatio, 0.2424}, std::pair{PairQuantity::Gain, 7.5},
+          std::pair{PairQuantity::R1OverR2, 0.37}}) {
+      std::vector<NetworkDivider> every =
+          TryEveryDivider(kParts, most, quantity, wanted, open, 1 << 30);
+      const auto worst = [&](const NetworkDivider& d) {
+        const double r1Low = Moved(d.R1, 1 - tolerance), r1High = Moved(d.R1, 1 + tolerance);
+        const double r2Low = Moved(d.R2, 1 - tolerance), r2High = Moved(d.R2, 1 + tolerance);
+        const bool ratio = quantity == PairQuantity::DividerRatio;
+        const double low = ratio ? r2Low / (r1High + r2Low) : Quantity(quantity, r1Low, r2High);
+        const double high = ratio ? r2High / (r1Low + r2High) : Quantity(quantity, r1High, r2Low);
+        return std::max(std::fabs(wanted - low), std::fabs(wanted - high));
+      };
+      std::stable_sort(every.begin(), every.end(),
+                       [&](const auto& a, const auto& b) { return worst(a) < worst(b); });
+      const DividerGoal goal = QuantityGoal(quantity, wanted).Value;
+      for (const int best : {1, 5, 200}) {
+        SCOPED_TRACE(std::to_string(most) + " parts, goal " + std::to_string(wanted) + ", best " +
+                     std::to_string(best));
+        const auto answers =
+            SolveDividerRanked(arms, goal, open, best, tolerance, DividerRank::WorstCase);
+        ASSERT_TRUE(answers.Ok());
+        std::vector<NetworkDivider> got;
+        for (const DividerAnswer& a : answers.Value) {
+          got.push_back({a.R1Network, a.R2Network, a.R1, a.R2, a.Ratio});
+        }
+        EXPECT_EQ(Listed(got), Listed({every.begin(), every.begin() + best}));
+      }
+    }
   }
 }
 
