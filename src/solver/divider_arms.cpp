@@ -239,17 +239,19 @@ class Search {
   }
 
   // The other arm's total that gives the wanted value exactly.
-  double Need(double fixed, bool fixedIsR2) const {
+  double Need(double fixed, bool fixedIsR2) const { return NeedAt(wanted_, fixed, fixedIsR2); }
+  // The same for the value q.
+  double NeedAt(double q, double fixed, bool fixedIsR2) const {
     switch (quantity_) {
       case PairQuantity::DividerRatio:
-        return fixedIsR2 ? fixed * (1.0 - wanted_) / wanted_ : fixed * wanted_ / (1.0 - wanted_);
+        return fixedIsR2 ? fixed * (1.0 - q) / q : fixed * q / (1.0 - q);
       case PairQuantity::Gain:
-        return fixedIsR2 ? fixed * (wanted_ - 1.0) : fixed / (wanted_ - 1.0);
+        return fixedIsR2 ? fixed * (q - 1.0) : fixed / (q - 1.0);
       case PairQuantity::InvertingGain:
       case PairQuantity::R1OverR2:
         break;
     }
-    return fixedIsR2 ? fixed * wanted_ : fixed / wanted_;
+    return fixedIsR2 ? fixed * q : fixed / q;
   }
 
   // Whether a walk past an arm of this total can stop: along either side
@@ -270,6 +272,24 @@ class Search {
       high = std::min(high, own->HighEdge());
     }
     return {low - kWalkSlack * std::fabs(low), high + kWalkSlack * std::fabs(high)};
+  }
+
+  // WalkedRange cut to the totals whose divider the bar still lets in (as
+  // the bar is now: it only falls), a little wide; all of it while the bar
+  // reaches past the quantity's range.
+  std::pair<double, double> KeptRange(double fixed, bool fixedIsR2) const {
+    const std::pair<double, double> range = WalkedRange(fixed, fixedIsR2);
+    const double bar = kept_.Bar();
+    const double reach = bar + kWalkSlack * (std::fabs(wanted_) + bar);
+    const double a = NeedAt(wanted_ - reach, fixed, fixedIsR2);
+    const double b = NeedAt(wanted_ + reach, fixed, fixedIsR2);
+    if (!(a > 0 && b > 0 && std::isfinite(a) && std::isfinite(b)) ||
+        !QuantityGoal(quantity_, wanted_ - reach).Ok() ||
+        !QuantityGoal(quantity_, wanted_ + reach).Ok()) {
+      return range;
+    }
+    return {std::max(range.first, std::min(a, b) * (1 - kWalkSlack)),
+            std::min(range.second, std::max(a, b) * (1 + kWalkSlack))};
   }
 
   void Offer(const Network& walked, double walkedTotal, const Arm& fixed, bool fixedIsR2) {
@@ -337,7 +357,7 @@ class Search {
   // up in the table. Each network of three is met once: a + b + c and
   // a || b || c only with x the largest part, the others have one leaf.
   void WalkTriples(const Arm& fixed, bool fixedIsR2) {
-    const std::pair<double, double> range = WalkedRange(fixed.Total, fixedIsR2);
+    const std::pair<double, double> range = KeptRange(fixed.Total, fixedIsR2);
     const double low = range.first, high = range.second;
     if (!(low <= high)) return;
     const double need = Need(fixed.Total, fixedIsR2);
@@ -360,7 +380,7 @@ class Search {
         double yLow = inverse(low), yHigh = inverse(high);
         yLow -= kWalkSlack * std::fabs(yLow);
         yHigh += kWalkSlack * std::fabs(yHigh);
-        if (!(yLow <= yHigh)) continue;
+        if (!(yLow <= yHigh) || yHigh < totals.front() || yLow > totals.back()) continue;
         const std::size_t crossing =
             arms_.FirstDoubleAtLeast(std::clamp(inverse(need), yLow, yHigh));
         const auto offer = [&](const Arm& y) {
