@@ -232,9 +232,11 @@ TEST(DividerArms, RanksByTheWorstCaseExactly) {
   const double tolerance = 0.05;
   for (const int most : {3, 4}) {
     const DividerArms arms(kParts, most);
-    for (const auto& [quantity, wanted] :
+    for (const auto& goalPair :
          {std::pair{PairQuantity::DividerRatio, 0.2424}, std::pair{PairQuantity::Gain, 7.5},
           std::pair{PairQuantity::R1OverR2, 0.37}}) {
+      const PairQuantity quantity = goalPair.first;
+      const double wanted = goalPair.second;
       std::vector<NetworkDivider> every =
           TryEveryDivider(kParts, most, quantity, wanted, open, 1 << 30);
       const auto worst = [&](const NetworkDivider& d) {
