@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "solver/divider.h"
+#include "solver/divider_arms.h"
 #include "values/parts.h"
 
 namespace {
@@ -44,6 +45,28 @@ void BM_DividerE192(benchmark::State& run) { SolveOver(run, SeriesName::E192); }
 BENCHMARK(BM_DividerE24)->ArgNames({"wide_total", "every_scale"})->ArgsProduct({{0, 1}, {1, 0}});
 BENCHMARK(BM_DividerE96)->ArgNames({"wide_total", "every_scale"})->ArgsProduct({{0, 1}, {1, 0}});
 BENCHMARK(BM_DividerE192)->ArgNames({"wide_total", "every_scale"})->ArgsProduct({{0, 1}, {1, 0}});
+
+// Dividers of up to three or four parts over E96 (R1 + R2 in 1k..1M), the
+// arms' tables built once, outside the timing, as a run builds them.
+void BM_NetworkDividerE96(benchmark::State& run) {
+  const std::vector<double> parts = SeriesParts({SeriesName::E96}, kDefaultPartRange, {}).Value;
+  const DividerArms arms(parts, static_cast<int>(run.range(0)));
+  const DividerBounds bounds;
+  std::optional<double> impedance;
+  if (run.range(1) == 0) impedance = MiddleImpedance(parts, bounds.Total);
+  std::size_t next = 0;
+  for (auto _ : run) {
+    const auto answers =
+        SolveNetworkDivider(arms, RatioGoal(kRatios[next]).Value, bounds, 10, 0.01, {}, impedance);
+    benchmark::DoNotOptimize(answers.Value.data());
+    next = (next + 1) % kRatios.size();
+  }
+  run.counters["parts"] = static_cast<double>(parts.size());
+}
+BENCHMARK(BM_NetworkDividerE96)
+    ->ArgNames({"resistors", "every_scale"})
+    ->ArgsProduct({{3, 4}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SeriesPartsE96PlusE24(benchmark::State& run) {
   for (auto _ : run) {

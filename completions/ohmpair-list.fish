@@ -10,7 +10,7 @@ complete -c ohmpair-list -s j -l jobs -x -d 'Threads for the targets on standard
 complete -c ohmpair-list -s h -l help -d 'Show the usage'
 complete -c ohmpair-list -s V -l version -d 'Show the version'
 complete -c ohmpair-list -s b -l best -x -d 'How many networks or divider pairs'
-complete -c ohmpair-list -s n -l resistors -x -a '1 2 3 4' -d 'Networks of up to N resistors'
+complete -c ohmpair-list -s n -l resistors -x -a '1 2 3 4' -d 'Networks of up to N resistors; dividers: parts in both arms'
 complete -c ohmpair-list -l series-only -d 'All-series networks only'
 complete -c ohmpair-list -l memory -x -d 'Mebibytes the network tables may take'
 complete -c ohmpair-list -l values -r -F -d 'Your own part values, one a line'

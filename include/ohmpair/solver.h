@@ -176,6 +176,12 @@ struct DividerOptions {
   // gain or R1 / R2), max(|wanted - min|, |wanted - max|), then as
   // Rank::nominal; exactly.
   Rank rank = Rank::nominal;
+  // How many parts the two arms may use in all, 2 to 4: above 2 each arm
+  // may be a series-parallel network (R1 = a + b with R2 = c, ...), and
+  // r1_ohms and r2_ohms are the arms' totals, r1_network and r2_network
+  // their text. Ties in the error go to fewer parts; quantities hold for
+  // both arms together; Rank::worst ranks by the arms' band.
+  int resistors = 2;
 };
 
 // Volts from min_volts to max_volts, both included.
@@ -201,6 +207,10 @@ struct DividerRow {
   std::optional<double> current_amps;
   std::optional<double> r1_watts;
   std::optional<double> r2_watts;
+  // With resistors above 2: each arm's network as networks() writes it
+  // ("1000 + (2200 || 4700)"); empty for two resistors.
+  std::string r1_network;
+  std::string r2_network;
 };
 
 // A regulator's feedback divider, Vout = Vref x (1 + R1 / R2): the ratio
@@ -255,6 +265,8 @@ struct GainRow {
   // The gain with R1 low and R2 high at their tolerance, and the reverse.
   double min_gain = 0.0;
   double max_gain = 0.0;
+  std::string r1_network;  // as DividerRow's
+  std::string r2_network;
 };
 
 // Two resistors whose ratio R1 / R2 is asked for.
@@ -266,6 +278,8 @@ struct ResistorRatioRow {
   double error_percent = 0.0;  // error x 100 / wanted
   double min_r1_r2 = 0.0;      // R1 low, R2 high
   double max_r1_r2 = 0.0;      // R1 high, R2 low
+  std::string r1_network;      // as DividerRow's
+  std::string r2_network;
 };
 
 // The `best` pairs for a non-inverting gain (above 1), an inverting gain

@@ -12,6 +12,7 @@
 #include "api/kept_solvers.h"
 #include "api/series_tables.h"
 #include "solver/divider.h"
+#include "solver/divider_arms.h"
 #include "solver/divider_power.h"
 #include "solver/divider_rank.h"
 #include "solver/network_band.h"
@@ -191,6 +192,15 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
   api::ThrowIfCancelled();
   const DividerRank rank =
       options.rank == Rank::worst ? DividerRank::WorstCase : DividerRank::Nominal;
+  if (options.resistors < 2 || options.resistors > kMostDividerResistors) {
+    throw std::invalid_argument("resistors: must be 2, 3 or 4, not " +
+                                std::to_string(options.resistors));
+  }
+  if (options.resistors > 2) {
+    const DividerArms arms(parts.Ohms, options.resistors);
+    return Checked(SolveDividerRanked(arms, goal, bounds, options.best, tolerance, rank,
+                                      {tolerances, parts.Quantities}, impedance));
+  }
   return Checked(SolveDividerRanked(parts.Ohms, goal, bounds, options.best, tolerance, rank,
                                     {tolerances, parts.Quantities}, impedance));
 }
@@ -204,8 +214,13 @@ std::optional<double> CheckedVin(const DividerOptions& options) {
 }
 
 DividerRow RatioRow(const DividerAnswer& a, std::optional<double> vin) {
-  DividerRow row{a.R1,       a.R2,       a.Ratio,      a.Error,      a.ErrorPercent,
-                 a.MinRatio, a.MaxRatio, std::nullopt, std::nullopt, std::nullopt};
+  DividerRow row{a.R1,           a.R2,         a.Ratio,    a.Error,
+                 a.ErrorPercent, a.MinRatio,   a.MaxRatio, std::nullopt,
+                 std::nullopt,   std::nullopt, {},         {}};
+  if (a.R1Network.Values[0] != 0.0) {
+    row.r1_network = NetworkText(a.R1Network);
+    row.r2_network = NetworkText(a.R2Network);
+  }
   if (vin) {
     const DividerPower power = PowerOf(a.R1, a.R2, *vin);
     row.current_amps = power.Current;
@@ -294,7 +309,12 @@ std::vector<GainRow> GainRows(PairQuantity quantity, double wanted, const Divide
   std::vector<GainRow> rows;
   for (const DividerAnswer& a :
        Dividers(Checked(QuantityGoal(quantity, QuantityNumber(quantity, wanted))), options)) {
-    rows.push_back({a.R1, a.R2, a.Ratio, a.Error, a.ErrorPercent, a.MinRatio, a.MaxRatio});
+    GainRow& row = rows.emplace_back();
+    row = {a.R1, a.R2, a.Ratio, a.Error, a.ErrorPercent, a.MinRatio, a.MaxRatio, {}, {}};
+    if (a.R1Network.Values[0] != 0.0) {
+      row.r1_network = NetworkText(a.R1Network);
+      row.r2_network = NetworkText(a.R2Network);
+    }
   }
   return rows;
 }
@@ -320,8 +340,8 @@ std::vector<GainRow> inverting_gain(std::string_view gain, const DividerOptions&
 std::vector<ResistorRatioRow> resistor_ratio(double ratio, const DividerOptions& options) {
   std::vector<ResistorRatioRow> rows;
   for (const GainRow& r : GainRows(PairQuantity::R1OverR2, ratio, options)) {
-    rows.push_back(
-        {r.r1_ohms, r.r2_ohms, r.actual_gain, r.error, r.error_percent, r.min_gain, r.max_gain});
+    rows.push_back({r.r1_ohms, r.r2_ohms, r.actual_gain, r.error, r.error_percent, r.min_gain,
+                    r.max_gain, r.r1_network, r.r2_network});
   }
   return rows;
 }

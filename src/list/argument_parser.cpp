@@ -470,7 +470,9 @@ std::string ModeProblem(const ListOptions& options, const ArgumentState& state) 
         return std::string(state.PairOption) + " - reads the " + GoalsName(options.Quantity) +
                " from standard input: give none as arguments too";
       }
-      if (options.Resistors) return "--resistors" + std::string(kNetworks);
+      if (options.Resistors && *options.Resistors < 2) {
+        return "--resistors in the divider modes counts both arms: 2 to 4";
+      }
       if (options.SeriesOnly) return "--series-only" + std::string(kNetworks);
       if (options.MemoryMib) return "--memory" + std::string(kNetworks);
       if (parallel) return "--parallel works with networks and the calculator-style list only";

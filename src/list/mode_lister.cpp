@@ -1,6 +1,7 @@
 // The pair, network and divider listers, and the parts and solver a run builds once for them.
 #include "list/mode_lister.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -189,11 +190,16 @@ ListerSetup MakeExactLister(const ListOptions& options) {
     settings.Impedance =
         options.Impedance.value_or(MiddleImpedance(settings.Parts, settings.Bounds.Total));
   }
+  if (options.Resistors > 2) {
+    settings.Arms = std::make_shared<const DividerArms>(settings.Parts, *options.Resistors);
+  }
   // Whether any pair lies within the bounds does not depend on the goal:
   // asked once, before anything is written.
   const Parsed<std::vector<DividerAnswer>> probe =
-      SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance,
-                   settings.Stock());
+      settings.Arms ? SolveNetworkDivider(*settings.Arms, RatioGoal(0.5).Value, settings.Bounds, 1,
+                                          settings.Tolerance, settings.Stock())
+                    : SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1,
+                                   settings.Tolerance, settings.Stock());
   if (!probe.Ok()) {
     setup.Error = probe.Error;
     setup.Status = 2;

@@ -147,7 +147,9 @@ constexpr std::array<OptionEntry, 31> kTable = {{
      .Choices = kResistorCounts,
      .Group = OptionGroup::Networks,
      .Help = "networks of 1 to N resistors, N = 1 to 4 (default 2);\n"
-             "every series-parallel shape, values may repeat"},
+             "every series-parallel shape, values may repeat; with\n"
+             "--divider, --vout, --gain and --ratio, 2 to 4 parts in\n"
+             "both arms together, each arm a network (R1 = a + b)"},
     {.Id = ListOption::SeriesOnly,
      .Long = "series-only",
      .Group = OptionGroup::Networks,

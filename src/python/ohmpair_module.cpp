@@ -504,7 +504,8 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
                                          const py::object& r2, const py::object& tolerance,
                                          const py::object& vin, const StockArgs& stock,
                                          const py::object& r1, const py::object& impedance,
-                                         const py::object& allScales, const py::object& rank) {
+                                         const py::object& allScales, const py::object& rank,
+                                         const py::object& resistors) {
   ohmpair::DividerOptions options;
   options.parts = Parts(series, values, exclude, range, stock);
   options.total = Range(total, "total", kNoLimit);
@@ -530,6 +531,7 @@ ohmpair::DividerOptions DividerOptionsOf(const py::object& series, const py::obj
   if (!py::isinstance<py::bool_>(allScales)) WrongType("all_scales", "True or False", allScales);
   options.all_scales = allScales.cast<bool>();
   options.rank = RankOf(rank);
+  options.resistors = WholeNumber(resistors, "resistors");
   return options;
 }
 
@@ -541,10 +543,10 @@ std::vector<ohmpair::DividerRow> Divider(const py::object& ratio, const py::obje
                                          const py::object& tolerances, const py::object& quantities,
                                          const py::object& eachOnce, const py::object& r1,
                                          const py::object& impedance, const py::object& allScales,
-                                         const py::object& rank) {
-  const ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
-                       {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank);
+                                         const py::object& rank, const py::object& resistors) {
+  const ohmpair::DividerOptions options = DividerOptionsOf(
+      series, total, best, values, exclude, range, r2, tolerance, vin,
+      {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank, resistors);
   if (IsNumber(ratio)) {
     return Compute([=, r = Number(ratio)] { return ohmpair::divider(r, options); });
   }
@@ -560,18 +562,18 @@ std::function<std::vector<Row>(
     const py::object&, const py::object&, const py::object&, const py::object&, const py::object&,
     const py::object&, const py::object&, const py::object&, const py::object&, const py::object&,
     const py::object&, const py::object&, const py::object&, const py::object&, const py::object&,
-    const py::object&, const py::object&)>
+    const py::object&, const py::object&, const py::object&)>
 PairGoalFunction(const char* name, Solve solve) {
-  return [name, solve](const py::object& goal, const py::object& series, const py::object& total,
-                       const py::object& best, const py::object& values, const py::object& exclude,
-                       const py::object& range, const py::object& r2, const py::object& tolerance,
-                       const py::object& vin, const py::object& tolerances,
-                       const py::object& quantities, const py::object& eachOnce,
-                       const py::object& r1, const py::object& impedance,
-                       const py::object& allScales, const py::object& rank) {
-    const ohmpair::DividerOptions options =
-        DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
-                         {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank);
+  return [name, solve](
+             const py::object& goal, const py::object& series, const py::object& total,
+             const py::object& best, const py::object& values, const py::object& exclude,
+             const py::object& range, const py::object& r2, const py::object& tolerance,
+             const py::object& vin, const py::object& tolerances, const py::object& quantities,
+             const py::object& eachOnce, const py::object& r1, const py::object& impedance,
+             const py::object& allScales, const py::object& rank, const py::object& resistors) {
+    const ohmpair::DividerOptions options = DividerOptionsOf(
+        series, total, best, values, exclude, range, r2, tolerance, vin,
+        {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank, resistors);
     if (IsNumber(goal)) {
       return Compute([=, g = Number(goal)] { return solve(g, options); });
     }
@@ -613,19 +615,17 @@ std::optional<ohmpair::VoltsInterval> VoltsRange(const py::object& vref) {
 
 // Numbers go to the library as numbers; with a text among them both go as
 // text, so "800mV" and 3.3 can be mixed.
-std::vector<ohmpair::FeedbackRow> Feedback(const py::object& vout, const py::object& vref,
-                                           const py::object& series, const py::object& total,
-                                           const py::object& best, const py::object& values,
-                                           const py::object& exclude, const py::object& range,
-                                           const py::object& r2, const py::object& tolerance,
-                                           const py::object& vin, const py::object& tolerances,
-                                           const py::object& quantities, const py::object& eachOnce,
-                                           const py::object& r1, const py::object& impedance,
-                                           const py::object& allScales, const py::object& rank,
-                                           const py::object& vrefTolerance) {
-  ohmpair::DividerOptions options =
-      DividerOptionsOf(series, total, best, values, exclude, range, r2, tolerance, vin,
-                       {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank);
+std::vector<ohmpair::FeedbackRow> Feedback(
+    const py::object& vout, const py::object& vref, const py::object& series,
+    const py::object& total, const py::object& best, const py::object& values,
+    const py::object& exclude, const py::object& range, const py::object& r2,
+    const py::object& tolerance, const py::object& vin, const py::object& tolerances,
+    const py::object& quantities, const py::object& eachOnce, const py::object& r1,
+    const py::object& impedance, const py::object& allScales, const py::object& rank,
+    const py::object& resistors, const py::object& vrefTolerance) {
+  ohmpair::DividerOptions options = DividerOptionsOf(
+      series, total, best, values, exclude, range, r2, tolerance, vin,
+      {tolerances, quantities, eachOnce}, r1, impedance, allScales, rank, resistors);
   options.vref_tolerance_percent = PercentOrNone(vrefTolerance, "vref_tolerance");
   if (const std::optional<ohmpair::VoltsInterval> limits = VoltsRange(vref)) {
     return Compute([=, out = Volts(vout, "vout"), ref = *limits] {
@@ -743,7 +743,11 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("current_amps", &ohmpair::DividerRow::current_amps,
                     "the divider's voltage / (R1 + R2); None without vin")
       .def_readonly("r1_watts", &ohmpair::DividerRow::r1_watts, "current squared x R1")
-      .def_readonly("r2_watts", &ohmpair::DividerRow::r2_watts, "current squared x R2");
+      .def_readonly("r2_watts", &ohmpair::DividerRow::r2_watts, "current squared x R2")
+      .def_readonly("r1_network", &ohmpair::DividerRow::r1_network,
+                    "with resistors above 2, R1's network as networks() writes it, else ''; "
+                    "an attribute beside the row's fields, which keep their two-part shape")
+      .def_readonly("r2_network", &ohmpair::DividerRow::r2_network);
   RowValue(divider, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
                      "max_ratio", "current_amps", "r1_watts", "r2_watts"});
   py::class_<ohmpair::FeedbackRow, ohmpair::DividerRow> feedback(
@@ -771,7 +775,7 @@ PYBIND11_MODULE(ohmpair, m) {
         py::arg("tolerance") = py::none(), py::arg("vin") = py::none(),
         py::arg("tolerances") = py::none(), py::arg("quantities") = py::none(),
         py::arg("each_once") = false, py::arg("r1") = py::none(), py::arg("impedance") = py::none(),
-        py::arg("all_scales") = false, py::arg("rank") = py::none());
+        py::arg("all_scales") = false, py::arg("rank") = py::none(), py::arg("resistors") = 2);
   };
   const auto define = [&](const char* name, auto function, auto args, const char* doc) {
     std::apply([&](auto... arg) { m.def(name, function, arg..., doc); }, args);
@@ -789,7 +793,9 @@ PYBIND11_MODULE(ohmpair, m) {
          "and each_once as for networks(). Each ratio comes once, at the scale whose\n"
          "R1 + R2 lies nearest impedance (ohms; by default the geometric middle of total);\n"
          "all_scales=True lists every scale. rank=\"worst\" ranks by the worst error over\n"
-         "the band.");
+         "the band. resistors (2 to 4) is how many parts both arms may use in all: above 2\n"
+         "an arm may be a network, r1_ohms and r2_ohms its total and r1_network and\n"
+         "r2_network its text; ties go to fewer parts.");
   m.def("read_stock", &ReadStock, py::arg("text"), py::arg("name") = "values",
         "A values file's text read as ohmpair-list --values reads it (\"4k7 1% x2\" a line,\n"
         "or a CSV or tab-separated table with value, tolerance and quantity columns): a dict\n"
@@ -815,7 +821,9 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("error", &ohmpair::GainRow::error, "wanted minus actual gain")
       .def_readonly("error_percent", &ohmpair::GainRow::error_percent)
       .def_readonly("min_gain", &ohmpair::GainRow::min_gain, "R1 at its low end, R2 at its high")
-      .def_readonly("max_gain", &ohmpair::GainRow::max_gain);
+      .def_readonly("max_gain", &ohmpair::GainRow::max_gain)
+      .def_readonly("r1_network", &ohmpair::GainRow::r1_network, "as DividerRow's")
+      .def_readonly("r2_network", &ohmpair::GainRow::r2_network);
   RowValue(gainRow,
            {"r1_ohms", "r2_ohms", "actual_gain", "error", "error_percent", "min_gain", "max_gain"});
   py::class_<ohmpair::ResistorRatioRow> ratioRow(m, "ResistorRatioRow",
@@ -827,7 +835,9 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("error_percent", &ohmpair::ResistorRatioRow::error_percent)
       .def_readonly("min_r1_r2", &ohmpair::ResistorRatioRow::min_r1_r2,
                     "R1 at its low end, R2 at its high")
-      .def_readonly("max_r1_r2", &ohmpair::ResistorRatioRow::max_r1_r2);
+      .def_readonly("max_r1_r2", &ohmpair::ResistorRatioRow::max_r1_r2)
+      .def_readonly("r1_network", &ohmpair::ResistorRatioRow::r1_network, "as DividerRow's")
+      .def_readonly("r2_network", &ohmpair::ResistorRatioRow::r2_network);
   RowValue(ratioRow, {"r1_ohms", "r2_ohms", "actual_r1_r2", "error", "error_percent", "min_r1_r2",
                       "max_r1_r2"});
   define("gain",

@@ -139,6 +139,7 @@ void DividerWriter::Begin(std::string& out) const {
     out += CsvHeaderOf(settings_.Quantity);
     out.pop_back();
     if (settings_.Regulator) out += kVoutCsvColumns;
+    if (ShowsNetworks()) out += kNetworkCsvColumns;
     if (ShowsPower()) out += kPowerCsvColumns;
     out += '\n';
   }
@@ -150,6 +151,10 @@ void DividerWriter::End(std::string& out, bool listedAny) const {
 }
 
 Parsed<std::vector<DividerAnswer>> DividerWriter::Solve(const DividerGoal& goal, int best) const {
+  if (ShowsNetworks()) {
+    return SolveNetworkDivider(*settings_.Arms, goal, settings_.Bounds, best, settings_.Tolerance,
+                               settings_.Stock(), settings_.Impedance);
+  }
   return SolveDivider(settings_.Parts, goal, settings_.Bounds, best, settings_.Tolerance,
                       settings_.Stock(), settings_.Impedance);
 }
@@ -157,9 +162,13 @@ Parsed<std::vector<DividerAnswer>> DividerWriter::Solve(const DividerGoal& goal,
 bool DividerWriter::Add(std::string& out, const DividerGoal& goal, bool first,
                         std::string* note) const {
   if (note != nullptr) note->clear();
-  const Parsed<std::vector<DividerAnswer>> answers = SolveDividerRanked(
-      settings_.Parts, goal, settings_.Bounds, settings_.Best, settings_.Tolerance, settings_.Rank,
-      settings_.Stock(), settings_.Impedance);
+  const Parsed<std::vector<DividerAnswer>> answers =
+      ShowsNetworks() ? SolveDividerRanked(*settings_.Arms, goal, settings_.Bounds, settings_.Best,
+                                           settings_.Tolerance, settings_.Rank, settings_.Stock(),
+                                           settings_.Impedance)
+                      : SolveDividerRanked(settings_.Parts, goal, settings_.Bounds, settings_.Best,
+                                           settings_.Tolerance, settings_.Rank, settings_.Stock(),
+                                           settings_.Impedance);
   if (!answers.Ok() || answers.Value.empty()) return false;
   Append(out, goal, answers.Value, first);
   if (note != nullptr) {
@@ -228,16 +237,18 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
       if (settings_.Rank == DividerRank::WorstCase) out += ", by the worst case";
       out += '\n';
       for (const DividerAnswer& a : answers) {
+        const std::string r1 = ShowsNetworks() ? NetworkRkmText(a.R1Network) : RkmText(a.R1);
+        const std::string r2 = ShowsNetworks() ? NetworkRkmText(a.R2Network) : RkmText(a.R2);
         if (a.Vout) {
           // People think of a regulator in volts: its error here is the
           // output's; the files give the ratio's first, as they always did.
-          rows.push_back({RkmText(a.R1), RkmText(a.R2), PeopleNumber(a.Vout->Actual),
-                          PeopleNumber(VoutError(*a.Vout)), PeopleNumber(VoutErrorPercent(*a.Vout)),
-                          PeopleNumber(a.Vout->Min), PeopleNumber(a.Vout->Max)});
+          rows.push_back({r1, r2, PeopleNumber(a.Vout->Actual), PeopleNumber(VoutError(*a.Vout)),
+                          PeopleNumber(VoutErrorPercent(*a.Vout)), PeopleNumber(a.Vout->Min),
+                          PeopleNumber(a.Vout->Max)});
         } else {
-          rows.push_back({RkmText(a.R1), RkmText(a.R2), PeopleNumber(a.Ratio),
-                          PeopleNumber(a.Error), PeopleNumber(a.ErrorPercent),
-                          PeopleNumber(a.MinRatio), PeopleNumber(a.MaxRatio)});
+          rows.push_back({r1, r2, PeopleNumber(a.Ratio), PeopleNumber(a.Error),
+                          PeopleNumber(a.ErrorPercent), PeopleNumber(a.MinRatio),
+                          PeopleNumber(a.MaxRatio)});
         }
         if (ShowsPower()) {
           const DividerPower power = AnswerPower(a, settings_.Vin);
@@ -263,6 +274,9 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
             out += ',';
             AppendShortest(out, value);
           }
+        }
+        if (ShowsNetworks()) {
+          out += ',' + NetworkText(a.R1Network) + ',' + NetworkText(a.R2Network);
         }
         if (ShowsPower()) {
           const DividerPower power = AnswerPower(a, settings_.Vin);
@@ -318,6 +332,10 @@ void DividerWriter::Append(std::string& out, const DividerGoal& goal,
           field("max_vout", a.Vout->Max);
           field("vout_error", VoutError(*a.Vout));
           field("vout_error_percent", VoutErrorPercent(*a.Vout));
+        }
+        if (ShowsNetworks()) {
+          out += ", \"r1_network\": \"" + NetworkText(a.R1Network) + "\", \"r2_network\": \"" +
+                 NetworkText(a.R2Network) + '"';
         }
         if (ShowsPower()) {
           const DividerPower power = AnswerPower(a, settings_.Vin);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "report/list_format.h"
 #include "solver/divider.h"
+#include "solver/divider_arms.h"
 #include "solver/divider_rank.h"
 
 namespace ohmpair {
@@ -29,6 +31,9 @@ inline constexpr std::string_view kVoutCsvColumns =
     ",vout,actual_vout,min_vout,max_vout,vout_error,vout_error_percent";
 // Last, with --vin: the divider's current and the power in each part.
 inline constexpr std::string_view kPowerCsvColumns = ",current_amps,r1_watts,r2_watts";
+// With arms of networks (more than two resistors), after the Vout columns:
+// each arm as NetworkText writes it.
+inline constexpr std::string_view kNetworkCsvColumns = ",r1_network,r2_network";
 
 // Everything a divider answer depends on besides its goal.
 struct DividerSettings {
@@ -52,6 +57,9 @@ struct DividerSettings {
   // One answer per ratio, at the scale nearest this R1 + R2; none lists
   // every scale.
   std::optional<double> Impedance;
+  // --resistors above 2: the arms may be networks of these parts, R1 and
+  // R2 are their totals; none for pairs of parts.
+  std::shared_ptr<const DividerArms> Arms;
 };
 
 struct DividerListing {
@@ -85,6 +93,7 @@ class DividerWriter {
  private:
   Parsed<std::vector<DividerAnswer>> Solve(const DividerGoal& goal, int best) const;
   bool ShowsPower() const { return settings_.Vin.has_value(); }
+  bool ShowsNetworks() const { return settings_.Arms != nullptr; }
 
   const DividerSettings& settings_;
   DividerListing listing_;

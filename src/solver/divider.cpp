@@ -489,30 +489,27 @@ Parsed<DividerGoal> RegulatorGoal(double vout, double vref, double vrefMin, doub
   return goal;
 }
 
-Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
-                                                const DividerGoal& goal,
-                                                const DividerBounds& bounds, int best,
-                                                double tolerance, const DividerStock& stock,
-                                                std::optional<double> impedance) {
-  using Answers = Parsed<std::vector<DividerAnswer>>;
+std::string DividerProblem(std::span<const double> parts, const DividerGoal& goal,
+                           const DividerBounds& bounds, int best, double tolerance,
+                           const DividerStock& stock, std::optional<double> impedance) {
   if (Parsed<DividerGoal> checked = QuantityGoal(goal.Quantity, goal.Ratio); !checked.Ok()) {
-    return Answers::Bad(checked.Error);
+    return checked.Error;
   }
-  if (best < 1) return Answers::Bad("the number of answers must be at least 1");
+  if (best < 1) return "the number of answers must be at least 1";
   if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) {
-    return Answers::Bad("the impedance must be finite and above 0 ohms");
+    return "the impedance must be finite and above 0 ohms";
   }
   if (!(tolerance >= 0.0 && tolerance < 1.0)) {
-    return Answers::Bad("the tolerance must be at least 0 and below 100 %");
+    return "the tolerance must be at least 0 and below 100 %";
   }
   if (std::string problem = OhmRangeProblem(bounds.Total, "R1 + R2"); !problem.empty()) {
-    return Answers::Bad(problem);
+    return problem;
   }
   for (const auto& [bound, name] :
        {std::pair{&bounds.Top, "R1"}, std::pair{&bounds.Bottom, "R2"}}) {
     if (!*bound) continue;
     if (std::string problem = OhmRangeProblem(**bound, name); !problem.empty()) {
-      return Answers::Bad(problem);
+      return problem;
     }
   }
   // The binary searches need the order; a repeated value would list its
@@ -520,19 +517,31 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
   const bool ordered =
       std::adjacent_find(parts.begin(), parts.end(), std::greater_equal<>()) == parts.end();
   if (!ordered || (!parts.empty() && !(parts.front() > 0.0 && std::isfinite(parts.back())))) {
-    return Answers::Bad("the part list must be ascending, positive and hold each value once");
+    return "the part list must be ascending, positive and hold each value once";
   }
   if (!parts.empty() &&
       !(kPartBounds.Contains(parts.front()) && kPartBounds.Contains(parts.back()))) {
-    return Answers::Bad("a part value must lie within " + std::string(kPartBoundsText));
+    return "a part value must lie within " + std::string(kPartBoundsText);
   }
   if ((!stock.Tolerances.empty() && stock.Tolerances.size() != parts.size()) ||
       (!stock.Quantities.empty() && stock.Quantities.size() != parts.size())) {
-    return Answers::Bad("the stock's tolerances and quantities must be one per part");
+    return "the stock's tolerances and quantities must be one per part";
   }
   for (const double t : stock.Tolerances) {
-    if (!(t >= 0.0 && t < 1.0))
-      return Answers::Bad("the tolerance must be at least 0 and below 100 %");
+    if (!(t >= 0.0 && t < 1.0)) return "the tolerance must be at least 0 and below 100 %";
+  }
+  return {};
+}
+
+Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
+                                                const DividerGoal& goal,
+                                                const DividerBounds& bounds, int best,
+                                                double tolerance, const DividerStock& stock,
+                                                std::optional<double> impedance) {
+  using Answers = Parsed<std::vector<DividerAnswer>>;
+  if (std::string problem = DividerProblem(parts, goal, bounds, best, tolerance, stock, impedance);
+      !problem.empty()) {
+    return Answers::Bad(problem);
   }
   const auto toleranceOf = [&](double part) {
     const auto at = std::lower_bound(parts.begin(), parts.end(), part);

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "solver/network.h"
 #include "values/parsed.h"
 #include "values/parts.h"
 
@@ -146,7 +148,17 @@ struct DividerAnswer {
   double MinRatio = 0.0;
   double MaxRatio = 0.0;
   std::optional<VoutFigures> Vout;  // with a regulator goal only
+  // The arms when they may be networks (SolveNetworkDivider), whose
+  // totals R1 and R2 hold; SolveDivider leaves them unset.
+  Network R1Network;
+  Network R2Network;
 };
+
+// Why SolveDivider would refuse these, or empty.
+std::string DividerProblem(std::span<const double> parts, const DividerGoal& goal,
+                           const DividerBounds& bounds, int best, double tolerance,
+                           const DividerStock& stock = {},
+                           std::optional<double> impedance = std::nullopt);
 
 // BestPairs for the goal (one answer per value with an impedance), with
 // the worst case at `tolerance` (a fraction, 0 <= tolerance < 1) or at

@@ -66,17 +66,14 @@ double UnseenBound(PairQuantity quantity, double g, double e, double tolerance) 
   return bound - kRounding * (g + e);
 }
 
-}  // namespace
-
-Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> parts,
-                                                      const DividerGoal& goal,
-                                                      const DividerBounds& bounds, int best,
-                                                      double tolerance, DividerRank rank,
-                                                      const DividerStock& stock,
-                                                      std::optional<double> impedance) {
-  if (rank == DividerRank::Nominal || best < 1) {
-    return SolveDivider(parts, goal, bounds, best, tolerance, stock, impedance);
-  }
+// The worst-case ranking over what `solve` (asked for a count) lists in
+// the nominal order. It holds for arms of networks too: with every part at
+// one tolerance an arm's band is its total's, and a wider tolerance only
+// widens it.
+template <class Solve>
+Parsed<std::vector<DividerAnswer>> RankedByWorstCase(const Solve& solve, const DividerGoal& goal,
+                                                     int best, double tolerance,
+                                                     const DividerStock& stock) {
   // A pair's band only widens with either part's tolerance, so the
   // tightest of them bounds every pair's from below.
   double tightest = tolerance;
@@ -90,8 +87,7 @@ Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> pa
   // the last of them; otherwise m doubles until it exceeds what there is.
   int asked = best < INT_MAX / 4 ? 2 * best + 8 : INT_MAX;
   for (;;) {
-    Parsed<std::vector<DividerAnswer>> answers =
-        SolveDivider(parts, goal, bounds, asked, tolerance, stock, impedance);
+    Parsed<std::vector<DividerAnswer>> answers = solve(asked);
     if (!answers.Ok()) return answers;
     std::vector<DividerAnswer>& list = answers.Value;
     std::stable_sort(list.begin(), list.end(),
@@ -111,6 +107,34 @@ Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> pa
     if (list.size() > want) list.resize(want);
     return answers;
   }
+}
+
+}  // namespace
+
+Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> parts,
+                                                      const DividerGoal& goal,
+                                                      const DividerBounds& bounds, int best,
+                                                      double tolerance, DividerRank rank,
+                                                      const DividerStock& stock,
+                                                      std::optional<double> impedance) {
+  const auto solve = [&](int asked) {
+    return SolveDivider(parts, goal, bounds, asked, tolerance, stock, impedance);
+  };
+  if (rank == DividerRank::Nominal || best < 1) return solve(best);
+  return RankedByWorstCase(solve, goal, best, tolerance, stock);
+}
+
+Parsed<std::vector<DividerAnswer>> SolveDividerRanked(const DividerArms& arms,
+                                                      const DividerGoal& goal,
+                                                      const DividerBounds& bounds, int best,
+                                                      double tolerance, DividerRank rank,
+                                                      const DividerStock& stock,
+                                                      std::optional<double> impedance) {
+  const auto solve = [&](int asked) {
+    return SolveNetworkDivider(arms, goal, bounds, asked, tolerance, stock, impedance);
+  };
+  if (rank == DividerRank::Nominal || best < 1) return solve(best);
+  return RankedByWorstCase(solve, goal, best, tolerance, stock);
 }
 
 }  // namespace ohmpair

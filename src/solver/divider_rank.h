@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "solver/divider.h"
+#include "solver/divider_arms.h"
 #include "values/parsed.h"
 
 namespace ohmpair {
@@ -26,6 +27,11 @@ double DividerWorstError(const DividerAnswer& answer, const DividerGoal& goal);
 // per value). The same errors as SolveDivider.
 Parsed<std::vector<DividerAnswer>> SolveDividerRanked(
     std::span<const double> parts, const DividerGoal& goal, const DividerBounds& bounds, int best,
+    double tolerance, DividerRank rank, const DividerStock& stock = {},
+    std::optional<double> impedance = std::nullopt);
+// The same over dividers of network arms (SolveNetworkDivider).
+Parsed<std::vector<DividerAnswer>> SolveDividerRanked(
+    const DividerArms& arms, const DividerGoal& goal, const DividerBounds& bounds, int best,
     double tolerance, DividerRank rank, const DividerStock& stock = {},
     std::optional<double> impedance = std::nullopt);
 

@@ -554,7 +554,7 @@ TEST(Gain, GainsAndRatiosEqualTryingEveryPair) {
          std::vector<ohmpair::GainRow> rows;
          for (const ohmpair::ResistorRatioRow& r : ohmpair::resistor_ratio(x, options)) {
            rows.push_back({r.r1_ohms, r.r2_ohms, r.actual_r1_r2, r.error, r.error_percent,
-                           r.min_r1_r2, r.max_r1_r2});
+                           r.min_r1_r2, r.max_r1_r2, r.r1_network, r.r2_network});
          }
          return rows;
        },

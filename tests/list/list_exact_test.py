@@ -563,6 +563,126 @@ def check_one_answer_per_ratio(binary):
                         (['--all-scales', '100'], '--all-scales works with')):
         result = run(binary, args)
         check(result.returncode == 2 and words in result.stderr.decode(), '%s: %r' % (args, result))
+def check_network_arms(binary):
+    """--resistors 3 and 4 in the divider modes: every arm read back from its
+    network text (its parts allowed, at most N in all) gives the totals in
+    r1_ohms and r2_ohms and the figures, the band comes from the parts at
+    their tolerance ends, the order is by error, then fewer parts, then the
+    total, R1 and R2, no divider comes twice (however regrouped), and the
+    best and the K-th error match trying every divider."""
+    parts = series_values('E6', 10, 1000)
+    ratio = lambda r1, r2: r2 / (r1 + r2)
+    gain = lambda r1, r2: 1 + r1 / r2
+    quotient = lambda r1, r2: r1 / r2
+    cases = [
+        # (options, most, quantity, goals, total bounds, r2 bounds, vref, vin, all scales)
+        (['--divider', '0.2424', '1/7', '--total', '..', '--all-scales'], 3, ratio,
+         [0.2424, 1 / 7], (0, math.inf), None, None, None, True),
+        (['--vref', '0.8', '3.3', '--total', '20..2k', '--all-scales', '--vin', '5'], 4, ratio,
+         [0.8 / 3.3], (20, 2000), None, 0.8, 5.0, True),
+        (['--gain', '7.5', '--r2', '20..200', '--total', '..', '--all-scales'], 4, gain, [7.5],
+         (0, math.inf), (20, 200), None, None, True),
+        (['--ratio', '0.37', '--total', '..'], 4, quotient, [0.37], (0, math.inf), None, None,
+         None, False),
+    ]
+    networks = {most: [(t, n) for t, n in all_totals(parts, most - 1)] for most in (3, 4)}
+    for options, most, quantity, goals, total, bottom, vref, vin, every_scale in cases:
+        args = options + ['-s', 'E6', '--range', '10..1k', '-n', str(most), '-b', '7', '-f', 'csv']
+        where = ' '.join(args)
+        result = run(binary, args)
+        if not check(result.returncode == 0, '%s: %r' % (where, result)):
+            continue
+        reader = csv.DictReader(io.StringIO(result.stdout.decode('ascii')))
+        head = reader.fieldnames
+        want = [head[0]] + DIVIDER_FIELDS[1:3] + [head[3]] + DIVIDER_FIELDS[4:6] + head[6:8] + \
+            (VOUT_FIELDS if vref else []) + ['r1_network', 'r2_network'] + \
+            (POWER_FIELDS if vin else [])
+        check(head == want, '%s: CSV header %r' % (where, head))
+        rows = list(reader)
+        for wanted in goals:
+            answers = [r for r in rows if close(float(r[head[0]]), wanted)]
+            check(len(answers) == 7, '%s %r: %d answers' % (where, wanted, len(answers)))
+            seen, previous = set(), None
+            for a in answers:
+                trees = [parse_network(a['r1_network']), parse_network(a['r2_network'])]
+                r1, r2 = (evaluate(t) for t in trees)
+                count = sum(len(leaves(t)) for t in trees)
+                check(r1 == float(a['r1_ohms']) and r2 == float(a['r2_ohms']) and count <= most and
+                      all(v in parts for t in trees for v in leaves(t)),
+                      '%s: arms of %r' % (where, a))
+                check(total[0] <= r1 + r2 <= total[1] and
+                      (bottom is None or bottom[0] <= r2 <= bottom[1]), '%s: bounds of %r' % (where, a))
+                actual = quantity(r1, r2)
+                error = wanted - actual
+                check(float(a[head[3]]) == actual and close(float(a['error']), error, 1e-9),
+                      '%s: figures of %r' % (where, a))
+                lo = [evaluate(t, lambda v: v * 0.8) for t in trees]
+                hi = [evaluate(t, lambda v: v * 1.2) for t in trees]
+                band = (ratio(hi[0], lo[1]), ratio(lo[0], hi[1])) if quantity is ratio else \
+                    (quantity(lo[0], hi[1]), quantity(hi[0], lo[1]))
+                check(close(float(a[head[6]]), band[0]) and close(float(a[head[7]]), band[1]),
+                      '%s: band of %r, want %r' % (where, a, band))
+                if vref:
+                    check(close(float(a['actual_vout']), vref * (1 + r1 / r2)), '%s: Vout %r' % (where, a))
+                if vin:
+                    current = (vref * (1 + r1 / r2) if vref else vin) / (r1 + r2)
+                    check(close(float(a['current_amps']), current) and
+                          close(float(a['r1_watts']), current ** 2 * r1), '%s: power %r' % (where, a))
+                key = (canonical(trees[0]), canonical(trees[1]))
+                check(key not in seen, '%s: %r listed twice' % (where, a))
+                seen.add(key)
+                rank = (abs(float(a['error'])), count, r1 + r2, r1, r2)
+                check(previous is None or previous <= rank, '%s: %r out of order' % (where, a))
+                previous = rank
+            if not every_scale:
+                check(len({a[head[3]] for a in answers}) == len(answers),
+                      '%s %r: a value listed twice' % (where, wanted))
+                continue
+            errors = sorted(abs(wanted - quantity(t1, t2))
+                            for t1, n1 in networks[most] for t2, n2 in networks[most]
+                            if n1 + n2 <= most and total[0] <= t1 + t2 <= total[1] and
+                            (bottom is None or bottom[0] <= t2 <= bottom[1]))
+            got = [abs(float(a['error'])) for a in answers]
+            check(close(got[0], errors[0], 1e-9) and got[-1] <= errors[6] * (1 + 1e-9),
+                  '%s %r: errors %r, every divider gives %r' % (where, wanted, got, errors[:7]))
+    # By the worst case: in order of the band's worst error, which none
+    # left out beats (the nominal best's band bounds the first).
+    args = ['--vref', '0.8', '3.3', '-s', 'E12', '-n', '3', '--rank', 'worst', '-b', '8', '-f',
+            'csv']
+    rows = list(csv.DictReader(io.StringIO(run(binary, args).stdout.decode())))
+    worst = [max(abs(float(r['ratio']) - float(r['min_ratio'])),
+                 abs(float(r['ratio']) - float(r['max_ratio']))) for r in rows]
+    nominal = list(csv.DictReader(io.StringIO(run(binary, args[:-6] + ['-b', '1', '-f', 'csv'])
+                                              .stdout.decode())))[0]
+    check(len(rows) == 8 and worst == sorted(worst) and
+          worst[0] <= max(abs(float(nominal['ratio']) - float(nominal[k]))
+                          for k in ('min_ratio', 'max_ratio')),
+          '%s: worst errors %r' % (' '.join(args), worst))
+    # Three parts reach what two cannot.
+    two, three = (run(binary, ['--vref', '0.8', '3.3', '-s', 'E12', '-b', '1', '-n', n, '-f', 'csv'])
+                  for n in ('2', '3'))
+    errors = [abs(float(list(csv.DictReader(io.StringIO(r.stdout.decode())))[0]['error']))
+              for r in (two, three)]
+    check(errors[1] < errors[0], '3 parts no better than 2: %r' % errors)
+    with tempfile.TemporaryDirectory() as folder:
+        stock = os.path.join(folder, 'stock.txt')
+        with open(stock, 'w') as f:
+            f.write('1k x2\n2k2\n4k7 x1\n')
+        # No divider uses a part more often in both arms than the stock has.
+        for goal in ('0.5', '0.3', '0.7'):
+            result = run(binary, ['--divider', goal, '--values', stock, '-n', '4', '--tolerance',
+                                  '1', '--total', '..', '--all-scales', '-b', '50', '-f', 'csv'])
+            if not check(result.returncode == 0, 'stock with 4 parts: %r' % (result,)):
+                continue
+            rows = list(csv.DictReader(io.StringIO(result.stdout.decode())))
+            check(len(rows) > 5, 'stock with 4 parts: %d rows' % len(rows))
+            for row in rows:
+                used = leaves(parse_network(row['r1_network'])) + \
+                    leaves(parse_network(row['r2_network']))
+                check(used.count(1000.0) <= 2 and used.count(4700.0) <= 1,
+                      'stock %s: %r uses more than there are' % (goal, row))
+
+
 def check_dividers_by_worst_case(binary):
     """--rank worst: the pairs in order of the worst ratio error over their
     band, the same worst cases as the best of trying every pair."""
@@ -836,7 +956,7 @@ def check_errors(binary):
         (['--ratio', '2', '--r1', '10k..1k'], 'empty'),
         (['-n', '2', '--r1', '1k..10k', '100'], '--r1 works with'),
         (['--gain', '2', '--values', '/dev/null'], 'no values'),
-        (['--gain', '2', '-n', '3'], '--resistors'),
+        (['--gain', '2', '-n', '1'], '--resistors in the divider modes counts both arms'),
         # Ratios on standard input and as arguments: the arguments would
         # be listed and standard input never read.
         (['--divider', '-', '--divider', '0.3'], 'standard input'),
@@ -983,6 +1103,7 @@ def main():
     check_dividers(binary)
     check_gains_and_ratios(binary)
     check_one_answer_per_ratio(binary)
+    check_network_arms(binary)
     check_worst_case_by_hand(binary)
     check_dividers_by_worst_case(binary)
     check_divider_columns(binary)

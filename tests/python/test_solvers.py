@@ -18,7 +18,7 @@ PARTS = [100, 220, 330, 470, 1000, 6800]
 def read_network(text):
     """The total and values of a network's text, evaluated as written:
     groups first, each join left to right."""
-    tokens = re.findall(r"\(|\)|\|\||\+|[^\s()|+]+", text)
+    tokens = re.findall(r"\(|\)|\|\||[0-9.]+(?:e[+-]?\d+)?|\+|[^\s()|+]+", text)
     values = []
 
     def operand(i):
@@ -383,3 +383,31 @@ def test_one_answer_per_ratio_unless_all_scales():
         ohmpair.divider(0.25, impedance=1e3, all_scales=True)
     with pytest.raises(TypeError, match="all_scales takes True or False"):
         ohmpair.divider(0.25, all_scales=1)
+
+
+@pytest.mark.parametrize("args,call", [
+    (["--vref", "0.8", "--vout", "3.3", "-n", "3", "--vin", "5"],
+     lambda: ohmpair.feedback(3.3, 0.8, resistors=3, vin=5)),
+    (["--gain", "7.5", "-s", "E24", "-n", "4", "--all-scales", "-b", "6"],
+     lambda: ohmpair.gain(7.5, series="E24", resistors=4, all_scales=True, best=6)),
+    (["--ratio", "0.37", "-s", "E12", "-n", "3", "--total", ".."],
+     lambda: ohmpair.resistor_ratio(0.37, series="E12", resistors=3, total=(None, None))),
+    (["--divider", "0.3", "-s", "E24", "-n", "3", "--rank", "worst"],
+     lambda: ohmpair.divider(0.3, series="E24", resistors=3, rank="worst")),
+])
+def test_arms_of_networks_are_ohmpair_lists(args, call):
+    """resistors= above 2: the rows' fields and their arms' networks are
+    ohmpair-list's, and each network's total is the arm's."""
+    listed = list_csv(*args)
+    rows = call()
+    fields = [f for f in rows[0]._fields if getattr(rows[0], f) is not None]
+    assert [[float(row[f]) for f in fields] for row in listed] == \
+        [[getattr(r, f) for f in fields] for r in rows]
+    assert [(row["r1_network"], row["r2_network"]) for row in listed] == \
+        [(r.r1_network, r.r2_network) for r in rows]
+    assert all(read_network(r.r1_network)[0] == r.r1_ohms and
+               read_network(r.r2_network)[0] == r.r2_ohms for r in rows)
+    assert any(len(read_network(r.r1_network)[1]) + len(read_network(r.r2_network)[1]) > 2
+               for r in rows)
+    with pytest.raises(ValueError, match="resistors"):
+        ohmpair.divider(0.3, resistors=5)

@@ -1,0 +1,523 @@
+// Dividers of network arms: each split of the parts tried by a look-up of one arm per other arm.
+#include "solver/divider_arms.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "solver/network_band.h"
+#include "values/parts.h"
+
+namespace ohmpair {
+
+namespace {
+
+using Arm = DividerArms::Arm;
+
+struct Candidate {
+  double Error = 0.0;  // |wanted - Value|
+  double Total = 0.0;  // R1Total + R2Total
+  NetworkDivider Divider;
+};
+
+// The documented order. The texts come last and are rarely reached (only
+// dividers whose totals all agree), so they are made only then.
+bool Before(const Candidate& a, const Candidate& b) {
+  if (a.Error != b.Error) return a.Error < b.Error;
+  const int aParts = a.Divider.Resistors(), bParts = b.Divider.Resistors();
+  if (aParts != bParts) return aParts < bParts;
+  if (a.Total != b.Total) return a.Total < b.Total;
+  if (a.Divider.R1Total != b.Divider.R1Total) return a.Divider.R1Total < b.Divider.R1Total;
+  if (a.Divider.R2Total != b.Divider.R2Total) return a.Divider.R2Total < b.Divider.R2Total;
+  if (a.Divider.R1 != b.Divider.R1) {
+    return NetworkText(a.Divider.R1) < NetworkText(b.Divider.R1);
+  }
+  return NetworkText(a.Divider.R2) < NetworkText(b.Divider.R2);
+}
+
+// As BestPairs groups values: closer than this, relatively, they are one.
+constexpr double kSameValue = 1e-12;
+
+bool SameValue(double a, double b) {
+  return std::fabs(a - b) <= kSameValue * std::max(std::fabs(a), std::fabs(b));
+}
+
+double ImpedanceDistance(double total, double impedance) {
+  return std::fabs(std::log(total / impedance));
+}
+
+// The K best in the documented order; its top is the worst kept.
+class NominalKeeper {
+ public:
+  explicit NominalKeeper(std::size_t limit) : limit_(limit) {}
+
+  double Bar() const { return bar_; }
+
+  void Offer(const Candidate& c) {
+    if (heap_.size() < limit_) {
+      heap_.push(c);
+    } else if (Before(c, heap_.top())) {
+      heap_.pop();
+      heap_.push(c);
+    } else {
+      return;
+    }
+    if (heap_.size() == limit_) bar_ = heap_.top().Error;
+  }
+
+  std::vector<NetworkDivider> BestFirst() {
+    std::vector<NetworkDivider> best(heap_.size());
+    for (auto slot = best.rbegin(); !heap_.empty(); heap_.pop()) *slot++ = heap_.top().Divider;
+    return best;
+  }
+
+ private:
+  struct After {
+    bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
+  };
+  std::size_t limit_;
+  double bar_ = std::numeric_limits<double>::infinity();
+  std::priority_queue<Candidate, std::vector<Candidate>, After> heap_;
+};
+
+// One divider per distinct value, the one whose total lies nearest the
+// impedance: the dividers are kept while their error may still be among
+// the best distinct values, and grouped at the end (as BestPairs does for
+// pairs).
+class DistinctKeeper {
+ public:
+  DistinctKeeper(std::size_t limit, double wanted, double impedance)
+      : limit_(limit), wanted_(wanted), impedance_(impedance) {}
+
+  double Bar() const { return bar_ + Slack(bar_); }
+
+  void Offer(const Candidate& c) {
+    if (c.Error > Bar()) return;
+    // One value met again (networks give many a scale of it) keeps only
+    // the divider the grouping would choose of the two: the same value
+    // is always in the same group.
+    const auto [at, fresh] = byValue_.try_emplace(c.Divider.Value, kept_.size());
+    if (!fresh) {
+      Candidate& other = kept_[at->second];
+      if (Nearer(c, other)) other = c;
+      return;
+    }
+    kept_.push_back(c);
+    NoteValue(c.Error, c.Divider.Value);
+    if (kept_.size() > prune_) {
+      std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
+      byValue_.clear();
+      for (std::size_t i = 0; i < kept_.size(); ++i) byValue_.emplace(kept_[i].Divider.Value, i);
+      prune_ = std::max(prune_, 2 * kept_.size());
+    }
+  }
+
+  std::vector<NetworkDivider> BestFirst() {
+    std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
+    std::sort(kept_.begin(), kept_.end(), [](const Candidate& a, const Candidate& b) {
+      if (a.Divider.Value != b.Divider.Value) return a.Divider.Value < b.Divider.Value;
+      return Before(a, b);
+    });
+    std::vector<Candidate> chosen;
+    for (std::size_t i = 0; i < kept_.size();) {
+      const Candidate* nearest = &kept_[i];
+      std::size_t j = i + 1;
+      for (; j < kept_.size() && SameValue(kept_[j - 1].Divider.Value, kept_[j].Divider.Value);
+           ++j) {
+        if (Nearer(kept_[j], *nearest)) nearest = &kept_[j];
+      }
+      chosen.push_back(*nearest);
+      i = j;
+    }
+    std::sort(chosen.begin(), chosen.end(), Before);
+    if (chosen.size() > limit_) chosen.resize(limit_);
+    std::vector<NetworkDivider> result;
+    result.reserve(chosen.size());
+    for (const Candidate& c : chosen) result.push_back(c.Divider);
+    return result;
+  }
+
+ private:
+  double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
+
+  // Of two dividers of one value, the one the grouping keeps.
+  bool Nearer(const Candidate& a, const Candidate& b) const {
+    const double da = ImpedanceDistance(a.Total, impedance_);
+    const double db = ImpedanceDistance(b.Total, impedance_);
+    return da < db || (da == db && Before(a, b));
+  }
+
+  void NoteValue(double error, double value) {
+    const double slack = Slack(error);
+    for (auto it = errors_.lower_bound(error - slack);
+         it != errors_.end() && it->first <= error + slack; ++it) {
+      if (SameValue(it->second, value)) return;
+    }
+    errors_.emplace(error, value);
+    if (errors_.size() > limit_) errors_.erase(std::prev(errors_.end()));
+    if (errors_.size() == limit_) bar_ = std::prev(errors_.end())->first;
+  }
+
+  std::size_t limit_;
+  double wanted_;
+  double impedance_;
+  double bar_ = std::numeric_limits<double>::infinity();
+  std::size_t prune_ = 256;
+  std::multimap<double, double> errors_;
+  std::vector<Candidate> kept_;
+  std::unordered_map<double, std::size_t> byValue_;  // where each value is in kept_
+};
+
+// Totals met on the way are worked out as a look-up sees them (a part
+// beside a network's total), which can differ from NetworkTotal by an ulp
+// or so: the walks and the ranges allow this much, relatively, and every
+// divider offered is worked out again exactly.
+constexpr double kWalkSlack = 1e-9;
+
+Network Single(double ohms) { return {NetworkShape::One, {ohms, 0, 0, 0}}; }
+
+// A positive double's bits rise with its value: their top (the exponent
+// and the first mantissa bits) name a bucket of a few totals each.
+constexpr int kBucketShift = 40;
+std::uint64_t BucketOf(double ohms) { return std::bit_cast<std::uint64_t>(ohms) >> kBucketShift; }
+
+// Which dividers of a walk are offered: the nearest on each side of the
+// crossing, all but those, or all.
+enum class Visits : uint8_t { Nearest, Rest, All };
+
+// How a part joins a network of two into an arm of three.
+enum class Join : uint8_t { Series, Parallel };
+
+template <class Keeper>
+class Search {
+ public:
+  Search(const DividerArms& arms, PairQuantity quantity, double wanted, const DividerBounds& bounds,
+         std::span<const uint32_t> quantities, Keeper& kept)
+      : arms_(arms),
+        quantity_(quantity),
+        wanted_(wanted),
+        bounds_(bounds),
+        quantities_(quantities),
+        kept_(kept) {}
+
+  void Run() {
+    const std::span<const Arm> singles = arms_.Singles();
+    const std::span<const Arm> doubles = arms_.Doubles();
+    const int most = arms_.Resistors();
+    // Each split of the parts between the arms, the arm of fewer parts
+    // fixed and the other looked up.
+    const std::span<const double> parts = arms_.Parts();
+    const std::span<const double> totals = arms_.DoubleTotals();
+    // The nearest dividers of the cheap splits first, so that the bar is
+    // low before any walk goes far.
+    for (const Visits visits : {Visits::Nearest, Visits::Rest}) {
+      for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false, visits);
+      if (most < 3) continue;
+      for (const Arm& r1 : singles) WalkTable(r1, false, doubles, totals, true, visits);
+      for (const Arm& r2 : singles) WalkTable(r2, true, doubles, totals, true, visits);
+    }
+    if (most >= 4) {
+      for (const Arm& r2 : doubles) WalkTable(r2, true, doubles, totals, true);
+      for (const Arm& r1 : singles) WalkTriples(r1, false);
+      for (const Arm& r2 : singles) WalkTriples(r2, true);
+    }
+  }
+
+ private:
+  double Error(double r1, double r2) const {
+    return std::fabs(wanted_ - PairValue(quantity_, r1, r2));
+  }
+
+  // The other arm's total that gives the wanted value exactly.
+  double Need(double fixed, bool fixedIsR2) const { return NeedAt(wanted_, fixed, fixedIsR2); }
+  // The same for the value q.
+  double NeedAt(double q, double fixed, bool fixedIsR2) const {
+    switch (quantity_) {
+      case PairQuantity::DividerRatio:
+        return fixedIsR2 ? fixed * (1.0 - q) / q : fixed * q / (1.0 - q);
+      case PairQuantity::Gain:
+        return fixedIsR2 ? fixed * (q - 1.0) : fixed / (q - 1.0);
+      case PairQuantity::InvertingGain:
+      case PairQuantity::R1OverR2:
+        break;
+    }
+    return fixedIsR2 ? fixed * q : fixed / q;
+  }
+
+  // Whether a walk past an arm of this total can stop: along either side
+  // of the crossing the error never falls, so none beyond can be kept.
+  bool Past(double walkedTotal, double fixed, bool fixedIsR2) const {
+    const double bar = kept_.Bar();
+    const double error = fixedIsR2 ? Error(walkedTotal, fixed) : Error(fixed, walkedTotal);
+    return error > bar + kWalkSlack * (std::fabs(wanted_) + bar);
+  }
+
+  // The totals the walked arm may have beside a fixed one, a little wide.
+  std::pair<double, double> WalkedRange(double fixed, bool fixedIsR2) const {
+    double low = bounds_.Total.LowEdge() - fixed;
+    double high = bounds_.Total.HighEdge() - fixed;
+    const std::optional<OhmRange>& own = fixedIsR2 ? bounds_.Top : bounds_.Bottom;
+    if (own) {
+      low = std::max(low, own->LowEdge());
+      high = std::min(high, own->HighEdge());
+    }
+    return {low - kWalkSlack * std::fabs(low), high + kWalkSlack * std::fabs(high)};
+  }
+
+  // WalkedRange cut to the totals whose divider the bar still lets in (as
+  // the bar is now: it only falls), a little wide; all of it while the bar
+  // reaches past the quantity's range.
+  std::pair<double, double> KeptRange(double fixed, bool fixedIsR2) const {
+    const std::pair<double, double> range = WalkedRange(fixed, fixedIsR2);
+    const double bar = kept_.Bar();
+    const double reach = bar + kWalkSlack * (std::fabs(wanted_) + bar);
+    const double a = NeedAt(wanted_ - reach, fixed, fixedIsR2);
+    const double b = NeedAt(wanted_ + reach, fixed, fixedIsR2);
+    if (!(a > 0 && b > 0 && std::isfinite(a) && std::isfinite(b)) ||
+        !QuantityGoal(quantity_, wanted_ - reach).Ok() ||
+        !QuantityGoal(quantity_, wanted_ + reach).Ok()) {
+      return range;
+    }
+    return {std::max(range.first, std::min(a, b) * (1 - kWalkSlack)),
+            std::min(range.second, std::max(a, b) * (1 + kWalkSlack))};
+  }
+
+  void Offer(const Network& walked, double walkedTotal, const Arm& fixed, bool fixedIsR2) {
+    const double r1 = fixedIsR2 ? walkedTotal : fixed.Total;
+    const double r2 = fixedIsR2 ? fixed.Total : walkedTotal;
+    if (!bounds_.Total.Contains(r1 + r2)) return;
+    if (bounds_.Top && !bounds_.Top->Contains(r1)) return;
+    if (bounds_.Bottom && !bounds_.Bottom->Contains(r2)) return;
+    const double value = PairValue(quantity_, r1, r2);
+    const double error = std::fabs(wanted_ - value);
+    if (error > kept_.Bar()) return;
+    // Passed over like a divider out of bounds: the walk goes on.
+    if (!quantities_.empty() && !InStock(walked, fixed.Net)) return;
+    NetworkDivider d{fixedIsR2 ? walked : fixed.Net, fixedIsR2 ? fixed.Net : walked, r1, r2, value};
+    kept_.Offer({error, r1 + r2, d});
+  }
+
+  // Whether the stock has every part of both arms as often as they use it.
+  bool InStock(const Network& a, const Network& b) const {
+    std::array<double, 2 * kMaxNetworkResistors> used{};
+    std::size_t count = 0;
+    for (const Network* net : {&a, &b}) {
+      for (const double v : net->UsedValues()) used[count++] = v;
+    }
+    const std::span<const double> parts = arms_.Parts();
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto uses =
+          static_cast<uint32_t>(std::count(used.begin(), used.begin() + count, used[i]));
+      const auto at = std::lower_bound(parts.begin(), parts.end(), used[i]);
+      if (uses > quantities_[static_cast<std::size_t>(at - parts.begin())]) return false;
+    }
+    return true;
+  }
+
+  // The walked arm from a table, outward from where the wanted value lies,
+  // no further than the range its bounds leave.
+  void WalkTable(const Arm& fixed, bool fixedIsR2, std::span<const Arm> table,
+                 std::span<const double> totals, bool indexed, Visits visits = Visits::All) {
+    const std::pair<double, double> range = WalkedRange(fixed.Total, fixedIsR2);
+    const double low = range.first, high = range.second;
+    if (!(low <= high)) return;
+    const double need = std::clamp(Need(fixed.Total, fixedIsR2), low, high);
+    const std::size_t crossing =
+        indexed ? arms_.FirstDoubleAtLeast(need)
+                : static_cast<std::size_t>(std::lower_bound(totals.begin(), totals.end(), need) -
+                                           totals.begin());
+    // A sampling pass offers the nearest on each side alone; the pass
+    // after it walks on from there, so nothing is offered twice.
+    const auto visit = [&](std::size_t i, bool nearest) {
+      if (Past(totals[i], fixed.Total, fixedIsR2)) return false;
+      if (nearest != (visits == Visits::Rest) || visits == Visits::All) {
+        Offer(table[i].Net, totals[i], fixed, fixedIsR2);
+      }
+      return visits != Visits::Nearest;
+    };
+    for (std::size_t i = crossing; i > 0 && totals[i - 1] >= low; --i) {
+      if (!visit(i - 1, i == crossing)) break;
+    }
+    for (std::size_t i = crossing; i < totals.size() && totals[i] <= high; ++i) {
+      if (!visit(i, i == crossing)) break;
+    }
+  }
+
+  // Arms of three parts: a part x joined to a network y of two, y looked
+  // up in the table. Each network of three is met once: a + b + c and
+  // a || b || c only with x the largest part, the others have one leaf.
+  void WalkTriples(const Arm& fixed, bool fixedIsR2) {
+    const std::pair<double, double> range = KeptRange(fixed.Total, fixedIsR2);
+    const double low = range.first, high = range.second;
+    if (!(low <= high)) return;
+    const double need = Need(fixed.Total, fixedIsR2);
+    const std::span<const Arm> doubles = arms_.Doubles();
+    const std::span<const double> totals = arms_.DoubleTotals();
+    for (const Arm& leaf : arms_.Singles()) {
+      const double x = leaf.Total;
+      for (const Join join : {Join::Series, Join::Parallel}) {
+        const auto total = [&](double y) {
+          return join == Join::Series ? x + y : ParallelOf(x, y);
+        };
+        // y's total for an arm total t: t - x in series, t x / (x - t) in
+        // parallel (which stays below x).
+        const auto inverse = [&](double t) {
+          if (join == Join::Series) return t - x;
+          if (t <= 0.0) return 0.0;
+          if (t >= x) return std::numeric_limits<double>::infinity();
+          return t * x / (x - t);
+        };
+        double yLow = inverse(low), yHigh = inverse(high);
+        yLow -= kWalkSlack * std::fabs(yLow);
+        yHigh += kWalkSlack * std::fabs(yHigh);
+        if (!(yLow <= yHigh) || yHigh < totals.front() || yLow > totals.back()) continue;
+        const std::size_t crossing =
+            arms_.FirstDoubleAtLeast(std::clamp(inverse(need), yLow, yHigh));
+        const auto offer = [&](const Arm& y) {
+          const bool sameJoin = (join == Join::Series) == (y.Net.Shape == NetworkShape::Series2);
+          if (sameJoin && x < y.Net.Values[0]) return;
+          Network arm;
+          if (join == Join::Series) {
+            arm.Shape = sameJoin ? NetworkShape::Series3 : NetworkShape::SeriesLeafParallel;
+          } else {
+            arm.Shape = sameJoin ? NetworkShape::Parallel3 : NetworkShape::ParallelLeafSeries;
+          }
+          arm.Values = {x, y.Net.Values[0], y.Net.Values[1], 0.0};
+          Offer(arm, NetworkTotal(arm), fixed, fixedIsR2);
+        };
+        for (std::size_t i = crossing; i > 0 && totals[i - 1] >= yLow; --i) {
+          if (Past(total(totals[i - 1]), fixed.Total, fixedIsR2)) break;
+          offer(doubles[i - 1]);
+        }
+        for (std::size_t i = crossing; i < totals.size() && totals[i] <= yHigh; ++i) {
+          if (Past(total(totals[i]), fixed.Total, fixedIsR2)) break;
+          offer(doubles[i]);
+        }
+      }
+    }
+  }
+
+  const DividerArms& arms_;
+  PairQuantity quantity_;
+  double wanted_;
+  const DividerBounds& bounds_;
+  std::span<const uint32_t> quantities_;
+  Keeper& kept_;
+};
+
+}  // namespace
+
+DividerArms::DividerArms(std::span<const double> parts, int resistors)
+    : resistors_(std::clamp(resistors, 2, kMostDividerResistors)),
+      parts_(parts.begin(), parts.end()) {
+  singles_.reserve(parts_.size());
+  for (const double p : parts_) singles_.push_back({p, Single(p)});
+  if (resistors_ < 3) return;
+  doubles_.reserve(parts_.size() * (parts_.size() + 1));
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    for (std::size_t j = i; j < parts_.size(); ++j) {
+      for (const NetworkShape shape : {NetworkShape::Series2, NetworkShape::Parallel2}) {
+        Network net{shape, {parts_[j], parts_[i], 0.0, 0.0}};
+        Canonicalize(net);
+        doubles_.push_back({NetworkTotal(net), net});
+      }
+    }
+  }
+  // Ties in the total in a fixed order, so the walks never depend on the sort.
+  std::sort(doubles_.begin(), doubles_.end(), [](const Arm& a, const Arm& b) {
+    if (a.Total != b.Total) return a.Total < b.Total;
+    if (a.Net.Shape != b.Net.Shape) return a.Net.Shape < b.Net.Shape;
+    return a.Net.Values < b.Net.Values;
+  });
+  doubleTotals_.reserve(doubles_.size());
+  for (const Arm& a : doubles_) doubleTotals_.push_back(a.Total);
+  if (doubleTotals_.empty()) return;
+  firstBucket_ = BucketOf(doubleTotals_.front());
+  bucketStarts_.resize(BucketOf(doubleTotals_.back()) - firstBucket_ + 2);
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < bucketStarts_.size(); ++b) {
+    while (at < doubleTotals_.size() && BucketOf(doubleTotals_[at]) - firstBucket_ < b) ++at;
+    bucketStarts_[b] = static_cast<std::uint32_t>(at);
+  }
+}
+
+std::size_t DividerArms::FirstDoubleAtLeast(double ohms) const {
+  if (doubleTotals_.empty() || !(ohms > doubleTotals_.front())) return 0;
+  if (ohms > doubleTotals_.back()) return doubleTotals_.size();
+  // Every total of an earlier bucket lies below: a few of this one's to pass.
+  std::size_t at = bucketStarts_[BucketOf(ohms) - firstBucket_];
+  while (doubleTotals_[at] < ohms) ++at;
+  return at;
+}
+
+std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQuantity quantity,
+                                                double wanted, const DividerBounds& bounds,
+                                                int best, std::optional<double> impedance,
+                                                std::span<const uint32_t> quantities) {
+  if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
+  if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) return {};
+  const auto limit = static_cast<std::size_t>(best);
+  if (impedance) {
+    DistinctKeeper kept(limit, wanted, *impedance);
+    Search<DistinctKeeper>(arms, quantity, wanted, bounds, quantities, kept).Run();
+    return kept.BestFirst();
+  }
+  NominalKeeper kept(limit);
+  Search<NominalKeeper>(arms, quantity, wanted, bounds, quantities, kept).Run();
+  return kept.BestFirst();
+}
+
+Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(const DividerArms& arms,
+                                                       const DividerGoal& goal,
+                                                       const DividerBounds& bounds, int best,
+                                                       double tolerance, const DividerStock& stock,
+                                                       std::optional<double> impedance) {
+  using Answers = Parsed<std::vector<DividerAnswer>>;
+  if (std::string problem =
+          DividerProblem(arms.Parts(), goal, bounds, best, tolerance, stock, impedance);
+      !problem.empty()) {
+    return Answers::Bad(problem);
+  }
+  const BandTolerances tolerances =
+      stock.Tolerances.empty() ? BandTolerances(tolerance)
+                               : BandTolerances({arms.Parts().begin(), arms.Parts().end()},
+                                                {stock.Tolerances.begin(), stock.Tolerances.end()});
+  std::vector<DividerAnswer> answers;
+  for (const NetworkDivider& d : BestNetworkDividers(arms, goal.Quantity, goal.Ratio, bounds, best,
+                                                     impedance, stock.Quantities)) {
+    DividerAnswer a;
+    a.R1 = d.R1Total;
+    a.R2 = d.R2Total;
+    a.R1Network = d.R1;
+    a.R2Network = d.R2;
+    a.Ratio = d.Value;
+    a.Error = goal.Ratio - d.Value;
+    a.ErrorPercent = a.Error * 100.0 / goal.Ratio;
+    // Every quantity moves one way with each arm: the ends of the band
+    // come from the arms' own ends.
+    const NetworkBand r1 = BandOf(d.R1, tolerances);
+    const NetworkBand r2 = BandOf(d.R2, tolerances);
+    const bool falls = goal.Quantity == PairQuantity::DividerRatio;
+    a.MinRatio = falls ? DividerRatio(r1.Max, r2.Min) : PairValue(goal.Quantity, r1.Min, r2.Max);
+    a.MaxRatio = falls ? DividerRatio(r1.Min, r2.Max) : PairValue(goal.Quantity, r1.Max, r2.Min);
+    if (goal.Feedback) {
+      const Regulator& feedback = *goal.Feedback;
+      a.Vout = VoutFigures{feedback.Vout, feedback.Vref * (1.0 + a.R1 / a.R2),
+                           feedback.VrefMin / a.MaxRatio, feedback.VrefMax / a.MinRatio};
+    }
+    answers.push_back(a);
+  }
+  return Answers::Good(std::move(answers));
+}
+
+}  // namespace ohmpair
