@@ -150,8 +150,12 @@ class DistinctKeeper {
  private:
   double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
 
-  // Of two dividers of one value, the one the grouping keeps.
+  // Of two dividers of one value, the one the grouping keeps: the one of
+  // fewer parts (no one builds of three what two give), then the scale
+  // nearest the impedance.
   bool Nearer(const Candidate& a, const Candidate& b) const {
+    const int aParts = a.Divider.Resistors(), bParts = b.Divider.Resistors();
+    if (aParts != bParts) return aParts < bParts;
     const double da = ImpedanceDistance(a.Total, impedance_);
     const double db = ImpedanceDistance(b.Total, impedance_);
     return da < db || (da == db && Before(a, b));

@@ -59,7 +59,8 @@ bool Ahead(const Scored& a, const Scored& b) {
 }
 
 // The reference: every divider in the bounds, in the documented order,
-// one per value (the one nearest the impedance) when one is given.
+// one per value (the one of fewest parts, then nearest the impedance) when
+// one is given.
 std::vector<NetworkDivider> TryEveryDivider(const std::vector<double>& parts, int most,
                                             PairQuantity quantity, double wanted,
                                             const DividerBounds& bounds, int best,
@@ -107,8 +108,12 @@ std::vector<NetworkDivider> TryEveryDivider(const std::vector<double>& parts, in
       for (; j < all.size() && std::fabs(all[j].d.Value - all[j - 1].d.Value) <=
                                    1e-12 * std::max(all[j].d.Value, all[j - 1].d.Value);
            ++j) {
-        if (distance(j) < distance(nearest) ||
-            (distance(j) == distance(nearest) && Ahead(all[j], all[nearest]))) {
+        const int parts = all[j].d.Resistors();
+        const int nearestParts = all[nearest].d.Resistors();
+        if (parts != nearestParts) {
+          if (parts < nearestParts) nearest = j;
+        } else if (distance(j) < distance(nearest) ||
+                   (distance(j) == distance(nearest) && Ahead(all[j], all[nearest]))) {
           nearest = j;
         }
       }
