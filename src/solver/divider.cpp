@@ -9,9 +9,10 @@
 #include <iterator>
 #include <limits>
 #include <map>
-#include <queue>
 #include <string>
 #include <utility>
+
+#include "solver/best_heap.h"
 
 namespace ohmpair {
 
@@ -111,39 +112,21 @@ class FewBest {
   std::array<Candidate, Places> kept_;
 };
 
+struct InAnswerOrder {
+  bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
+};
+
 // The same for a K in the thousands, where moving the array would cost
 // more than the heap; its top is the worst kept.
-class ManyBest {
+class ManyBest : public BestHeap<Candidate, InAnswerOrder> {
  public:
-  explicit ManyBest(std::size_t limit) : limit_(limit) {}
-
-  double Bar() const { return bar_; }
-
-  void Offer(const Candidate& c) {
-    if (heap_.size() < limit_) {
-      heap_.push(c);
-    } else if (Before(c, heap_.top())) {
-      heap_.pop();
-      heap_.push(c);
-    } else {
-      return;
-    }
-    if (heap_.size() == limit_) bar_ = heap_.top().Error;
-  }
+  using BestHeap::BestHeap;
 
   std::vector<DividerPair> BestFirst() {
-    std::vector<DividerPair> pairs(heap_.size());
-    for (auto slot = pairs.rbegin(); !heap_.empty(); heap_.pop()) *slot++ = heap_.top().Pair;
-    return pairs;
+    std::vector<DividerPair> best;
+    for (const Candidate& c : TakeBestFirst()) best.push_back(c.Pair);
+    return best;
   }
-
- private:
-  struct After {
-    bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
-  };
-  std::size_t limit_;
-  double bar_ = std::numeric_limits<double>::infinity();
-  std::priority_queue<Candidate, std::vector<Candidate>, After> heap_;
 };
 
 constexpr std::size_t kMostFewBest = 32;

@@ -10,11 +10,11 @@
 #include <iterator>
 #include <limits>
 #include <map>
-#include <queue>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "solver/best_heap.h"
 #include "solver/network_band.h"
 #include "values/parts.h"
 
@@ -56,38 +56,20 @@ double ImpedanceDistance(double total, double impedance) {
   return std::fabs(std::log(total / impedance));
 }
 
-// The K best in the documented order; its top is the worst kept.
-class NominalKeeper {
+struct InAnswerOrder {
+  bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
+};
+
+// The K best in the documented order.
+class NominalKeeper : public BestHeap<Candidate, InAnswerOrder> {
  public:
-  explicit NominalKeeper(std::size_t limit) : limit_(limit) {}
-
-  double Bar() const { return bar_; }
-
-  void Offer(const Candidate& c) {
-    if (heap_.size() < limit_) {
-      heap_.push(c);
-    } else if (Before(c, heap_.top())) {
-      heap_.pop();
-      heap_.push(c);
-    } else {
-      return;
-    }
-    if (heap_.size() == limit_) bar_ = heap_.top().Error;
-  }
+  using BestHeap::BestHeap;
 
   std::vector<NetworkDivider> BestFirst() {
-    std::vector<NetworkDivider> best(heap_.size());
-    for (auto slot = best.rbegin(); !heap_.empty(); heap_.pop()) *slot++ = heap_.top().Divider;
+    std::vector<NetworkDivider> best;
+    for (const Candidate& c : TakeBestFirst()) best.push_back(c.Divider);
     return best;
   }
-
- private:
-  struct After {
-    bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
-  };
-  std::size_t limit_;
-  double bar_ = std::numeric_limits<double>::infinity();
-  std::priority_queue<Candidate, std::vector<Candidate>, After> heap_;
 };
 
 // One divider per distinct value, the one whose total lies nearest the
