@@ -137,6 +137,68 @@ class ManyBest : public BestHeap<Candidate, InAnswerOrder> {
 
 constexpr std::size_t kMostFewBest = 32;
 
+// The errors of the best distinct values so far, each with its value,
+// ascending, equal errors in the order met: what DistinctBest's bar is set
+// by. For the K a front end asks for, a small sorted array, whose look-ups
+// walk no tree and whose entries need no allocation (in WebAssembly the
+// tree's walk and nodes took a tenth of one answer per ratio).
+class FewErrors {
+ public:
+  // Whether a value SameValue as `value` has an error from low to high.
+  bool Holds(double low, double high, double value) const {
+    const Entry* const end = entries_.data() + size_;
+    const Entry* it =
+        std::partition_point(entries_.data(), end, [low](const Entry& e) { return e.Error < low; });
+    for (; it != end && it->Error <= high; ++it) {
+      if (SameValue(it->Value, value)) return true;
+    }
+    return false;
+  }
+
+  // Adds after the equal errors and keeps the first `limit` (at most
+  // kMostFewBest): the worst moves into the spare place and out of count.
+  void Add(double error, double value, std::size_t limit) {
+    std::size_t at = size_;
+    for (; at > 0 && entries_[at - 1].Error > error; --at) entries_[at] = entries_[at - 1];
+    entries_[at] = {error, value};
+    if (size_ < limit) ++size_;
+  }
+
+  std::size_t Size() const { return size_; }
+  double Worst() const { return entries_[size_ - 1].Error; }
+
+ private:
+  struct Entry {
+    double Error;
+    double Value;
+  };
+  std::array<Entry, kMostFewBest + 1> entries_;
+  std::size_t size_ = 0;
+};
+
+// The same for a K in the thousands, where moving the array would cost
+// more than the tree.
+class ManyErrors {
+ public:
+  bool Holds(double low, double high, double value) const {
+    for (auto it = errors_.lower_bound(low); it != errors_.end() && it->first <= high; ++it) {
+      if (SameValue(it->second, value)) return true;
+    }
+    return false;
+  }
+
+  void Add(double error, double value, std::size_t limit) {
+    errors_.emplace(error, value);
+    if (errors_.size() > limit) errors_.erase(std::prev(errors_.end()));
+  }
+
+  std::size_t Size() const { return errors_.size(); }
+  double Worst() const { return std::prev(errors_.end())->first; }
+
+ private:
+  std::multimap<double, double> errors_;
+};
+
 // The best pairs of distinct values: one pair a value, the one whose
 // R1 + R2 lies nearest the wanted impedance. A value met again at another
 // scale (1k02/340R, 10k2/3k4) has the same error, or one a few ulps off
@@ -144,6 +206,7 @@ constexpr std::size_t kMostFewBest = 32;
 // buffer while their error may still be among the best distinct ones, and
 // grouped at the end; the bar counts distinct values only, widened by the
 // slack two such values' errors can differ by.
+template <class Errors>
 class DistinctBest {
  public:
   DistinctBest(std::size_t limit, double wanted, double impedance)
@@ -172,14 +235,10 @@ class DistinctBest {
   // The errors of the best distinct values so far, which set the bar.
   void NoteValue(double error, double value) {
     const double slack = Slack(error);
-    for (auto it = errors_.lower_bound(error - slack);
-         it != errors_.end() && it->first <= error + slack; ++it) {
-      if (SameValue(it->second, value)) return;
-    }
-    errors_.emplace(error, value);
-    if (errors_.size() > limit_) errors_.erase(std::prev(errors_.end()));
-    if (errors_.size() == limit_) {
-      bar_ = std::prev(errors_.end())->first;
+    if (errors_.Holds(error - slack, error + slack, value)) return;
+    errors_.Add(error, value, limit_);
+    if (errors_.Size() == limit_) {
+      bar_ = errors_.Worst();
       slackBar_ = bar_ + Slack(bar_);
     }
   }
@@ -190,7 +249,7 @@ class DistinctBest {
   double bar_ = std::numeric_limits<double>::infinity();
   double slackBar_ = std::numeric_limits<double>::infinity();  // what Bar() gives
   std::size_t prune_ = 256;
-  std::multimap<double, double> errors_;
+  Errors errors_;
   std::vector<Candidate> pairs_;
 };
 
@@ -356,8 +415,13 @@ std::vector<DividerPair> BestPairsOf(std::span<const double> parts, double wante
       OfferEveryPair<Quantity, true>(parts, wanted, bounds, quantities, kept);
     }
   };
+  if (impedance && limit <= kMostFewBest) {
+    DistinctBest<FewErrors> kept(limit, wanted, *impedance);
+    offerEveryPair(kept);
+    return kept.BestFirst();
+  }
   if (impedance) {
-    DistinctBest kept(limit, wanted, *impedance);
+    DistinctBest<ManyErrors> kept(limit, wanted, *impedance);
     offerEveryPair(kept);
     return kept.BestFirst();
   }
