@@ -59,6 +59,7 @@ std::vector<DividerPair> DistinctValues(std::vector<Candidate> pairs, double imp
     return Before(a, b);
   });
   std::vector<Candidate> chosen;
+  chosen.reserve(pairs.size());
   for (std::size_t i = 0; i < pairs.size();) {
     const Candidate* nearest = &pairs[i];
     std::size_t j = i + 1;
@@ -107,6 +108,7 @@ class FewBest {
 
   std::vector<DividerPair> BestFirst() const {
     std::vector<DividerPair> pairs;
+    pairs.reserve(limit_);
     for (std::size_t i = 0; i < limit_ && std::isfinite(kept_[i].Error); ++i) {
       pairs.push_back(kept_[i].Pair);
     }
@@ -210,7 +212,12 @@ template <class Errors>
 class DistinctBest {
  public:
   DistinctBest(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), wanted_(wanted), impedance_(impedance) {}
+      : limit_(limit), wanted_(wanted), impedance_(impedance) {
+    // Room for all the buffer holds before its first pruning: growing it
+    // step by step copied it each time (in WebAssembly a copy of 512 bytes
+    // or more is a call out to JavaScript).
+    pairs_.reserve(prune_ + 1);
+  }
 
   double Bar() const { return slackBar_; }
 
@@ -645,9 +652,11 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
     const auto at = std::lower_bound(parts.begin(), parts.end(), part);
     return stock.Tolerances[static_cast<std::size_t>(at - parts.begin())];
   };
+  const std::vector<DividerPair> pairs =
+      BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best, impedance, stock.Quantities);
   std::vector<DividerAnswer> answers;
-  for (const DividerPair& pair :
-       BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best, impedance, stock.Quantities)) {
+  answers.reserve(pairs.size());
+  for (const DividerPair& pair : pairs) {
     DividerAnswer a;
     a.R1 = pair.R1;
     a.R2 = pair.R2;
