@@ -146,24 +146,23 @@ constexpr std::size_t kMostFewBest = 32;
 // tree's walk and nodes took a tenth of one answer per ratio).
 class FewErrors {
  public:
-  // Whether a value SameValue as `value` has an error from low to high.
-  bool Holds(double low, double high, double value) const {
-    const Entry* const end = entries_.data() + size_;
-    const Entry* it =
-        std::partition_point(entries_.data(), end, [low](const Entry& e) { return e.Error < low; });
-    for (; it != end && it->Error <= high; ++it) {
-      if (SameValue(it->Value, value)) return true;
+  // Adds the error and its value after the equal errors, keeping the first
+  // `limit` (at most kMostFewBest: the worst moves into the spare place and
+  // out of count), unless a value SameValue as this one has an error from
+  // low to high (low <= error <= high); false then. One walk down from the
+  // worst finds the window and the place at once.
+  bool AddNew(double error, double value, double low, double high, std::size_t limit) {
+    std::size_t past = size_;  // past the window
+    while (past > 0 && entries_[past - 1].Error > high) --past;
+    for (std::size_t i = past; i > 0 && entries_[i - 1].Error >= low; --i) {
+      if (SameValue(entries_[i - 1].Value, value)) return false;
     }
-    return false;
-  }
-
-  // Adds after the equal errors and keeps the first `limit` (at most
-  // kMostFewBest): the worst moves into the spare place and out of count.
-  void Add(double error, double value, std::size_t limit) {
-    std::size_t at = size_;
-    for (; at > 0 && entries_[at - 1].Error > error; --at) entries_[at] = entries_[at - 1];
+    std::size_t at = past;
+    while (at > 0 && entries_[at - 1].Error > error) --at;
+    for (std::size_t i = size_; i > at; --i) entries_[i] = entries_[i - 1];
     entries_[at] = {error, value};
     if (size_ < limit) ++size_;
+    return true;
   }
 
   std::size_t Size() const { return size_; }
@@ -182,16 +181,13 @@ class FewErrors {
 // more than the tree.
 class ManyErrors {
  public:
-  bool Holds(double low, double high, double value) const {
+  bool AddNew(double error, double value, double low, double high, std::size_t limit) {
     for (auto it = errors_.lower_bound(low); it != errors_.end() && it->first <= high; ++it) {
-      if (SameValue(it->second, value)) return true;
+      if (SameValue(it->second, value)) return false;
     }
-    return false;
-  }
-
-  void Add(double error, double value, std::size_t limit) {
     errors_.emplace(error, value);
     if (errors_.size() > limit) errors_.erase(std::prev(errors_.end()));
+    return true;
   }
 
   std::size_t Size() const { return errors_.size(); }
@@ -242,8 +238,7 @@ class DistinctBest {
   // The errors of the best distinct values so far, which set the bar.
   void NoteValue(double error, double value) {
     const double slack = Slack(error);
-    if (errors_.Holds(error - slack, error + slack, value)) return;
-    errors_.Add(error, value, limit_);
+    if (!errors_.AddNew(error, value, error - slack, error + slack, limit_)) return;
     if (errors_.Size() == limit_) {
       bar_ = errors_.Worst();
       slackBar_ = bar_ + Slack(bar_);
