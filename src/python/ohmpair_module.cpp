@@ -355,10 +355,11 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("r2_watts", &ohmpair::DividerRow::r2_watts, "current squared x R2")
       .def_readonly("r1_network", &ohmpair::DividerRow::r1_network,
                     "with resistors above 2, R1's network as networks() writes it, else ''; "
-                    "an attribute beside the row's fields, which keep their two-part shape")
+                    "a field, so that rows of one total but other parts are not equal")
       .def_readonly("r2_network", &ohmpair::DividerRow::r2_network);
-  RowValue(divider, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-                     "max_ratio", "current_amps", "r1_watts", "r2_watts"});
+  RowValue(divider,
+           {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
+            "max_ratio", "current_amps", "r1_watts", "r2_watts", "r1_network", "r2_network"});
   py::class_<ohmpair::FeedbackRow, ohmpair::DividerRow> feedback(
       m, "FeedbackRow", "A divider pair for a regulator's feedback, with its output voltages.");
   feedback.def_readonly("vout", &ohmpair::FeedbackRow::vout)
@@ -373,7 +374,8 @@ PYBIND11_MODULE(ohmpair, m) {
   // power.
   RowValue(feedback, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
                       "max_ratio", "vout", "actual_vout", "min_vout", "max_vout", "vout_error",
-                      "vout_error_percent", "current_amps", "r1_watts", "r2_watts"});
+                      "vout_error_percent", "current_amps", "r1_watts", "r2_watts", "r1_network",
+                      "r2_network"});
 
   // divider() and feedback() take the same keywords after their goal.
   const auto dividerArgs = [](auto... leading) {
@@ -433,8 +435,8 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("max_gain", &ohmpair::GainRow::max_gain)
       .def_readonly("r1_network", &ohmpair::GainRow::r1_network, "as DividerRow's")
       .def_readonly("r2_network", &ohmpair::GainRow::r2_network);
-  RowValue(gainRow,
-           {"r1_ohms", "r2_ohms", "actual_gain", "error", "error_percent", "min_gain", "max_gain"});
+  RowValue(gainRow, {"r1_ohms", "r2_ohms", "actual_gain", "error", "error_percent", "min_gain",
+                     "max_gain", "r1_network", "r2_network"});
   py::class_<ohmpair::ResistorRatioRow> ratioRow(m, "ResistorRatioRow",
                                                  "Two resistors whose ratio R1/R2 was asked for.");
   ratioRow.def_readonly("r1_ohms", &ohmpair::ResistorRatioRow::r1_ohms)
@@ -448,7 +450,7 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("r1_network", &ohmpair::ResistorRatioRow::r1_network, "as DividerRow's")
       .def_readonly("r2_network", &ohmpair::ResistorRatioRow::r2_network);
   RowValue(ratioRow, {"r1_ohms", "r2_ohms", "actual_r1_r2", "error", "error_percent", "min_r1_r2",
-                      "max_r1_r2"});
+                      "max_r1_r2", "r1_network", "r2_network"});
   define("gain",
          PairGoalFunction<ohmpair::GainRow>(
              "gain", [](auto g, const ohmpair::DividerOptions& o) { return ohmpair::gain(g, o); }),
