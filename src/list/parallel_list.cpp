@@ -90,10 +90,11 @@ class ThreadPairLister final : public TargetLister {
 // A batch aims at this much output, so that the batches in flight stay a
 // few megabytes whether a target makes 500 bytes (E12 CSV) or 20 KB (E192
 // JSON), and is still large enough that handing it over costs next to
-// nothing against listing it. Each buffer of the ring is written afresh
-// once a lap: at 256 KB fifteen threads cycled 20 MB through the cache the
-// solver's tables share, and touched some 8,000 fresh pages.
-constexpr std::size_t kBatchOutput = std::size_t{128} << 10;
+// nothing against listing it. Smaller batches would cycle less memory
+// through the cache, but the reading thread writes each one out: at
+// 128 KB, on 15 threads, the pair listing (about 1 us a target) waited on
+// it, 25 % longer.
+constexpr std::size_t kBatchOutput = std::size_t{256} << 10;
 constexpr std::size_t kBatchRoom = 2 * kBatchOutput;
 constexpr std::size_t kFirstBatchLines = 16;
 constexpr std::size_t kMostBatchLines = 4096;
