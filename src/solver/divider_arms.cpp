@@ -11,7 +11,6 @@
 #include <limits>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "solver/best_heap.h"
@@ -80,6 +79,56 @@ class NominalKeeper : public BestHeap<Candidate, InAnswerOrder> {
   }
 };
 
+// Where each value is among the kept: open addressing over the values'
+// bits, a vector of slots, as a node a value would cost an allocation on
+// a path met thousands of times a search.
+class ValueSlots {
+ public:
+  // The place of the value, and whether it was new (then given `index`).
+  std::pair<std::uint32_t*, bool> TryEmplace(double value, std::uint32_t index) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = SlotOf(value) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.Value == value) return {&slot.Index, false};
+      if (slot.Value == kEmpty) {
+        slot = {value, index};
+        ++count_;
+        return {&slot.Index, true};
+      }
+    }
+  }
+
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    count_ = 0;
+  }
+
+ private:
+  static constexpr double kEmpty = 0.0;  // no value: every value is positive
+  struct Slot {
+    double Value = kEmpty;
+    std::uint32_t Index = 0;
+  };
+
+  static std::size_t SlotOf(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    return static_cast<std::size_t>((bits ^ (bits >> 32)) * 0x9E3779B97F4A7C15ULL >> 20);
+  }
+
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    count_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.Value != kEmpty) TryEmplace(slot.Value, slot.Index);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
 // One divider per distinct value, the one whose total lies nearest the
 // impedance: the dividers are kept while their error may still be among
 // the best distinct values, and grouped at the end (as BestPairs does for
@@ -96,9 +145,10 @@ class DistinctKeeper {
     // One value met again (networks give many a scale of it) keeps only
     // the divider the grouping would choose of the two: the same value
     // is always in the same group.
-    const auto [at, fresh] = byValue_.try_emplace(c.Divider.Value, kept_.size());
+    const auto [at, fresh] =
+        byValue_.TryEmplace(c.Divider.Value, static_cast<std::uint32_t>(kept_.size()));
     if (!fresh) {
-      Candidate& other = kept_[at->second];
+      Candidate& other = kept_[*at];
       if (Nearer(c, other)) other = c;
       return;
     }
@@ -106,8 +156,10 @@ class DistinctKeeper {
     NoteValue(c.Error, c.Divider.Value);
     if (kept_.size() > prune_) {
       std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
-      byValue_.clear();
-      for (std::size_t i = 0; i < kept_.size(); ++i) byValue_.emplace(kept_[i].Divider.Value, i);
+      byValue_.Clear();
+      for (std::size_t i = 0; i < kept_.size(); ++i) {
+        byValue_.TryEmplace(kept_[i].Divider.Value, static_cast<std::uint32_t>(i));
+      }
       prune_ = std::max(prune_, 2 * kept_.size());
     }
   }
@@ -173,7 +225,7 @@ class DistinctKeeper {
   std::size_t prune_ = 256;
   std::multimap<double, double> errors_;
   std::vector<Candidate> kept_;
-  std::unordered_map<double, std::size_t> byValue_;  // where each value is in kept_
+  ValueSlots byValue_;  // where each value is in kept_
 };
 
 // Totals met on the way are worked out as a look-up sees them (a part
@@ -319,7 +371,12 @@ class Search {
   void Offer(const Network& walked, double walkedTotal, const Arm& fixed, bool fixedIsR2) {
     const double r1 = fixedIsR2 ? walkedTotal : fixed.Total;
     const double r2 = fixedIsR2 ? fixed.Total : walkedTotal;
-    const double value = PairValue(quantity_, r1, r2);
+    Offer(walked, r1, r2, PairValue(quantity_, r1, r2), fixed, fixedIsR2);
+  }
+
+  // The same, the value already worked out.
+  void Offer(const Network& walked, double r1, double r2, double value, const Arm& fixed,
+             bool fixedIsR2) {
     const double error = std::fabs(wanted_ - value);
     if (error > kept_.Bar()) return;
     if (!bounds_.Total.Contains(r1 + r2)) return;
@@ -368,10 +425,15 @@ class Search {
                                            totals.begin());
     // A sampling pass offers the nearest on each side alone; the pass
     // after it walks on from there, so nothing is offered twice.
+    // The value is worked out once, for the stop and the offer both.
     const auto visit = [&](std::size_t i, bool nearest) {
-      if (Past(totals[i], fixed.Total, fixedIsR2)) return false;
+      const double r1 = fixedIsR2 ? totals[i] : fixed.Total;
+      const double r2 = fixedIsR2 ? fixed.Total : totals[i];
+      const double value = PairValue(quantity_, r1, r2);
+      const double bar = kept_.Bar();
+      if (std::fabs(wanted_ - value) > bar + kWalkSlack * (std::fabs(wanted_) + bar)) return false;
       if (nearest != (visits == Visits::Rest) || visits == Visits::All) {
-        Offer(table[i].Net, totals[i], fixed, fixedIsR2);
+        Offer(table[i].Net, r1, r2, value, fixed, fixedIsR2);
       }
       return visits != Visits::Nearest;
     };
