@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <limits>
-#include <map>
 #include <string>
 #include <utility>
 
 #include "solver/best_heap.h"
+#include "solver/distinct_values.h"
 #include "solver/network_band.h"
 #include "values/parts.h"
 
@@ -42,17 +41,6 @@ bool Before(const Candidate& a, const Candidate& b) {
     return NetworkText(a.Divider.R1) < NetworkText(b.Divider.R1);
   }
   return NetworkText(a.Divider.R2) < NetworkText(b.Divider.R2);
-}
-
-// As BestPairs groups values: closer than this, relatively, they are one.
-constexpr double kSameValue = 1e-12;
-
-bool SameValue(double a, double b) {
-  return std::fabs(a - b) <= kSameValue * std::max(std::fabs(a), std::fabs(b));
-}
-
-double ImpedanceDistance(double total, double impedance) {
-  return std::fabs(std::log(total / impedance));
 }
 
 struct InAnswerOrder {
@@ -136,9 +124,9 @@ class ValueSlots {
 class DistinctKeeper {
  public:
   DistinctKeeper(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), wanted_(wanted), impedance_(impedance) {}
+      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {}
 
-  double Bar() const { return bar_ + Slack(bar_); }
+  double Bar() const { return bar_.Bar(); }
 
   void Offer(const Candidate& c) {
     if (c.Error > Bar()) return;
@@ -153,7 +141,7 @@ class DistinctKeeper {
       return;
     }
     kept_.push_back(c);
-    NoteValue(c.Error, c.Divider.Value);
+    bar_.Note(c.Error, c.Divider.Value);
     if (kept_.size() > prune_) {
       std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
       byValue_.Clear();
@@ -194,8 +182,6 @@ class DistinctKeeper {
   }
 
  private:
-  double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
-
   // Of two dividers of one value, the one the grouping keeps: the one of
   // fewer parts (no one builds of three what two give), then the scale
   // nearest the impedance.
@@ -207,23 +193,10 @@ class DistinctKeeper {
     return da < db || (da == db && Before(a, b));
   }
 
-  void NoteValue(double error, double value) {
-    const double slack = Slack(error);
-    for (auto it = errors_.lower_bound(error - slack);
-         it != errors_.end() && it->first <= error + slack; ++it) {
-      if (SameValue(it->second, value)) return;
-    }
-    errors_.emplace(error, value);
-    if (errors_.size() > limit_) errors_.erase(std::prev(errors_.end()));
-    if (errors_.size() == limit_) bar_ = std::prev(errors_.end())->first;
-  }
-
   std::size_t limit_;
-  double wanted_;
   double impedance_;
-  double bar_ = std::numeric_limits<double>::infinity();
+  DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
-  std::multimap<double, double> errors_;
   std::vector<Candidate> kept_;
   ValueSlots byValue_;  // where each value is in kept_
 };
