@@ -6,13 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <iterator>
 #include <limits>
-#include <map>
 #include <string>
 #include <utility>
 
 #include "solver/best_heap.h"
+#include "solver/distinct_values.h"
 
 namespace ohmpair {
 
@@ -33,19 +32,6 @@ bool Before(const Candidate& a, const Candidate& b) {
   if (a.Total != b.Total) return a.Total < b.Total;
   if (a.Pair.R1 != b.Pair.R1) return a.Pair.R1 < b.Pair.R1;
   return a.Pair.R2 < b.Pair.R2;
-}
-
-// Values closer than this (relatively) are one: the same ratio at another
-// scale, with the rounding of parts that are not exact in binary.
-constexpr double kSameValue = 1e-12;
-
-bool SameValue(double a, double b) {
-  return std::fabs(a - b) <= kSameValue * std::max(std::fabs(a), std::fabs(b));
-}
-
-// How far a total lies from the wanted impedance, on a log scale.
-double ImpedanceDistance(double total, double impedance) {
-  return std::fabs(std::log(total / impedance));
 }
 
 // Groups the pairs by value (SameValue, in a chain of ascending values),
@@ -139,64 +125,6 @@ class ManyBest : public BestHeap<Candidate, InAnswerOrder> {
 
 constexpr std::size_t kMostFewBest = 32;
 
-// The errors of the best distinct values so far, each with its value,
-// ascending, equal errors in the order met: what DistinctBest's bar is set
-// by. For the K a front end asks for, a small sorted array, whose look-ups
-// walk no tree and whose entries need no allocation (in WebAssembly the
-// tree's walk and nodes took a tenth of one answer per ratio).
-class FewErrors {
- public:
-  // Adds the error and its value after the equal errors, keeping the first
-  // `limit` (at most kMostFewBest: the worst moves into the spare place and
-  // out of count), unless a value SameValue as this one has an error from
-  // low to high (low <= error <= high); false then. One walk down from the
-  // worst finds the window and the place at once.
-  bool AddNew(double error, double value, double low, double high, std::size_t limit) {
-    std::size_t past = size_;  // past the window
-    while (past > 0 && entries_[past - 1].Error > high) --past;
-    for (std::size_t i = past; i > 0 && entries_[i - 1].Error >= low; --i) {
-      if (SameValue(entries_[i - 1].Value, value)) return false;
-    }
-    std::size_t at = past;
-    while (at > 0 && entries_[at - 1].Error > error) --at;
-    for (std::size_t i = size_; i > at; --i) entries_[i] = entries_[i - 1];
-    entries_[at] = {error, value};
-    if (size_ < limit) ++size_;
-    return true;
-  }
-
-  std::size_t Size() const { return size_; }
-  double Worst() const { return entries_[size_ - 1].Error; }
-
- private:
-  struct Entry {
-    double Error;
-    double Value;
-  };
-  std::array<Entry, kMostFewBest + 1> entries_;
-  std::size_t size_ = 0;
-};
-
-// The same for a K in the thousands, where moving the array would cost
-// more than the tree.
-class ManyErrors {
- public:
-  bool AddNew(double error, double value, double low, double high, std::size_t limit) {
-    for (auto it = errors_.lower_bound(low); it != errors_.end() && it->first <= high; ++it) {
-      if (SameValue(it->second, value)) return false;
-    }
-    errors_.emplace(error, value);
-    if (errors_.size() > limit) errors_.erase(std::prev(errors_.end()));
-    return true;
-  }
-
-  std::size_t Size() const { return errors_.size(); }
-  double Worst() const { return std::prev(errors_.end())->first; }
-
- private:
-  std::multimap<double, double> errors_;
-};
-
 // The best pairs of distinct values: one pair a value, the one whose
 // R1 + R2 lies nearest the wanted impedance. A value met again at another
 // scale (1k02/340R, 10k2/3k4) has the same error, or one a few ulps off
@@ -204,23 +132,22 @@ class ManyErrors {
 // buffer while their error may still be among the best distinct ones, and
 // grouped at the end; the bar counts distinct values only, widened by the
 // slack two such values' errors can differ by.
-template <class Errors>
 class DistinctBest {
  public:
   DistinctBest(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), wanted_(wanted), impedance_(impedance) {
+      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {
     // Room for all the buffer holds before its first pruning: growing it
     // step by step copied it each time (in WebAssembly a copy of 512 bytes
     // or more is a call out to JavaScript).
     pairs_.reserve(prune_ + 1);
   }
 
-  double Bar() const { return slackBar_; }
+  double Bar() const { return bar_.Bar(); }
 
   void Offer(const Candidate& c) {
     if (c.Error > Bar()) return;
     pairs_.push_back(c);
-    NoteValue(c.Error, c.Pair.Ratio);
+    bar_.Note(c.Error, c.Pair.Ratio);
     if (pairs_.size() > prune_) {
       std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
       prune_ = std::max(prune_, 2 * pairs_.size());
@@ -233,25 +160,10 @@ class DistinctBest {
   }
 
  private:
-  double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
-
-  // The errors of the best distinct values so far, which set the bar.
-  void NoteValue(double error, double value) {
-    const double slack = Slack(error);
-    if (!errors_.AddNew(error, value, error - slack, error + slack, limit_)) return;
-    if (errors_.Size() == limit_) {
-      bar_ = errors_.Worst();
-      slackBar_ = bar_ + Slack(bar_);
-    }
-  }
-
   std::size_t limit_;
-  double wanted_;
   double impedance_;
-  double bar_ = std::numeric_limits<double>::infinity();
-  double slackBar_ = std::numeric_limits<double>::infinity();  // what Bar() gives
+  DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
-  Errors errors_;
   std::vector<Candidate> pairs_;
 };
 
@@ -417,13 +329,8 @@ std::vector<DividerPair> BestPairsOf(std::span<const double> parts, double wante
       OfferEveryPair<Quantity, true>(parts, wanted, bounds, quantities, kept);
     }
   };
-  if (impedance && limit <= kMostFewBest) {
-    DistinctBest<FewErrors> kept(limit, wanted, *impedance);
-    offerEveryPair(kept);
-    return kept.BestFirst();
-  }
   if (impedance) {
-    DistinctBest<ManyErrors> kept(limit, wanted, *impedance);
+    DistinctBest kept(limit, wanted, *impedance);
     offerEveryPair(kept);
     return kept.BestFirst();
   }
