@@ -461,13 +461,14 @@ std::shared_ptr<const DividerArms> ArmsFor(const std::vector<double>& parts, int
 }
 
 // One arm of an answer for the page: its RKM text and its parts' values.
-void ArmFields(std::string& list, std::string_view name, const Network& net, double ohms) {
-  const bool network = net.Resistors() > 0;
-  StringField(list, name, network ? NetworkRkmText(net) : RkmText(ohms));
+// Without arms tables the answer's networks are unset.
+void ArmFields(std::string& list, std::string_view name, const Network* net, double ohms) {
+  const bool network = net != nullptr;
+  StringField(list, name, network ? NetworkRkmText(*net) : RkmText(ohms));
   Key(list, std::string(name) + "_values");
   list += '[';
   if (network) {
-    const auto values = net.UsedValues();
+    const auto values = net->UsedValues();
     for (std::size_t v = 0; v < values.size(); ++v) {
       if (v > 0) list += ',';
       AppendJsonNumber(list, values[v]);
@@ -715,8 +716,8 @@ std::string Divider(const WebRequest& request, KeptDividerArms& kept) {
   for (const DividerAnswer& a : answers.Value) {
     if (list.size() > 1) list += ',';
     list += '{';
-    ArmFields(list, "r1", a.R1Network, a.R1);
-    ArmFields(list, "r2", a.R2Network, a.R2);
+    ArmFields(list, "r1", settings.Arms ? &a.R1Network : nullptr, a.R1);
+    ArmFields(list, "r2", settings.Arms ? &a.R2Network : nullptr, a.R2);
     NumberField(list, "r1_ohms", a.R1);
     NumberField(list, "r2_ohms", a.R2);
     NumberField(list, "ratio", a.Ratio);
