@@ -53,6 +53,8 @@ const page = {
   updates: 0,
   firstAnswerMs: null,
   pending: false,
+  timer: null,
+  solveMs: {}, // each view's last two solves, to choose between answering at once and after a pause
 };
 // What tests and the benchmark read.
 window.ohmpairPage = page;
@@ -436,6 +438,7 @@ function solve() {
   const done = performance.now();
   // From the first input event this solve answers to its answers on the page.
   page.timing = { view, ms: done - t0, latencyMs: page.inputAt == null ? null : done - page.inputAt, ...page.timing };
+  if (page.timing.solveMs != null) page.solveMs[view] = [...(page.solveMs[view] ?? []), page.timing.solveMs].slice(-2);
   page.inputAt = null;
   if (page.firstAnswerMs === null && ok) page.firstAnswerMs = done;
   document.body.dataset.updates = String(page.updates);
@@ -471,12 +474,20 @@ function answer(view, s) {
 
 // Input events that queue up while a solve runs get one solve between them;
 // the answers are marked as being redone until then, so an old table never
-// passes for the new question.
+// passes for the new question. A view whose last two solves were slow (four
+// parts over E96 take about 130 ms here; one slow solve may only have built
+// the tables) waits for a pause in the typing instead, so that keys are not
+// held up behind answers nobody waits for.
+const kSlowSolveMs = 50;
+const kTypingPauseMs = 200;
 function schedule() {
   $(`results-${page.view}`).setAttribute('aria-busy', 'true');
-  if (page.pending || !page.engine) return;
+  if (!page.engine) return;
+  const slow = (page.solveMs[page.view] ?? []).every((ms) => ms > kSlowSolveMs) && page.solveMs[page.view]?.length === 2;
+  if (page.pending && !slow) return;
+  clearTimeout(page.timer);
   page.pending = true;
-  setTimeout(solve, 0);
+  page.timer = setTimeout(solve, slow ? kTypingPauseMs : 0);
 }
 
 function changed(view) {
