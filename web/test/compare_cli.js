@@ -321,7 +321,7 @@ async function main() {
   console.log(`${count} questions: ${seen.ok} answered, ${seen.refused} refused, ` +
               `${failures.length} differ`);
   console.log(Object.keys(kinds).sort().map((k) => `${k}: ${kinds[k][0]}/${kinds[k][0] + kinds[k][1]}`).join(', '));
-  process.exit(failures.length === 0 ? 0 : 1);
+  process.exitCode = failures.length === 0 ? 0 : 1;
 }
 main().catch((error) => {
   console.error(error);
