@@ -670,14 +670,6 @@ std::string Divider(const WebRequest& request, KeptDividerArms& kept) {
   }
   if (resistors && *resistors > 2) settings.Arms = ArmsFor(settings.Parts, *resistors, kept);
   const std::string boundsField = bottom ? "r2" : top ? "r1" : "total";
-  // As ohmpair-list: whether any pair lies within the bounds, asked once.
-  const Parsed<std::vector<DividerAnswer>> probe =
-      settings.Arms ? SolveNetworkDivider(*settings.Arms, RatioGoal(0.5).Value, settings.Bounds, 1,
-                                          settings.Tolerance, settings.Stock())
-                    : SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1,
-                                   settings.Tolerance, settings.Stock());
-  if (!probe.Ok()) return RefusalJson({boundsField, probe.Error});
-  if (probe.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
   const Parsed<std::vector<DividerAnswer>> answers =
       settings.Arms ? SolveDividerRanked(*settings.Arms, goal, settings.Bounds, settings.Best,
                                          settings.Tolerance, settings.Rank, settings.Stock(),
@@ -685,8 +677,19 @@ std::string Divider(const WebRequest& request, KeptDividerArms& kept) {
                     : SolveDividerRanked(settings.Parts, goal, settings.Bounds, settings.Best,
                                          settings.Tolerance, settings.Rank, settings.Stock(),
                                          settings.Impedance);
-  if (!answers.Ok()) return RefusalJson({boundsField, answers.Error});
-  if (answers.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
+  if (!answers.Ok() || answers.Value.empty()) {
+    // ohmpair-list asks first whether any pair lies within the bounds, and
+    // its refusal is the one to give. Answers found say yes without it,
+    // which saves a second search of four parts at every key.
+    const Parsed<std::vector<DividerAnswer>> probe =
+        settings.Arms ? SolveNetworkDivider(*settings.Arms, RatioGoal(0.5).Value, settings.Bounds,
+                                            1, settings.Tolerance, settings.Stock())
+                      : SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1,
+                                     settings.Tolerance, settings.Stock());
+    if (!probe.Ok()) return RefusalJson({boundsField, probe.Error});
+    if (!answers.Ok()) return RefusalJson({boundsField, answers.Error});
+    return RefusalJson({boundsField, NoPairText(settings)});
+  }
 
   Outputs outputs;
   const DividerWriter textWriter(settings, {ListFormat::Text, chosen.Value.Description});
