@@ -166,8 +166,15 @@ function dividerQuestion() {
   const good = chance(0.6);
   const either = (fine, bad) => pick(good ? fine : [...fine, ...bad]);
   const resistors = either(['', '', '2', '3', '3', '4'], ['1', '5', 'x']);
-  // Four parts over E192 would take the command line seconds a question.
-  const choices = resistors === '4' ? allSeries.slice(0, 6) : allSeries;
+  const rank = chance(0.3) ? either(['worst', 'worst', 'nominal'], ['best']) : undefined;
+  // Four parts over E192 would take seconds a question, and so would the
+  // worst case of three beyond E24 or of four beyond E6, and some bounds
+  // over three of E192.
+  const worst = rank === 'worst';
+  const choices = {
+    3: worst ? allSeries.slice(0, 4) : allSeries.slice(0, 6),
+    4: worst ? small.slice(0, 2) : allSeries.slice(0, 6),
+  }[resistors] ?? allSeries;
   if (chance(0.8) || resistors === '4') {
     question.series = seriesText(choices);
     args.push(`--series=${question.series}`);
@@ -190,7 +197,7 @@ function dividerQuestion() {
   }
   const kind = pick(['ratio', 'regulator', 'regulator', 'gain', 'inverting_gain', 'r1_r2']);
   for (const [name, option, make, p] of [
-    ['rank', 'rank', () => either(['worst', 'worst', 'nominal'], ['best']), 0.3],
+    ['rank', 'rank', () => rank, rank === undefined ? 0 : 1],
     ['r1', 'r1', () => either(['1k..10k', '..47k', '2k..'], ['10..1', 'q']), 0.15],
     ['vin', 'vin', () => either(['5', '12V', '3300mV'], ['0', 'x']), kind === 'ratio' || kind === 'regulator' ? 0.3 : 0.04],
     ['impedance', 'impedance', () => either(['10k', '4k7', '1M', '100'], ['x', '1k,2k']), 0.15],
