@@ -150,15 +150,9 @@ class NetworkQuery {
     if (size == 0) return;
     const double first = Parallel ? target_ : target_ * 0.7;
     const double last = Parallel ? target_ / 0.7 : target_;
-    for (std::size_t ia = leaves.Near(first); ia < n; ++ia) {
-      const double a = parts[ia];
-      if (Parallel ? a > last : !(a < last)) break;
-      // Near may start a little low; in parallel a part must exceed the
-      // target (one equal to it stays below it joined to anything).
-      if (Parallel && !(a > target_)) continue;
-      const double need = Parallel ? 1 / (targetSiemens_ - siemens[n - 1 - ia]) : target_ - a;
-      // The first entry not below need, from the four after a near place
-      // (the padding ends the table), walking on only past all four.
+    // The first entry not below need, from the four after a near place
+    // (the padding ends the table), walking on only past all four.
+    const auto placeOf = [&](double need) {
       std::size_t k = inner.Near(need);
       const double* const v = values + k;
       const auto below =
@@ -167,15 +161,61 @@ class NetworkQuery {
       if (below == SortedTable::kPadding) {
         while (k < size && values[k] < need) ++k;
       }
-      const auto errorOf = [&](std::size_t j) {
-        const double x = values[j];
-        return keep(ia, inner.Id(j)) ? std::fabs(target_ - (Parallel ? ParallelOf(a, x) : a + x))
-                                     : kInfinity;
-      };
-      if (k > 0) errors.push_back(errorOf(k - 1));
-      if (k < size) errors.push_back(errorOf(k));
+      return k;
+    };
+    const auto needOf = [&](std::size_t ia) {
+      return Parallel ? 1 / (targetSiemens_ - siemens[n - 1 - ia]) : target_ - parts[ia];
+    };
+    const auto errorOf = [&](std::size_t ia, std::size_t j) {
+      const double a = parts[ia];
+      const double x = values[j];
+      return keep(ia, inner.Id(j)) ? std::fabs(target_ - (Parallel ? ParallelOf(a, x) : a + x))
+                                   : kInfinity;
+    };
+    std::size_t seeded = 0;
+    std::size_t ia = leaves.Near(first);
+    std::size_t lowest = ia;  // in series, the lowest part seeded
+    for (; ia < n; ++ia) {
+      const double a = parts[ia];
+      if (Parallel ? a > last : !(a < last)) break;
+      // Near may start a little low; in parallel a part must exceed the
+      // target (one equal to it stays below it joined to anything).
+      if (Parallel && !(a > target_)) continue;
+      const std::size_t k = placeOf(needOf(ia));
+      if (k > 0) errors.push_back(errorOf(ia, k - 1));
+      if (k < size) errors.push_back(errorOf(ia, k));
+      ++seeded;
+    }
+    // For more than one answer, a target beyond the parts' reach (or
+    // between sparse parts) has too few parts in the band: the nearest on
+    // its side of the target instead. One answer needs none, the walks'
+    // first offer bounds it.
+    const std::size_t wanted = best_.Capacity();
+    if (wanted == 1 || seeded >= kLeastSeedParts) return;
+    const auto seedNearest = [&](std::size_t ib) {
+      const std::size_t k = placeOf(needOf(ib));
+      if (k > 0 && k < size) {
+        errors.push_back(errorOf(ib, k - 1));
+        errors.push_back(errorOf(ib, k));
+        return;
+      }
+      // Beyond an end of the table the nearest are the entries at that
+      // end, as many as the seed still lacks (the next part's are farther).
+      const std::size_t count =
+          std::min(size, std::max<std::size_t>(1, wanted - std::min(wanted, errors.size())));
+      for (std::size_t j = 0; j < count; ++j)
+        errors.push_back(errorOf(ib, k == 0 ? j : size - 1 - j));
+    };
+    if (Parallel) {
+      for (; seeded < kLeastSeedParts && ia < n; ++ia, ++seeded) seedNearest(ia);
+    } else {
+      for (; seeded < kLeastSeedParts && lowest > 0; ++seeded) seedNearest(--lowest);
     }
   }
+
+  // For more than one answer the seed pass looks at no fewer parts than
+  // this for each shape.
+  static constexpr std::size_t kLeastSeedParts = 2;
 
   void OfferOneResistor() {
     const SortedTable& leaves = tables_.LeafOhms;
