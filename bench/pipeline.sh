@@ -6,8 +6,9 @@
 #                          [PATH_TO_OHMPAIR_LIST] [RUNS] [-- EXTRA OPTIONS...]
 # Default: build/src/ohmpair-list, 5 runs, on one core. --jobs 1,2,4,8,15
 # runs the pipeline once per thread count N in the list, with --jobs N on
-# cores C to C+N-1 (C is 0 unless --first-core), and adds how each count
-# scales against the first. --input takes the targets from FILE instead.
+# cores C to C+N-1 (C is 0 unless --first-core; the last N cores where
+# those would run past the machine's), and adds how each count scales
+# against the first. --input takes the targets from FILE instead.
 # Prints each run's wall time, the best, the median and the worst, the rows
 # written and the machine.
 set -euo pipefail
@@ -54,7 +55,10 @@ time_runs() {
   local cores=$1
   shift
   local pin=()
-  if $have_taskset; then pin=(taskset -c "$first_core-$(( first_core + cores - 1 ))"); fi
+  local from=$first_core
+  if (( from + cores > $(nproc) )); then from=$(( $(nproc) - cores )); fi
+  if (( from < 0 )); then from=0; fi
+  if $have_taskset; then pin=(taskset -c "$from-$(( from + cores - 1 ))"); fi
   local times=() run start end seconds cpu=()
   for (( run = 1; run <= runs; run++ )); do
     start=$(date +%s%N)
@@ -73,8 +77,12 @@ time_runs() {
   sorted=$(printf '%s\n' "${times[@]}" | sort -n)
   summary="$(head -n 1 <<< "$sorted") $(sed -n "$(( (runs + 1) / 2 ))p" <<< "$sorted") $(tail -n 1 <<< "$sorted")"
   cpu_median=
+  cpu_range=
   if (( ${#cpu[@]} > 0 )); then
-    cpu_median=$(printf '%s\n' "${cpu[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
+    local cpu_sorted
+    cpu_sorted=$(printf '%s\n' "${cpu[@]}" | sort -n)
+    cpu_median=$(sed -n "$(( (runs + 1) / 2 ))p" <<< "$cpu_sorted")
+    cpu_range="$(head -n 1 <<< "$cpu_sorted")-$(tail -n 1 <<< "$cpu_sorted")"
   fi
 }
 
@@ -96,9 +104,9 @@ else
     base=${base:-$best}
     cpu_base=${cpu_base:-$cpu_median}
     report+=("$(awk -v n="$n" -v b="$best" -v m="$median" -v w="$worst" -v one="$base" \
-      -v c="$cpu_median" -v c1="$cpu_base" \
+      -v c="$cpu_median" -v c1="$cpu_base" -v cr="$cpu_range" \
       'BEGIN { printf "%3d threads: best %.3f s, median %.3f s, worst %.3f s, speed-up %.2f", n, b, m, w, one / b
-               if (c != "") printf ", CPU median %.2f s (%.2f x one)", c, c / c1 }')")
+               if (c != "") printf ", CPU median %.2f s (%.2f x one), lowest-highest %s s", c, c / c1, cr }')")
   done
   printf 'targets: %d, rows: %d (header included), options: %s\n' \
     "$(wc -l < "$input")" "$rows" "${options[*]}"

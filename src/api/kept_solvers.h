@@ -1,9 +1,10 @@
-// The network solvers of the last few part lists and options, kept for the calls that follow.
-// So that separate calls over the same parts build the two-resistor tables once.
+// The network solvers and divider arms of the last few part lists and options, kept for the calls
+// that follow, so that separate calls over the same parts build their tables once.
 #pragma once
 
 #include <memory>
 
+#include "solver/divider_arms.h"
 #include "solver/network_solver.h"
 #include "values/parts.h"
 
@@ -22,5 +23,13 @@ inline constexpr std::size_t kKeptSolvers = 4;
 // (and keeps nothing then), or Cancelled while waiting for another
 // thread's build.
 std::shared_ptr<const NetworkSolver> KeptSolver(const PartChoice& choice, SolverOptions options);
+
+// How many divider arms stay kept: four-part E96 arms hold some 25 MB.
+inline constexpr std::size_t kKeptArms = 2;
+
+// The arms of dividers of up to `resistors` parts (DividerArms) over the
+// parts of this choice, kept and shared as KeptSolver keeps solvers, with
+// the same refusals.
+std::shared_ptr<const DividerArms> KeptArms(const PartChoice& choice, int resistors);
 
 }  // namespace ohmpair::api

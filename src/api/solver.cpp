@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -197,8 +198,8 @@ std::vector<DividerAnswer> Dividers(const DividerGoal& goal, const DividerOption
                                 std::to_string(options.resistors));
   }
   if (options.resistors > 2) {
-    const DividerArms arms(parts.Ohms, options.resistors);
-    return Checked(SolveDividerRanked(arms, goal, bounds, options.best, tolerance, rank,
+    const std::shared_ptr<const DividerArms> arms = api::KeptArms(choice, options.resistors);
+    return Checked(SolveDividerRanked(*arms, goal, bounds, options.best, tolerance, rank,
                                       {tolerances, parts.Quantities}, impedance));
   }
   return Checked(SolveDividerRanked(parts.Ohms, goal, bounds, options.best, tolerance, rank,

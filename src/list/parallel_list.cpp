@@ -90,8 +90,12 @@ class ThreadPairLister final : public TargetLister {
 // A batch aims at this much output, so that the batches in flight stay a
 // few megabytes whether a target makes 500 bytes (E12 CSV) or 20 KB (E192
 // JSON), and is still large enough that handing it over costs next to
-// nothing against listing it.
+// nothing against listing it. Smaller batches would cycle less memory
+// through the cache, but the reading thread writes each one out: at
+// 128 KB, on 15 threads, the pair listing (about 1 us a target) waited on
+// it, 25 % longer.
 constexpr std::size_t kBatchOutput = std::size_t{256} << 10;
+constexpr std::size_t kBatchRoom = 2 * kBatchOutput;
 constexpr std::size_t kFirstBatchLines = 16;
 constexpr std::size_t kMostBatchLines = 4096;
 constexpr std::size_t kMostBatchText = std::size_t{64} << 10;
@@ -140,6 +144,9 @@ struct alignas(64) Batch {
 // another worker is filling, at every number.
 void ListBatch(TargetLister& lister, Batch& batch, bool startsListing, std::string& out) {
   out.clear();
+  // Room for the usual batch at once: grown by doubling, each buffer of the
+  // ring would be copied and its pages touched afresh several times over.
+  out.reserve(kBatchRoom);
   batch.Refusals.clear();
   batch.FirstLine = kNone;
   bool first = startsListing;
@@ -267,7 +274,10 @@ class Driver {
         ListBatch(*lister, batch, number == 0, out);
         lock.lock();
         batch.Done = true;
-        finished_.notify_one();
+        // The writer waits for the oldest batch alone: waking it for any
+        // other costs a switch to it and back, which on a virtual machine
+        // also costs an interrupt sent between cores.
+        if (number == awaited_) finished_.notify_one();
       }
     } catch (...) {
       const std::lock_guard lock(mutex_);
@@ -337,7 +347,11 @@ class Driver {
     Batch& batch = ring_[written_ % ring_.size()];
     {
       std::unique_lock lock(mutex_);
-      if (wait) finished_.wait(lock, [&] { return batch.Done || failure_ != nullptr; });
+      if (wait && !batch.Done && failure_ == nullptr) {
+        awaited_ = written_;
+        finished_.wait(lock, [&] { return batch.Done || failure_ != nullptr; });
+        awaited_ = kNone;
+      }
       if (failure_) std::rethrow_exception(failure_);
       if (!batch.Done) return false;
       batch.Done = false;
@@ -414,10 +428,12 @@ class Driver {
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable finished_;
-  // Guarded by mutex_: batches handed out, batches a worker has taken.
+  // Guarded by mutex_: batches handed out, batches a worker has taken,
+  // workers waiting for a batch.
   std::size_t submitted_ = 0;
   std::size_t taken_ = 0;
   std::size_t idle_ = 0;
+  std::size_t awaited_ = kNone;  // the batch the writer waits for
   bool stopping_ = false;
   std::exception_ptr failure_;
 

@@ -7,414 +7,23 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <functional>
-#include <limits>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "ohmpair/ohmpair.h"
+#include "python_arguments.h"
+#include "python_compute.h"
+#include "python_rows.h"
 
 namespace py = pybind11;
 
 namespace {
 
-// --- Arguments --------------------------------------------------------------
-
-std::string TypeName(py::handle value) {
-  return py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
-}
-
-// One line naming the parameter and what it takes, in place of pybind11's
-// list of overloads.
-[[noreturn]] void WrongType(const char* name, const char* takes, py::handle value) {
-  throw py::type_error(std::string(name) + " takes " + takes + ", not " + TypeName(value));
-}
-
-// The library's refusal of one parameter's text, with the parameter named
-// as ohmpair-list names its option.
-template <typename Read>
-auto ReadNamed(const char* name, Read read) {
-  try {
-    return read();
-  } catch (const std::invalid_argument& error) {
-    throw py::value_error(std::string(name) + ": " + error.what());
-  }
-}
-
-// int, float and what else converts to float (Fraction, Decimal, numpy's
-// scalars), but not True and False.
-bool IsNumber(py::handle value) {
-  if (PyBool_Check(value.ptr()) || PyUnicode_Check(value.ptr())) return false;
-  return PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr()) || PyIndex_Check(value.ptr()) ||
-         py::hasattr(value, "__float__");
-}
-
-double Number(py::handle value) { return py::float_(py::reinterpret_borrow<py::object>(value)); }
-
-bool IsText(py::handle value) { return PyUnicode_Check(value.ptr()); }
-
-std::string Text(py::handle value) { return value.cast<std::string>(); }
-
-constexpr const char* kOhmsTakes = "a number of ohms or a text such as '4k7'";
-
-double Ohms(py::handle value, const char* name) {
-  if (IsNumber(value)) return Number(value);
-  if (IsText(value)) return ReadNamed(name, [&] { return ohmpair::read_resistance(Text(value)); });
-  WrongType(name, kOhmsTakes, value);
-}
-
-// A list of part values: a text as --exclude takes it ("4k7,10k"), one
-// number, or any iterable of numbers and texts.
-std::vector<double> OhmsList(py::handle value, const char* name) {
-  if (IsText(value)) {
-    return ReadNamed(name, [&] { return ohmpair::read_resistances(Text(value)); });
-  }
-  if (IsNumber(value)) return {Number(value)};
-  if (!py::isinstance<py::iterable>(value) || PyBytes_Check(value.ptr())) {
-    WrongType(name, "a list of numbers of ohms or texts such as '4k7'", value);
-  }
-  std::vector<double> values;
-  for (const py::handle item : value) {
-    if (!IsNumber(item) && !IsText(item)) {
-      WrongType(name, "a list of numbers of ohms or texts such as '4k7'", item);
-    }
-    values.push_back(Ohms(item, name));
-  }
-  return values;
-}
-
-// A range: "MIN..MAX" as ohmpair-list takes it, or (min, max) with numbers
-// or texts; an end left out or None is open's.
-ohmpair::OhmsInterval Range(py::handle value, const char* name, ohmpair::OhmsInterval open) {
-  if (IsText(value)) {
-    return ReadNamed(name, [&] { return ohmpair::read_ohms_range(Text(value), open); });
-  }
-  constexpr const char* kTakes = "(min, max) in ohms, either end None, or a text such as '10..1M'";
-  if (!py::isinstance<py::sequence>(value) || py::len(value) != 2) WrongType(name, kTakes, value);
-  const py::sequence ends = py::reinterpret_borrow<py::sequence>(value);
-  double bounds[2] = {open.min_ohms, open.max_ohms};
-  for (std::size_t i = 0; i < 2; ++i) {
-    const py::object end = ends[i];
-    if (end.is_none()) continue;
-    if (!IsNumber(end) && !IsText(end)) WrongType(name, kTakes, end);
-    bounds[i] = Ohms(end, name);
-  }
-  return {bounds[0], bounds[1]};
-}
-
-int WholeNumber(py::handle value, const char* name) {
-  if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr())) {
-    WrongType(name, "a whole number", value);
-  }
-  const long long number = py::int_(py::reinterpret_borrow<py::object>(value));
-  // Out of int's range is out of every count's range; the library says so.
-  if (number > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (number < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(number);
-}
-
-bool Flag(py::handle value, const char* name) {
-  if (!PyBool_Check(value.ptr())) WrongType(name, "True or False", value);
-  return value.ptr() == Py_True;
-}
-
-std::string SeriesName(py::handle value, const char* name) {
-  if (!IsText(value)) WrongType(name, "a series name such as 'E24' or 'E96+E24'", value);
-  return Text(value);
-}
-
-ohmpair::Only OnlyOf(py::handle only) {
-  if (only.is_none()) return ohmpair::Only::any;
-  if (!IsText(only)) WrongType("only", "'series', 'parallel' or None", only);
-  const std::string text = Text(only);
-  if (text == "series") return ohmpair::Only::series;
-  if (text == "parallel") return ohmpair::Only::parallel;
-  throw std::invalid_argument("only must be 'series', 'parallel' or None, not '" + text + "'");
-}
-
-constexpr ohmpair::OhmsInterval kNoLimit{std::numeric_limits<double>::min(),
-                                         std::numeric_limits<double>::infinity()};
-
-// A tolerance in percent: a number, a text such as "1%", or None for none.
-std::optional<double> PercentOrNone(py::handle value, const char* name) {
-  if (value.is_none()) return std::nullopt;
-  if (IsText(value)) {
-    return ReadNamed(name, [&] { return ohmpair::read_tolerance_percent(Text(value)); });
-  }
-  if (IsNumber(value)) return Number(value);
-  WrongType(name, "a percentage (1 or '1%') or None", value);
-}
-
-// The stock beside the own values: a list of one entry per value (None
-// where nothing is known), or None for no list.
-template <typename Entry, typename Read>
-std::vector<Entry> StockList(py::handle list, const char* name, Read read) {
-  std::vector<Entry> entries;
-  if (list.is_none()) return entries;
-  if (!py::isinstance<py::iterable>(list) || IsText(list) || PyBytes_Check(list.ptr())) {
-    WrongType(name, "a list with one entry per value, or None", list);
-  }
-  for (const py::handle item : list) entries.push_back(read(item));
-  return entries;
-}
-
-// What a values file says beside the values, as keywords.
-struct StockArgs {
-  py::object Tolerances = py::none();
-  py::object Quantities = py::none();
-  py::object EachOnce = py::bool_(false);
-};
-
-ohmpair::PartOptions Parts(py::handle series, py::handle values, py::handle exclude,
-                           py::handle range, const StockArgs& stock = {}) {
-  ohmpair::PartOptions parts;
-  parts.series = SeriesName(series, "series");
-  if (!values.is_none()) parts.values = OhmsList(values, "values");
-  parts.exclude = OhmsList(exclude, "exclude");
-  parts.range = Range(range, "range", ohmpair::default_part_range);
-  parts.tolerance_percents = StockList<std::optional<double>>(
-      stock.Tolerances, "tolerances",
-      [](py::handle item) { return PercentOrNone(item, "tolerances"); });
-  parts.quantities =
-      StockList<std::optional<unsigned>>(stock.Quantities, "quantities", [](py::handle item) {
-        if (item.is_none()) return std::optional<unsigned>();
-        const int count = WholeNumber(item, "quantities");
-        if (count < 0) {
-          throw py::value_error("quantities: a quantity must be 0 or more, not " +
-                                std::to_string(count));
-        }
-        return std::optional<unsigned>(static_cast<unsigned>(count));
-      });
-  parts.each_once = Flag(stock.EachOnce, "each_once");
-  if ((!parts.tolerance_percents.empty() || !parts.quantities.empty() || parts.each_once) &&
-      !parts.values) {
-    throw py::value_error("tolerances, quantities and each_once go with values only");
-  }
-  return parts;
-}
-
-// read_stock(): the file's values with their tolerances and quantities, as
-// the keywords the solvers take.
-py::dict ReadStock(const std::string& text, const std::string& name) {
-  ohmpair::PartOptions parts;
-  ohmpair::read_stock(text, parts, name);
-  py::dict stock;
-  stock["values"] = py::cast(*parts.values);
-  stock["tolerances"] = py::cast(parts.tolerance_percents);
-  stock["quantities"] = py::cast(parts.quantities);
-  return stock;
-}
-
-// --- Computing without the GIL ----------------------------------------------
-
-// Python runs signal handlers on its main thread only, and only between
-// bytecodes. A call from there hands the work to a worker thread and
-// waits in slices, looking for a signal after each; when a handler raises
-// (Ctrl-C's KeyboardInterrupt) the call raises at once and the work's
-// flag tells it to stop at its next step. The work owns everything it
-// touches, so it may finish after the call is gone: what it builds is
-// finished and kept, never left half made.
-constexpr auto kSignalSlice = std::chrono::milliseconds(20);
-// Waking a sleeping thread costs tens of microseconds, as much as a cached
-// three-resistor answer: both sides spin this long before they sleep, so
-// back-to-back calls pass work and answers without either.
-constexpr auto kSpin = std::chrono::microseconds(200);
-
-std::atomic<unsigned long> g_mainThread{0};
-
-template <typename Ready>
-bool SpinFor(Ready ready) {
-  const auto until = std::chrono::steady_clock::now() + kSpin;
-  for (unsigned i = 1;; ++i) {
-    if (ready()) return true;
-    // The clock costs more than the look at the flag.
-    if (i % 64 == 0 && std::chrono::steady_clock::now() > until) return false;
-  }
-}
-
-// Threads that run the main thread's calls, each one call at a time. A
-// worker goes back to the idle list when done; one still busy with a call
-// Ctrl-C left behind is simply not there, and a new one is made. Never
-// destroyed, as workers may outlive the interpreter's shutdown.
-class Workers {
- public:
-  static Workers& The() {
-    static Workers* const kWorkers = new Workers;
-    return *kWorkers;
-  }
-
-  void Run(std::function<void()> job) {
-    Worker* worker = nullptr;
-    {
-      const std::lock_guard<std::mutex> lock(lock_);
-      if (!idle_.empty()) {
-        worker = idle_.back();
-        idle_.pop_back();
-      }
-    }
-    if (worker == nullptr) {
-      worker = new Worker;
-      std::thread([this, worker] { Loop(*worker); }).detach();
-    }
-    {
-      const std::lock_guard<std::mutex> lock(worker->Lock);
-      worker->Job = std::move(job);
-      worker->HasJob = true;
-    }
-    worker->Wake.notify_one();
-  }
-
- private:
-  // More idle workers than this end: calls from the main thread come one
-  // at a time, so one is all that is kept busy.
-  static constexpr std::size_t kMostIdle = 2;
-
-  struct Worker {
-    std::mutex Lock;
-    std::condition_variable Wake;
-    std::function<void()> Job;
-    std::atomic<bool> HasJob{false};
-  };
-
-  void Loop(Worker& worker) {
-    for (;;) {
-      SpinFor([&] { return worker.HasJob.load(); });
-      std::function<void()> job;
-      {
-        std::unique_lock<std::mutex> lock(worker.Lock);
-        worker.Wake.wait(lock, [&] { return worker.HasJob.load(); });
-        job = std::move(worker.Job);
-        worker.HasJob = false;
-      }
-      job();
-      job = nullptr;
-      const std::lock_guard<std::mutex> lock(lock_);
-      if (idle_.size() >= kMostIdle) break;
-      idle_.push_back(&worker);
-    }
-    delete &worker;
-  }
-
-  std::mutex lock_;
-  std::vector<Worker*> idle_;
-};
-
-template <typename Result>
-struct Job {
-  std::mutex Lock;
-  std::condition_variable Done;
-  std::atomic<bool> Finished{false};
-  std::optional<Result> Value;
-  std::exception_ptr Error;
-  std::atomic<bool> Cancel{false};
-};
-
-template <typename Work>
-auto Compute(Work work) -> decltype(work()) {
-  using Result = decltype(work());
-  if (PyThread_get_thread_ident() != g_mainThread.load()) {
-    const py::gil_scoped_release unlocked;
-    return work();
-  }
-  auto job = std::make_shared<Job<Result>>();
-  Workers::The().Run([job, work = std::move(work)]() mutable {
-    try {
-      const ohmpair::CancelScope scope(job->Cancel);
-      job->Value.emplace(work());
-    } catch (...) {
-      job->Error = std::current_exception();
-    }
-    const std::lock_guard<std::mutex> lock(job->Lock);
-    job->Finished = true;
-    job->Done.notify_one();
-  });
-  {
-    const py::gil_scoped_release unlocked;
-    if (!SpinFor([&] { return job->Finished.load(); })) {
-      std::unique_lock<std::mutex> lock(job->Lock);
-      while (!job->Done.wait_for(lock, kSignalSlice, [&] { return job->Finished.load(); })) {
-        lock.unlock();
-        {
-          const py::gil_scoped_acquire locked;
-          if (PyErr_CheckSignals() != 0) {
-            job->Cancel = true;
-            throw py::error_already_set();
-          }
-        }
-        lock.lock();
-      }
-    }
-  }
-  if (job->Error) std::rethrow_exception(job->Error);
-  return std::move(*job->Value);
-}
-
-// --- Rows as values ---------------------------------------------------------
-
-// A row's fields in order, lists among them as tuples so the whole hashes.
-py::tuple FieldTuple(py::handle row, const py::tuple& fields, bool hashable) {
-  py::tuple values(fields.size());
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    py::object value = row.attr(fields[i]);
-    if (hashable && py::isinstance<py::list>(value)) value = py::tuple(value);
-    values[i] = std::move(value);
-  }
-  return values;
-}
-
-// Named-tuple ways over a bound struct: iteration and unpacking, len and
-// indexing in field order, _fields and _asdict(), equality within the type
-// and a hash that agrees, and the repr "Name(field=value, ...)".
-template <typename Row, typename... Base>
-void RowValue(py::class_<Row, Base...>& row, std::initializer_list<const char*> names) {
-  py::tuple fields(names.size());
-  std::size_t i = 0;
-  for (const char* name : names) fields[i++] = py::str(name);
-  row.attr("_fields") = fields;
-  row.attr("__match_args__") = fields;
-  row.def("__iter__",
-          [fields](const py::object& self) { return py::iter(FieldTuple(self, fields, false)); });
-  row.def("__len__", [fields](const py::object&) { return fields.size(); });
-  row.def("__getitem__", [fields](const py::object& self, const py::object& index) {
-    const py::tuple values = FieldTuple(self, fields, false);
-    return py::object(values[index]);
-  });
-  row.def("_asdict", [fields](const py::object& self) {
-    py::dict dict;
-    for (const py::handle name : fields) dict[name] = self.attr(name);
-    return dict;
-  });
-  row.def(
-      "__eq__",
-      [fields](const py::object& self, const py::object& other) -> py::object {
-        if (!py::type::handle_of(self).is(py::type::handle_of(other))) {
-          return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-        }
-        return py::bool_(FieldTuple(self, fields, false).equal(FieldTuple(other, fields, false)));
-      },
-      py::is_operator());
-  row.def("__hash__",
-          [fields](const py::object& self) { return py::hash(FieldTuple(self, fields, true)); });
-  row.def("__repr__", [fields](const py::object& self) {
-    std::string text = TypeName(self) + "(";
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      if (f > 0) text.append(", ");
-      text.append(fields[f].cast<std::string>()).append("=");
-      text.append(py::repr(self.attr(fields[f])).cast<std::string>());
-    }
-    return text + ")";
-  });
-}
+using namespace ohmpair_python;  // NOLINT(google-build-using-namespace)
 
 // --- The calls --------------------------------------------------------------
 
@@ -659,8 +268,8 @@ PYBIND11_MODULE(ohmpair, m) {
   m.attr("__version__") = OHMPAIR_VERSION;
   m.attr("lowest_target") = ohmpair::lowest_target;
   m.attr("highest_target") = ohmpair::highest_target;
-  g_mainThread =
-      py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
+  RememberMainThread(
+      py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>());
 
   py::class_<ohmpair::Pair> pair(
       m, "Pair", "One row of a result page: the doubles of ohmpair-list's CSV columns.");
@@ -746,10 +355,11 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("r2_watts", &ohmpair::DividerRow::r2_watts, "current squared x R2")
       .def_readonly("r1_network", &ohmpair::DividerRow::r1_network,
                     "with resistors above 2, R1's network as networks() writes it, else ''; "
-                    "an attribute beside the row's fields, which keep their two-part shape")
+                    "a field, so that rows of one total but other parts are not equal")
       .def_readonly("r2_network", &ohmpair::DividerRow::r2_network);
-  RowValue(divider, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
-                     "max_ratio", "current_amps", "r1_watts", "r2_watts"});
+  RowValue(divider,
+           {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
+            "max_ratio", "current_amps", "r1_watts", "r2_watts", "r1_network", "r2_network"});
   py::class_<ohmpair::FeedbackRow, ohmpair::DividerRow> feedback(
       m, "FeedbackRow", "A divider pair for a regulator's feedback, with its output voltages.");
   feedback.def_readonly("vout", &ohmpair::FeedbackRow::vout)
@@ -764,7 +374,8 @@ PYBIND11_MODULE(ohmpair, m) {
   // power.
   RowValue(feedback, {"r1_ohms", "r2_ohms", "actual_ratio", "error", "error_percent", "min_ratio",
                       "max_ratio", "vout", "actual_vout", "min_vout", "max_vout", "vout_error",
-                      "vout_error_percent", "current_amps", "r1_watts", "r2_watts"});
+                      "vout_error_percent", "current_amps", "r1_watts", "r2_watts", "r1_network",
+                      "r2_network"});
 
   // divider() and feedback() take the same keywords after their goal.
   const auto dividerArgs = [](auto... leading) {
@@ -824,8 +435,8 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("max_gain", &ohmpair::GainRow::max_gain)
       .def_readonly("r1_network", &ohmpair::GainRow::r1_network, "as DividerRow's")
       .def_readonly("r2_network", &ohmpair::GainRow::r2_network);
-  RowValue(gainRow,
-           {"r1_ohms", "r2_ohms", "actual_gain", "error", "error_percent", "min_gain", "max_gain"});
+  RowValue(gainRow, {"r1_ohms", "r2_ohms", "actual_gain", "error", "error_percent", "min_gain",
+                     "max_gain", "r1_network", "r2_network"});
   py::class_<ohmpair::ResistorRatioRow> ratioRow(m, "ResistorRatioRow",
                                                  "Two resistors whose ratio R1/R2 was asked for.");
   ratioRow.def_readonly("r1_ohms", &ohmpair::ResistorRatioRow::r1_ohms)
@@ -839,7 +450,7 @@ PYBIND11_MODULE(ohmpair, m) {
       .def_readonly("r1_network", &ohmpair::ResistorRatioRow::r1_network, "as DividerRow's")
       .def_readonly("r2_network", &ohmpair::ResistorRatioRow::r2_network);
   RowValue(ratioRow, {"r1_ohms", "r2_ohms", "actual_r1_r2", "error", "error_percent", "min_r1_r2",
-                      "max_r1_r2"});
+                      "max_r1_r2", "r1_network", "r2_network"});
   define("gain",
          PairGoalFunction<ohmpair::GainRow>(
              "gain", [](auto g, const ohmpair::DividerOptions& o) { return ohmpair::gain(g, o); }),

@@ -16,6 +16,8 @@ class BestHeap {
   explicit BestHeap(std::size_t limit) : limit_(limit) {}
 
   double Bar() const { return bar_; }
+  // The last of the K kept, once there are K.
+  const Candidate* Worst() const { return heap_.size() == limit_ ? &heap_.top() : nullptr; }
 
   void Offer(const Candidate& c) {
     if (heap_.size() < limit_) {

@@ -6,13 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <iterator>
 #include <limits>
-#include <map>
 #include <string>
 #include <utility>
 
 #include "solver/best_heap.h"
+#include "solver/distinct_values.h"
 
 namespace ohmpair {
 
@@ -33,19 +32,6 @@ bool Before(const Candidate& a, const Candidate& b) {
   if (a.Total != b.Total) return a.Total < b.Total;
   if (a.Pair.R1 != b.Pair.R1) return a.Pair.R1 < b.Pair.R1;
   return a.Pair.R2 < b.Pair.R2;
-}
-
-// Values closer than this (relatively) are one: the same ratio at another
-// scale, with the rounding of parts that are not exact in binary.
-constexpr double kSameValue = 1e-12;
-
-bool SameValue(double a, double b) {
-  return std::fabs(a - b) <= kSameValue * std::max(std::fabs(a), std::fabs(b));
-}
-
-// How far a total lies from the wanted impedance, on a log scale.
-double ImpedanceDistance(double total, double impedance) {
-  return std::fabs(std::log(total / impedance));
 }
 
 // Groups the pairs by value (SameValue, in a chain of ascending values),
@@ -141,14 +127,14 @@ constexpr std::size_t kMostFewBest = 32;
 class DistinctBest {
  public:
   DistinctBest(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), wanted_(wanted), impedance_(impedance) {}
+      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {}
 
-  double Bar() const { return bar_ + Slack(bar_); }
+  double Bar() const { return bar_.Bar(); }
 
   void Offer(const Candidate& c) {
     if (c.Error > Bar()) return;
     pairs_.push_back(c);
-    NoteValue(c.Error, c.Pair.Ratio);
+    bar_.Note(c.Error, c.Pair.Ratio);
     if (pairs_.size() > prune_) {
       std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
       prune_ = std::max(prune_, 2 * pairs_.size());
@@ -161,26 +147,10 @@ class DistinctBest {
   }
 
  private:
-  double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
-
-  // The errors of the best distinct values so far, which set the bar.
-  void NoteValue(double error, double value) {
-    const double slack = Slack(error);
-    for (auto it = errors_.lower_bound(error - slack);
-         it != errors_.end() && it->first <= error + slack; ++it) {
-      if (SameValue(it->second, value)) return;
-    }
-    errors_.emplace(error, value);
-    if (errors_.size() > limit_) errors_.erase(std::prev(errors_.end()));
-    if (errors_.size() == limit_) bar_ = std::prev(errors_.end())->first;
-  }
-
   std::size_t limit_;
-  double wanted_;
   double impedance_;
-  double bar_ = std::numeric_limits<double>::infinity();
+  DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
-  std::multimap<double, double> errors_;
   std::vector<Candidate> pairs_;
 };
 

@@ -7,14 +7,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <limits>
-#include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "solver/best_heap.h"
+#include "solver/distinct_values.h"
 #include "solver/network_band.h"
 #include "values/parts.h"
 
@@ -45,17 +43,6 @@ bool Before(const Candidate& a, const Candidate& b) {
   return NetworkText(a.Divider.R2) < NetworkText(b.Divider.R2);
 }
 
-// As BestPairs groups values: closer than this, relatively, they are one.
-constexpr double kSameValue = 1e-12;
-
-bool SameValue(double a, double b) {
-  return std::fabs(a - b) <= kSameValue * std::max(std::fabs(a), std::fabs(b));
-}
-
-double ImpedanceDistance(double total, double impedance) {
-  return std::fabs(std::log(total / impedance));
-}
-
 struct InAnswerOrder {
   bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
 };
@@ -70,6 +57,64 @@ class NominalKeeper : public BestHeap<Candidate, InAnswerOrder> {
     for (const Candidate& c : TakeBestFirst()) best.push_back(c.Divider);
     return best;
   }
+
+  // Whether no divider of this many parts can be kept any more: the K
+  // kept all meet the goal exactly with fewer, and one of more parts
+  // ranks below them even when it meets it too.
+  bool Closed(int parts) const {
+    const Candidate* worst = Worst();
+    return worst != nullptr && worst->Error == 0.0 && worst->Divider.Resistors() < parts;
+  }
+};
+
+// Where each value is among the kept: open addressing over the values'
+// bits, a vector of slots, as a node a value would cost an allocation on
+// a path met thousands of times a search.
+class ValueSlots {
+ public:
+  // The place of the value, and whether it was new (then given `index`).
+  std::pair<std::uint32_t*, bool> TryEmplace(double value, std::uint32_t index) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = SlotOf(value) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.Value == value) return {&slot.Index, false};
+      if (slot.Value == kEmpty) {
+        slot = {value, index};
+        ++count_;
+        return {&slot.Index, true};
+      }
+    }
+  }
+
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    count_ = 0;
+  }
+
+ private:
+  static constexpr double kEmpty = 0.0;  // no value: every value is positive
+  struct Slot {
+    double Value = kEmpty;
+    std::uint32_t Index = 0;
+  };
+
+  static std::size_t SlotOf(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    return static_cast<std::size_t>((bits ^ (bits >> 32)) * 0x9E3779B97F4A7C15ULL >> 20);
+  }
+
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    count_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.Value != kEmpty) TryEmplace(slot.Value, slot.Index);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
 };
 
 // One divider per distinct value, the one whose total lies nearest the
@@ -79,30 +124,37 @@ class NominalKeeper : public BestHeap<Candidate, InAnswerOrder> {
 class DistinctKeeper {
  public:
   DistinctKeeper(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), wanted_(wanted), impedance_(impedance) {}
+      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {}
 
-  double Bar() const { return bar_ + Slack(bar_); }
+  double Bar() const { return bar_.Bar(); }
 
   void Offer(const Candidate& c) {
     if (c.Error > Bar()) return;
     // One value met again (networks give many a scale of it) keeps only
     // the divider the grouping would choose of the two: the same value
     // is always in the same group.
-    const auto [at, fresh] = byValue_.try_emplace(c.Divider.Value, kept_.size());
+    const auto [at, fresh] =
+        byValue_.TryEmplace(c.Divider.Value, static_cast<std::uint32_t>(kept_.size()));
     if (!fresh) {
-      Candidate& other = kept_[at->second];
+      Candidate& other = kept_[*at];
       if (Nearer(c, other)) other = c;
       return;
     }
     kept_.push_back(c);
-    NoteValue(c.Error, c.Divider.Value);
+    bar_.Note(c.Error, c.Divider.Value);
     if (kept_.size() > prune_) {
       std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
-      byValue_.clear();
-      for (std::size_t i = 0; i < kept_.size(); ++i) byValue_.emplace(kept_[i].Divider.Value, i);
+      byValue_.Clear();
+      for (std::size_t i = 0; i < kept_.size(); ++i) {
+        byValue_.TryEmplace(kept_[i].Divider.Value, static_cast<std::uint32_t>(i));
+      }
       prune_ = std::max(prune_, 2 * kept_.size());
     }
   }
+
+  // One divider per value never closes a size: a value already kept is
+  // but one of the K.
+  static bool Closed(int /*parts*/) { return false; }
 
   std::vector<NetworkDivider> BestFirst() {
     std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
@@ -130,8 +182,6 @@ class DistinctKeeper {
   }
 
  private:
-  double Slack(double error) const { return 4 * kSameValue * (std::fabs(wanted_) + error); }
-
   // Of two dividers of one value, the one the grouping keeps: the one of
   // fewer parts (no one builds of three what two give), then the scale
   // nearest the impedance.
@@ -143,25 +193,12 @@ class DistinctKeeper {
     return da < db || (da == db && Before(a, b));
   }
 
-  void NoteValue(double error, double value) {
-    const double slack = Slack(error);
-    for (auto it = errors_.lower_bound(error - slack);
-         it != errors_.end() && it->first <= error + slack; ++it) {
-      if (SameValue(it->second, value)) return;
-    }
-    errors_.emplace(error, value);
-    if (errors_.size() > limit_) errors_.erase(std::prev(errors_.end()));
-    if (errors_.size() == limit_) bar_ = std::prev(errors_.end())->first;
-  }
-
   std::size_t limit_;
-  double wanted_;
   double impedance_;
-  double bar_ = std::numeric_limits<double>::infinity();
+  DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
-  std::multimap<double, double> errors_;
   std::vector<Candidate> kept_;
-  std::unordered_map<double, std::size_t> byValue_;  // where each value is in kept_
+  ValueSlots byValue_;  // where each value is in kept_
 };
 
 // Totals met on the way are worked out as a look-up sees them (a part
@@ -194,7 +231,9 @@ class Search {
         wanted_(wanted),
         bounds_(bounds),
         quantities_(quantities),
-        kept_(kept) {}
+        kept_(kept),
+        totalLow_(bounds.Total.LowEdge()),
+        totalHigh_(bounds.Total.HighEdge()) {}
 
   void Run() {
     const std::span<const Arm> singles = arms_.Singles();
@@ -208,12 +247,12 @@ class Search {
     // low before any walk goes far.
     for (const Visits visits : {Visits::Nearest, Visits::Rest}) {
       for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false, visits);
-      if (most < 3) continue;
+      if (most < 3 || kept_.Closed(3)) continue;
       for (const Arm& r1 : singles) WalkTable(r1, false, doubles, totals, true, visits);
       for (const Arm& r2 : singles) WalkTable(r2, true, doubles, totals, true, visits);
     }
-    if (most >= 4) {
-      for (const Arm& r2 : doubles) WalkTable(r2, true, doubles, totals, true);
+    if (most >= 4 && !kept_.Closed(4)) {
+      SweepDoubles();
       for (const Arm& r1 : singles) WalkTriples(r1, false);
       for (const Arm& r2 : singles) WalkTriples(r2, true);
     }
@@ -225,19 +264,17 @@ class Search {
   }
 
   // The other arm's total that gives the wanted value exactly.
-  double Need(double fixed, bool fixedIsR2) const { return NeedAt(wanted_, fixed, fixedIsR2); }
-  // The same for the value q.
-  double NeedAt(double q, double fixed, bool fixedIsR2) const {
+  double Need(double fixed, bool fixedIsR2) const {
     switch (quantity_) {
       case PairQuantity::DividerRatio:
-        return fixedIsR2 ? fixed * (1.0 - q) / q : fixed * q / (1.0 - q);
+        return fixedIsR2 ? fixed * (1.0 - wanted_) / wanted_ : fixed * wanted_ / (1.0 - wanted_);
       case PairQuantity::Gain:
-        return fixedIsR2 ? fixed * (q - 1.0) : fixed / (q - 1.0);
+        return fixedIsR2 ? fixed * (wanted_ - 1.0) : fixed / (wanted_ - 1.0);
       case PairQuantity::InvertingGain:
       case PairQuantity::R1OverR2:
         break;
     }
-    return fixedIsR2 ? fixed * q : fixed / q;
+    return fixedIsR2 ? fixed * wanted_ : fixed / wanted_;
   }
 
   // Whether a walk past an arm of this total can stop: along either side
@@ -250,8 +287,8 @@ class Search {
 
   // The totals the walked arm may have beside a fixed one, a little wide.
   std::pair<double, double> WalkedRange(double fixed, bool fixedIsR2) const {
-    double low = bounds_.Total.LowEdge() - fixed;
-    double high = bounds_.Total.HighEdge() - fixed;
+    double low = totalLow_ - fixed;
+    double high = totalHigh_ - fixed;
     const std::optional<OhmRange>& own = fixedIsR2 ? bounds_.Top : bounds_.Bottom;
     if (own) {
       low = std::max(low, own->LowEdge());
@@ -260,33 +297,64 @@ class Search {
     return {low - kWalkSlack * std::fabs(low), high + kWalkSlack * std::fabs(high)};
   }
 
-  // WalkedRange cut to the totals whose divider the bar still lets in (as
-  // the bar is now: it only falls), a little wide; all of it while the bar
-  // reaches past the quantity's range.
-  std::pair<double, double> KeptRange(double fixed, bool fixedIsR2) const {
-    const std::pair<double, double> range = WalkedRange(fixed, fixedIsR2);
+  // Every quantity is a function of R1 / R2 alone: the bar, as it is now
+  // (it only falls), lets in a window of R1 / R2, made a little wide, and
+  // worked out once a bar, as thousands of walks ask it of each.
+  void NoteBar() {
     const double bar = kept_.Bar();
+    if (bar == reachBar_) return;
+    reachBar_ = bar;
     const double reach = bar + kWalkSlack * (std::fabs(wanted_) + bar);
-    const double a = NeedAt(wanted_ - reach, fixed, fixedIsR2);
-    const double b = NeedAt(wanted_ + reach, fixed, fixedIsR2);
-    if (!(a > 0 && b > 0 && std::isfinite(a) && std::isfinite(b)) ||
-        !QuantityGoal(quantity_, wanted_ - reach).Ok() ||
-        !QuantityGoal(quantity_, wanted_ + reach).Ok()) {
-      return range;
+    const double below = wanted_ - reach, above = wanted_ + reach;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double low = 0.0, high = kNone;
+    switch (quantity_) {
+      case PairQuantity::DividerRatio:  // R2 / (R1 + R2) falls as R1 / R2 rises
+        if (above < 1.0) low = (1.0 - above) / above;
+        if (below > 0.0) high = (1.0 - below) / below;
+        break;
+      case PairQuantity::Gain:
+        if (below > 1.0) low = below - 1.0;
+        high = above - 1.0;
+        break;
+      case PairQuantity::InvertingGain:
+      case PairQuantity::R1OverR2:
+        if (below > 0.0) low = below;
+        high = above;
+        break;
     }
-    return {std::max(range.first, std::min(a, b) * (1 - kWalkSlack)),
-            std::min(range.second, std::max(a, b) * (1 + kWalkSlack))};
+    quotientLow_ = low * (1 - kWalkSlack);
+    quotientHigh_ = high * (1 + kWalkSlack);
+  }
+
+  // The walked arm's totals that the bar lets in beside a fixed one.
+  std::pair<double, double> BarWindow(double fixed, bool fixedIsR2) {
+    NoteBar();
+    if (fixedIsR2) return {fixed * quotientLow_, fixed * quotientHigh_};
+    return {fixed / quotientHigh_, fixed / quotientLow_};
+  }
+
+  // WalkedRange cut to BarWindow.
+  std::pair<double, double> KeptRange(double fixed, bool fixedIsR2) {
+    const std::pair<double, double> range = WalkedRange(fixed, fixedIsR2);
+    const std::pair<double, double> window = BarWindow(fixed, fixedIsR2);
+    return {std::max(range.first, window.first), std::min(range.second, window.second)};
   }
 
   void Offer(const Network& walked, double walkedTotal, const Arm& fixed, bool fixedIsR2) {
     const double r1 = fixedIsR2 ? walkedTotal : fixed.Total;
     const double r2 = fixedIsR2 ? fixed.Total : walkedTotal;
+    Offer(walked, r1, r2, PairValue(quantity_, r1, r2), fixed, fixedIsR2);
+  }
+
+  // The same, the value already worked out.
+  void Offer(const Network& walked, double r1, double r2, double value, const Arm& fixed,
+             bool fixedIsR2) {
+    const double error = std::fabs(wanted_ - value);
+    if (error > kept_.Bar()) return;
     if (!bounds_.Total.Contains(r1 + r2)) return;
     if (bounds_.Top && !bounds_.Top->Contains(r1)) return;
     if (bounds_.Bottom && !bounds_.Bottom->Contains(r2)) return;
-    const double value = PairValue(quantity_, r1, r2);
-    const double error = std::fabs(wanted_ - value);
-    if (error > kept_.Bar()) return;
     // Passed over like a divider out of bounds: the walk goes on.
     if (!quantities_.empty() && !InStock(walked, fixed.Net)) return;
     NetworkDivider d{fixedIsR2 ? walked : fixed.Net, fixedIsR2 ? fixed.Net : walked, r1, r2, value};
@@ -317,6 +385,12 @@ class Search {
     const std::pair<double, double> range = WalkedRange(fixed.Total, fixedIsR2);
     const double low = range.first, high = range.second;
     if (!(low <= high)) return;
+    // Most walks of a low bar meet no total it lets in: those end here,
+    // before any look-up.
+    const std::pair<double, double> window = BarWindow(fixed.Total, fixedIsR2);
+    const double keptLow = std::max(low, window.first), keptHigh = std::min(high, window.second);
+    if (!(keptLow <= keptHigh)) return;
+    if (indexed && !arms_.MayHoldDoubles(keptLow, keptHigh)) return;
     const double need = std::clamp(Need(fixed.Total, fixedIsR2), low, high);
     const std::size_t crossing =
         indexed ? arms_.FirstDoubleAtLeast(need)
@@ -324,10 +398,15 @@ class Search {
                                            totals.begin());
     // A sampling pass offers the nearest on each side alone; the pass
     // after it walks on from there, so nothing is offered twice.
+    // The value is worked out once, for the stop and the offer both.
     const auto visit = [&](std::size_t i, bool nearest) {
-      if (Past(totals[i], fixed.Total, fixedIsR2)) return false;
+      const double r1 = fixedIsR2 ? totals[i] : fixed.Total;
+      const double r2 = fixedIsR2 ? fixed.Total : totals[i];
+      const double value = PairValue(quantity_, r1, r2);
+      const double bar = kept_.Bar();
+      if (std::fabs(wanted_ - value) > bar + kWalkSlack * (std::fabs(wanted_) + bar)) return false;
       if (nearest != (visits == Visits::Rest) || visits == Visits::All) {
-        Offer(table[i].Net, totals[i], fixed, fixedIsR2);
+        Offer(table[i].Net, r1, r2, value, fixed, fixedIsR2);
       }
       return visits != Visits::Nearest;
     };
@@ -339,57 +418,89 @@ class Search {
     }
   }
 
+  // Both arms of two parts: R2 rises through the table, and with it the
+  // low end of the totals the bar lets R1 have (the bar only falls), so
+  // one place moving up the table tells, for most R2, that no R1 can be
+  // kept without a look-up; the rest walk as WalkTable does.
+  void SweepDoubles() {
+    const std::span<const Arm> doubles = arms_.Doubles();
+    const std::span<const double> totals = arms_.DoubleTotals();
+    std::size_t at = 0;  // the first total at or above the window's low end
+    for (const Arm& r2 : doubles) {
+      if (r2.Total > totalHigh_) break;
+      const std::pair<double, double> window = BarWindow(r2.Total, true);
+      while (at < totals.size() && totals[at] < window.first) ++at;
+      if (at == totals.size()) break;
+      if (totals[at] > window.second) continue;
+      WalkTable(r2, true, doubles, totals, true);
+    }
+  }
+
   // Arms of three parts: a part x joined to a network y of two, y looked
   // up in the table. Each network of three is met once: a + b + c and
   // a || b || c only with x the largest part, the others have one leaf.
+  // In series x lies below the arm's total, in parallel above it.
   void WalkTriples(const Arm& fixed, bool fixedIsR2) {
     const std::pair<double, double> range = KeptRange(fixed.Total, fixedIsR2);
     const double low = range.first, high = range.second;
-    if (!(low <= high)) return;
+    if (!(low <= high) || high <= 0.0) return;
     const double need = Need(fixed.Total, fixedIsR2);
+    const std::span<const Arm> singles = arms_.Singles();
+    const std::span<const double> parts = arms_.Parts();
+    // y = t - x, for x below t.
+    const auto seriesEnd = std::lower_bound(parts.begin(), parts.end(), high);
+    for (auto x = parts.begin(); x != seriesEnd; ++x) {
+      double yLow = low - *x, yHigh = high - *x;
+      yLow -= kWalkSlack * std::fabs(yLow);
+      yHigh += kWalkSlack * yHigh;
+      if (!arms_.MayHoldDoubles(yLow, yHigh)) continue;
+      WalkJoined(singles[static_cast<std::size_t>(x - parts.begin())], Join::Series, yLow, yHigh,
+                 need - *x, fixed, fixedIsR2);
+    }
+    // y = t x / (x - t), which falls as x rises, for x above t.
+    for (auto x = std::upper_bound(parts.begin(), parts.end(), std::max(low, 0.0));
+         x != parts.end(); ++x) {
+      double yLow = low > 0.0 ? low * *x / (*x - low) : 0.0;
+      double yHigh = high < *x ? high * *x / (*x - high) : std::numeric_limits<double>::infinity();
+      yLow -= kWalkSlack * yLow;
+      yHigh += kWalkSlack * yHigh;
+      if (!arms_.MayHoldDoubles(yLow, yHigh)) continue;
+      const double yNeed = need <= 0.0  ? 0.0
+                           : need >= *x ? std::numeric_limits<double>::infinity()
+                                        : need * *x / (*x - need);
+      WalkJoined(singles[static_cast<std::size_t>(x - parts.begin())], Join::Parallel, yLow, yHigh,
+                 yNeed, fixed, fixedIsR2);
+    }
+  }
+
+  // The networks y of two within [yLow, yHigh] beside the leaf, outward
+  // from yNeed, each joined to it and offered.
+  void WalkJoined(const Arm& leaf, Join join, double yLow, double yHigh, double yNeed,
+                  const Arm& fixed, bool fixedIsR2) {
+    const double x = leaf.Total;
     const std::span<const Arm> doubles = arms_.Doubles();
     const std::span<const double> totals = arms_.DoubleTotals();
-    for (const Arm& leaf : arms_.Singles()) {
-      const double x = leaf.Total;
-      for (const Join join : {Join::Series, Join::Parallel}) {
-        const auto total = [&](double y) {
-          return join == Join::Series ? x + y : ParallelOf(x, y);
-        };
-        // y's total for an arm total t: t - x in series, t x / (x - t) in
-        // parallel (which stays below x).
-        const auto inverse = [&](double t) {
-          if (join == Join::Series) return t - x;
-          if (t <= 0.0) return 0.0;
-          if (t >= x) return std::numeric_limits<double>::infinity();
-          return t * x / (x - t);
-        };
-        double yLow = inverse(low), yHigh = inverse(high);
-        yLow -= kWalkSlack * std::fabs(yLow);
-        yHigh += kWalkSlack * std::fabs(yHigh);
-        if (!(yLow <= yHigh) || yHigh < totals.front() || yLow > totals.back()) continue;
-        const std::size_t crossing =
-            arms_.FirstDoubleAtLeast(std::clamp(inverse(need), yLow, yHigh));
-        const auto offer = [&](const Arm& y) {
-          const bool sameJoin = (join == Join::Series) == (y.Net.Shape == NetworkShape::Series2);
-          if (sameJoin && x < y.Net.Values[0]) return;
-          Network arm;
-          if (join == Join::Series) {
-            arm.Shape = sameJoin ? NetworkShape::Series3 : NetworkShape::SeriesLeafParallel;
-          } else {
-            arm.Shape = sameJoin ? NetworkShape::Parallel3 : NetworkShape::ParallelLeafSeries;
-          }
-          arm.Values = {x, y.Net.Values[0], y.Net.Values[1], 0.0};
-          Offer(arm, NetworkTotal(arm), fixed, fixedIsR2);
-        };
-        for (std::size_t i = crossing; i > 0 && totals[i - 1] >= yLow; --i) {
-          if (Past(total(totals[i - 1]), fixed.Total, fixedIsR2)) break;
-          offer(doubles[i - 1]);
-        }
-        for (std::size_t i = crossing; i < totals.size() && totals[i] <= yHigh; ++i) {
-          if (Past(total(totals[i]), fixed.Total, fixedIsR2)) break;
-          offer(doubles[i]);
-        }
+    const auto total = [&](double y) { return join == Join::Series ? x + y : ParallelOf(x, y); };
+    const std::size_t crossing = arms_.FirstDoubleAtLeast(std::clamp(yNeed, yLow, yHigh));
+    const auto offer = [&](const Arm& y) {
+      const bool sameJoin = (join == Join::Series) == (y.Net.Shape == NetworkShape::Series2);
+      if (sameJoin && x < y.Net.Values[0]) return;
+      Network arm;
+      if (join == Join::Series) {
+        arm.Shape = sameJoin ? NetworkShape::Series3 : NetworkShape::SeriesLeafParallel;
+      } else {
+        arm.Shape = sameJoin ? NetworkShape::Parallel3 : NetworkShape::ParallelLeafSeries;
       }
+      arm.Values = {x, y.Net.Values[0], y.Net.Values[1], 0.0};
+      Offer(arm, NetworkTotal(arm), fixed, fixedIsR2);
+    };
+    for (std::size_t i = crossing; i > 0 && totals[i - 1] >= yLow; --i) {
+      if (Past(total(totals[i - 1]), fixed.Total, fixedIsR2)) break;
+      offer(doubles[i - 1]);
+    }
+    for (std::size_t i = crossing; i < totals.size() && totals[i] <= yHigh; ++i) {
+      if (Past(total(totals[i]), fixed.Total, fixedIsR2)) break;
+      offer(doubles[i]);
     }
   }
 
@@ -399,6 +510,10 @@ class Search {
   const DividerBounds& bounds_;
   std::span<const uint32_t> quantities_;
   Keeper& kept_;
+  double totalLow_, totalHigh_;                                 // the edges of bounds_.Total
+  double reachBar_ = std::numeric_limits<double>::quiet_NaN();  // the bar of the window
+  double quotientLow_ = 0.0;
+  double quotientHigh_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace
@@ -434,6 +549,12 @@ DividerArms::DividerArms(std::span<const double> parts, int resistors)
   for (std::size_t b = 0; b < bucketStarts_.size(); ++b) {
     while (at < doubleTotals_.size() && BucketOf(doubleTotals_[at]) - firstBucket_ < b) ++at;
     bucketStarts_[b] = static_cast<std::uint32_t>(at);
+  }
+  firstCell_ = CellOf(doubleTotals_.front());
+  cellsHeld_.assign((CellOf(doubleTotals_.back()) - firstCell_) / 64 + 1, 0);
+  for (const double t : doubleTotals_) {
+    const std::uint64_t cell = CellOf(t) - firstCell_;
+    cellsHeld_[cell / 64] |= std::uint64_t{1} << (cell % 64);
   }
 }
 

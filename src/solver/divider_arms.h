@@ -1,6 +1,8 @@
 // Dividers whose arms are series-parallel networks: the tables of arms and the exact search.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,8 +52,31 @@ class DividerArms {
   // above a value, found through buckets of the value's leading bits.
   std::span<const double> DoubleTotals() const { return doubleTotals_; }
   std::size_t FirstDoubleAtLeast(double ohms) const;
+  // False only when no total of Doubles() lies in [low, high]: a look at
+  // a bitmap small enough to stay in cache, for the many narrow ranges
+  // the search asks about that hold none.
+  bool MayHoldDoubles(double low, double high) const {
+    if (doubleTotals_.empty()) return false;
+    low = std::max(low, doubleTotals_.front());
+    high = std::min(high, doubleTotals_.back());
+    if (!(low <= high)) return false;
+    const std::uint64_t first = CellOf(low) - firstCell_;
+    const std::uint64_t last = CellOf(high) - firstCell_;
+    // The ranges asked are narrow: one or two cells, rarely more.
+    if (last - first > 1) return true;
+    const std::uint64_t held =
+        (cellsHeld_[first / 64] >> (first % 64)) | (cellsHeld_[last / 64] >> (last % 64));
+    return (held & 1) != 0;
+  }
 
  private:
+  // The occupancy bitmap's cells: 2^18 a binade, some 800 kB of bits over
+  // E96's two-part totals, within a core's cache.
+  static constexpr int kCellShift = 34;
+  static std::uint64_t CellOf(double ohms) {
+    return std::bit_cast<std::uint64_t>(ohms) >> kCellShift;
+  }
+
   int resistors_;
   std::vector<double> parts_;
   std::vector<Arm> singles_;
@@ -59,6 +84,8 @@ class DividerArms {
   std::vector<double> doubleTotals_;
   std::uint64_t firstBucket_ = 0;
   std::vector<std::uint32_t> bucketStarts_;  // the first total of each bucket on
+  std::uint64_t firstCell_ = 0;
+  std::vector<std::uint64_t> cellsHeld_;  // a bit per finer bucket that holds a total
 };
 
 // The `best` dividers of at most arms.Resistors() parts in all, each arm

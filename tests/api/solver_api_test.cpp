@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -352,6 +353,52 @@ TEST(Divider, EqualsTryingEveryPairWithinTheBounds) {
   // No pair in the bounds: an empty answer, not an error.
   options.r2 = ohmpair::OhmsInterval{1e6, INFINITY};
   EXPECT_TRUE(ohmpair::divider(0.5, options).empty());
+}
+
+// The arms kept between calls are those of the parts and the size asked:
+// calls that switch between part lists and sizes use no other list's
+// values, four parts beat three where they can, and a call made again
+// answers as it did.
+TEST(Divider, KeptArmsFollowThePartsAndTheSize) {
+  const std::vector<double> first = {1000, 2200, 4700}, second = {1500, 3300, 6800};
+  struct Call {
+    const std::vector<double>* parts;
+    int resistors;
+  };
+  const Call calls[] = {{&first, 3}, {&second, 3}, {&first, 4}, {&second, 4}, {&first, 3}};
+  std::vector<std::vector<ohmpair::DividerRow>> answers;
+  for (const Call& call : calls) {
+    ohmpair::DividerOptions options;
+    options.parts.values = *call.parts;
+    options.resistors = call.resistors;
+    options.all_scales = true;
+    options.tolerance_percent = 1;
+    answers.push_back(ohmpair::divider(0.123456, options));
+    SCOPED_TRACE(call.resistors);
+    ASSERT_FALSE(answers.back().empty());
+    for (const ohmpair::DividerRow& row : answers.back()) {
+      int used = 0;
+      for (const std::string& text : {row.r1_network, row.r2_network}) {
+        std::istringstream words(text);
+        for (std::string word; words >> word;) {
+          if (word == "+" || word == "||" || word == "(" || word == ")") continue;
+          const std::string value =
+              word.substr(word.find_first_not_of('('),
+                          word.find_last_not_of(')') + 1 - word.find_first_not_of('('));
+          EXPECT_TRUE(std::count(call.parts->begin(), call.parts->end(), std::stod(value))) << text;
+          ++used;
+        }
+      }
+      EXPECT_LE(used, call.resistors);
+    }
+  }
+  EXPECT_LT(std::fabs(answers[2].front().error), std::fabs(answers[0].front().error));
+  EXPECT_LT(std::fabs(answers[3].front().error), std::fabs(answers[1].front().error));
+  ASSERT_EQ(answers[4].size(), answers[0].size());
+  for (std::size_t i = 0; i < answers[0].size(); ++i) {
+    EXPECT_EQ(answers[4][i].r1_network, answers[0][i].r1_network);
+    EXPECT_EQ(answers[4][i].r2_network, answers[0][i].r2_network);
+  }
 }
 
 TEST(Divider, RegulatorFeedbackWithTheSeriesTolerance) {

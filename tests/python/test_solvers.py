@@ -319,10 +319,11 @@ def test_networks_are_ohmpair_lists(targets, options):
 def test_dividers_are_ohmpair_lists(args, call):
     listed = list_csv(*args)
     # Every column ohmpair-list's CSV has but the goal, in its order: the
-    # row's fields but a current and power that are None without vin.
+    # row's fields but a current and power that are None without vin and
+    # arms' networks that are empty for two parts.
     fields = list(listed[0])[1:]
     first = call()[0]
-    assert fields == [f for f in first._fields if getattr(first, f) is not None]
+    assert fields == [f for f in first._fields if getattr(first, f) not in (None, "")]
     assert [[float(row[f]) for f in fields] for row in listed] == \
         [[getattr(r, f) for f in fields] for r in call()]
 
@@ -342,7 +343,7 @@ def test_gains_and_ratios_are_ohmpair_lists(args, call, quantity):
     fields = ["r1_ohms", "r2_ohms", "actual_" + quantity, "error", "error_percent",
               "min_" + quantity, "max_" + quantity]
     rows = call()
-    assert [[float(row[f]) for f in fields] for row in listed] == \
+    assert [[float(row[f]) for f in fields] + ["", ""] for row in listed] == \
         [list(r) for r in rows]
     first_goal = rows[:3]
     assert all(abs(a.error) <= abs(b.error) for a, b in zip(first_goal, first_goal[1:]))
@@ -401,10 +402,9 @@ def test_arms_of_networks_are_ohmpair_lists(args, call):
     listed = list_csv(*args)
     rows = call()
     fields = [f for f in rows[0]._fields if getattr(rows[0], f) is not None]
-    assert [[float(row[f]) for f in fields] for row in listed] == \
-        [[getattr(r, f) for f in fields] for r in rows]
-    assert [(row["r1_network"], row["r2_network"]) for row in listed] == \
-        [(r.r1_network, r.r2_network) for r in rows]
+    assert fields[-2:] == ["r1_network", "r2_network"]
+    assert [[float(row[f]) for f in fields[:-2]] + [row[f] for f in fields[-2:]]
+            for row in listed] == [[getattr(r, f) for f in fields] for r in rows]
     assert all(read_network(r.r1_network)[0] == r.r1_ohms and
                read_network(r.r2_network)[0] == r.r2_ohms for r in rows)
     assert any(len(read_network(r.r1_network)[1]) + len(read_network(r.r2_network)[1]) > 2

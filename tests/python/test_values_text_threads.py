@@ -42,7 +42,13 @@ def test_rows_are_values():
     fb = ohmpair.feedback(3.3, 0.8, series="E24")[0]
     assert fb._fields[7:] == ("vout", "actual_vout", "min_vout", "max_vout", "vout_error",
                               "vout_error_percent", "current_amps", "r1_watts",
-                              "r2_watts") and len(fb) == 16
+                              "r2_watts", "r1_network", "r2_network") and len(fb) == 18
+    # The arms' networks are fields: 2k over 2k and 1k + 1k over 2k have one
+    # total and one band, yet they are other dividers.
+    arms = ohmpair.divider(0.5, values=[1000, 2000], tolerance=1, resistors=3, all_scales=True)
+    same_totals = [r for r in arms if (r.r1_ohms, r.r2_ohms) == (2000, 2000)]
+    assert {r.r1_network for r in same_totals} == {"2000", "1000 + 1000"}
+    assert same_totals[0] != same_totals[1] and len(set(arms)) == len(arms)
     div = ohmpair.divider(0.8 / 3.3, series="E24")[0]
     # The same seven leading fields, but a divider row is not a feedback row.
     assert tuple(fb)[:2] == tuple(div)[:2] and fb != div and div != fb

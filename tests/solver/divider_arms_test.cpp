@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "solver/divider_rank.h"
@@ -146,10 +148,17 @@ TEST(DividerArms, EqualsTryingEveryDivider) {
     PairQuantity quantity;
     double wanted;
   };
-  const Goal goals[] = {{PairQuantity::DividerRatio, 0.2424}, {PairQuantity::DividerRatio, 0.5},
-                        {PairQuantity::DividerRatio, 0.0123}, {PairQuantity::Gain, 10},
-                        {PairQuantity::Gain, 1.37},           {PairQuantity::InvertingGain, 3.3},
-                        {PairQuantity::R1OverR2, 0.456},      {PairQuantity::R1OverR2, 97}};
+  const Goal goals[] = {{PairQuantity::DividerRatio, 0.2424},
+                        {PairQuantity::DividerRatio, 0.5},
+                        {PairQuantity::DividerRatio, 0.0123},
+                        {PairQuantity::Gain, 10},
+                        {PairQuantity::Gain, 1.37},
+                        {PairQuantity::InvertingGain, 3.3},
+                        {PairQuantity::R1OverR2, 0.456},
+                        {PairQuantity::R1OverR2, 97},
+                        // Met exactly by three parts ((10 + 22) / 10, ...), never by two:
+                        // with every scale the dividers of four then rank below.
+                        {PairQuantity::R1OverR2, 3.2}};
   DividerBounds narrow;
   narrow.Total = {40, 500};
   narrow.Top = OhmRange{20, 300};
@@ -283,6 +292,35 @@ TEST(DividerArms, ReachesWhatTwoPartsCannot) {
   ASSERT_EQ(net.size(), 1u);
   EXPECT_EQ(net[0].Resistors(), 3);
   EXPECT_LT(std::fabs(net[0].Value - 0.8 / 3.3), std::fabs(pair[0].Value - 0.8 / 3.3));
+}
+
+// The bitmap of two-part totals may let a range through that holds none,
+// never turn away one that holds some; and a point two cells clear of
+// every total is turned away, or it would filter nothing.
+TEST(DividerArms, BitmapNeverTurnsAwayATotal) {
+  const DividerArms arms(SeriesParts({SeriesName::E24}, kDefaultPartRange, {}).Value, 3);
+  const std::span<const double> totals = arms.DoubleTotals();
+  constexpr double kCell = 1.0 / (1 << 18);  // a cell's width, relatively, at the most
+  int missed = 0, clear = 0, turnedAway = 0;
+  for (std::size_t i = 0; i < totals.size(); ++i) {
+    const double t = totals[i];
+    const double below = std::nextafter(t, 0.0), above = std::nextafter(t, 1e300);
+    for (const auto& [low, high] : {std::pair{t, t}, std::pair{below, t}, std::pair{t, above},
+                                    std::pair{t * (1 - 1e-6), t * (1 + 1e-6)}}) {
+      missed += arms.MayHoldDoubles(low, high) ? 0 : 1;
+    }
+    if (i + 1 < totals.size() && totals[i + 1] > t * (1 + 8 * kCell)) {
+      const double middle = t * (1 + 4 * kCell);
+      ++clear;
+      turnedAway += arms.MayHoldDoubles(middle, middle) ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(missed, 0);
+  EXPECT_GT(clear, 100);
+  EXPECT_EQ(turnedAway, clear);
+  EXPECT_FALSE(arms.MayHoldDoubles(0.0, totals.front() / 2));
+  EXPECT_FALSE(arms.MayHoldDoubles(totals.back() * 2, totals.back() * 4));
+  EXPECT_TRUE(arms.MayHoldDoubles(0.0, 1e300));
 }
 
 TEST(DividerArms, RefusesWhatBestPairsRefuses) {
