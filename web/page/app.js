@@ -474,9 +474,9 @@ function answer(view, s) {
 
 // Input events that queue up while a solve runs get one solve between them;
 // the answers are marked as being redone until then, so an old table never
-// passes for the new question. A view whose last two solves were slow (four
-// parts over E96 take about 70 ms here; one slow solve may only have built
-// the tables) waits for a pause in the typing instead, so that keys are not
+// passes for the new question. A view whose last two solves were slow (the
+// worst case of four parts, four over E192; one slow solve may only have
+// built the tables) waits for a pause in the typing instead, so that keys are not
 // held up behind answers nobody waits for.
 const kSlowSolveMs = 50;
 const kTypingPauseMs = 200;
