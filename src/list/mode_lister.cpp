@@ -117,16 +117,6 @@ class SharedLister final : public TargetLister {
   ModeLister& shared_;
 };
 
-std::string UnmatchedText(const std::vector<double>& unmatched) {
-  std::string text = "--exclude: no part has the value";
-  if (unmatched.size() > 1) text += 's';
-  for (std::size_t i = 0; i < unmatched.size(); ++i) {
-    text += i == 0 ? " " : ", ";
-    text += BoundOhmsText(unmatched[i]);
-  }
-  return text;
-}
-
 }  // namespace
 
 std::unique_ptr<ModeLister> MakeSerialPairLister(const ListOptions& options,
@@ -147,7 +137,7 @@ ListerSetup MakeExactLister(const ListOptions& options) {
     setup.Status = 2;
     return setup;
   }
-  if (!unmatched.empty()) setup.Warning = UnmatchedText(unmatched);
+  if (!unmatched.empty()) setup.Warning = UnmatchedExclusionsText(unmatched);
   const std::string description =
       PartsDescription(options, options.Exclude.size() - unmatched.size());
 

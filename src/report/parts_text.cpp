@@ -34,4 +34,15 @@ std::string PartsText(std::string_view source, const OhmRange& range, std::size_
   return text;
 }
 
+std::string UnmatchedExclusionsText(const std::vector<double>& unmatched) {
+  if (unmatched.empty()) return {};
+  std::string text = "--exclude: no part has the value";
+  if (unmatched.size() > 1) text += 's';
+  for (std::size_t i = 0; i < unmatched.size(); ++i) {
+    text += i == 0 ? " " : ", ";
+    text += BoundOhmsText(unmatched[i]);
+  }
+  return text;
+}
+
 }  // namespace ohmpair

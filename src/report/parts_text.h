@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "values/parts.h"
 
@@ -22,5 +23,9 @@ std::string OhmRangeText(const OhmRange& range);
 // "E24+E96, 10R to 1M" or "parts.txt, 1R to 10M", with " less 2 excluded"
 // when exclusions removed some: `source` is the series or the values file.
 std::string PartsText(std::string_view source, const OhmRange& range, std::size_t excluded);
+
+// The warning for exclusions that matched no part: "--exclude: no part has
+// the values 4R, 7k"; empty when every one matched.
+std::string UnmatchedExclusionsText(const std::vector<double>& unmatched);
 
 }  // namespace ohmpair

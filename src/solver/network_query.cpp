@@ -143,39 +143,97 @@ class NetworkQuery {
   void SeedJoin(const SortedTable& inner, SeedErrors& errors, Keep keep) const {
     const SortedTable& leaves = tables_.LeafOhms;
     const double* const parts = leaves.Values();
-    const double* const siemens = tables_.LeafSiemens.Values();
-    const double* const values = inner.Values();
     const std::size_t n = leaves.Size();
     const std::size_t size = inner.Size();
     if (size == 0) return;
     const double first = Parallel ? target_ : target_ * 0.7;
     const double last = Parallel ? target_ / 0.7 : target_;
-    for (std::size_t ia = leaves.Near(first); ia < n; ++ia) {
+    std::size_t seeded = 0;
+    std::size_t ia = leaves.Near(first);
+    const std::size_t start = ia;
+    for (; ia < n; ++ia) {
       const double a = parts[ia];
       if (Parallel ? a > last : !(a < last)) break;
       // Near may start a little low; in parallel a part must exceed the
       // target (one equal to it stays below it joined to anything).
       if (Parallel && !(a > target_)) continue;
-      const double need = Parallel ? 1 / (targetSiemens_ - siemens[n - 1 - ia]) : target_ - a;
-      // The first entry not below need, from the four after a near place
-      // (the padding ends the table), walking on only past all four.
-      std::size_t k = inner.Near(need);
-      const double* const v = values + k;
-      const auto below =
-          static_cast<std::size_t>((v[0] < need) + (v[1] < need) + (v[2] < need) + (v[3] < need));
-      k += below;
-      if (below == SortedTable::kPadding) {
-        while (k < size && values[k] < need) ++k;
-      }
-      const auto errorOf = [&](std::size_t j) {
-        const double x = values[j];
-        return keep(ia, inner.Id(j)) ? std::fabs(target_ - (Parallel ? ParallelOf(a, x) : a + x))
-                                     : kInfinity;
-      };
-      if (k > 0) errors.push_back(errorOf(k - 1));
-      if (k < size) errors.push_back(errorOf(k));
+      const std::size_t k = PlaceOf(inner, NeedOf<Parallel>(ia));
+      if (k > 0) errors.push_back(JoinError<Parallel>(inner, keep, ia, k - 1));
+      if (k < size) errors.push_back(JoinError<Parallel>(inner, keep, ia, k));
+      ++seeded;
+    }
+    // For more than one answer, a target beyond the parts' reach (or
+    // between sparse parts) has too few parts in the band: the nearest on
+    // its side of the target instead. One answer needs none, the walks'
+    // first offer bounds it.
+    if (best_.Capacity() > 1 && seeded < kLeastSeedParts) {
+      SeedNearest<Parallel>(inner, errors, keep, Parallel ? ia : start, kLeastSeedParts - seeded);
     }
   }
+
+  // What the inner entry joined to part ia must be to meet the target.
+  template <bool Parallel>
+  double NeedOf(std::size_t ia) const {
+    const std::size_t n = tables_.LeafOhms.Size();
+    return Parallel ? 1 / (targetSiemens_ - tables_.LeafSiemens.Values()[n - 1 - ia])
+                    : target_ - tables_.LeafOhms.Values()[ia];
+  }
+
+  // |error| of part ia joined to inner entry j, worked out as the walks do;
+  // +infinity where keep (the walk's own test) refuses the pair.
+  template <bool Parallel, class Keep>
+  double JoinError(const SortedTable& inner, Keep keep, std::size_t ia, std::size_t j) const {
+    const double a = tables_.LeafOhms.Values()[ia];
+    const double x = inner.Values()[j];
+    return keep(ia, inner.Id(j)) ? std::fabs(target_ - (Parallel ? ParallelOf(a, x) : a + x))
+                                 : kInfinity;
+  }
+
+  // The first entry of table not below need, from the four after a near
+  // place (the padding ends the table), walking on only past all four.
+  static std::size_t PlaceOf(const SortedTable& table, double need) {
+    const double* const values = table.Values();
+    std::size_t k = table.Near(need);
+    const double* const v = values + k;
+    const auto below =
+        static_cast<std::size_t>((v[0] < need) + (v[1] < need) + (v[2] < need) + (v[3] < need));
+    k += below;
+    if (below == SortedTable::kPadding) {
+      while (k < table.Size() && values[k] < need) ++k;
+    }
+    return k;
+  }
+
+  // SeedJoin's look at `count` more parts: in parallel from index from up,
+  // in series from below index from down. Beyond an end of the table the
+  // nearest are the entries at that end, as many as the seed still lacks
+  // (the next part's are farther).
+  template <bool Parallel, class Keep>
+  void SeedNearest(const SortedTable& inner, SeedErrors& errors, Keep keep, std::size_t from,
+                   std::size_t count) const {
+    const std::size_t n = tables_.LeafOhms.Size();
+    const std::size_t size = inner.Size();
+    const std::size_t wanted = best_.Capacity();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Parallel ? from + i >= n : from <= i) return;
+      const std::size_t ia = Parallel ? from + i : from - 1 - i;
+      const std::size_t k = PlaceOf(inner, NeedOf<Parallel>(ia));
+      if (k > 0 && k < size) {
+        errors.push_back(JoinError<Parallel>(inner, keep, ia, k - 1));
+        errors.push_back(JoinError<Parallel>(inner, keep, ia, k));
+        continue;
+      }
+      const std::size_t atEnd =
+          std::min(size, std::max<std::size_t>(1, wanted - std::min(wanted, errors.size())));
+      for (std::size_t j = 0; j < atEnd; ++j) {
+        errors.push_back(JoinError<Parallel>(inner, keep, ia, k == 0 ? j : size - 1 - j));
+      }
+    }
+  }
+
+  // For more than one answer the seed pass looks at no fewer parts than
+  // this for each shape.
+  static constexpr std::size_t kLeastSeedParts = 2;
 
   void OfferOneResistor() {
     const SortedTable& leaves = tables_.LeafOhms;

@@ -335,6 +335,34 @@ TEST(NetworkSolver, MatchesTheBruteForceWithPartsFarFromTheTarget) {
   }
 }
 
+// Targets beyond the parts' reach, or where the parts near them are few:
+// the seed for more than one answer then takes the nearest parts on the
+// target's side, and the entries at an end of a table, which must still
+// be networks the searches allow, counted once.
+TEST(NetworkSolver, MatchesTheBruteForceBeyondTheParts) {
+  std::vector<double> parts;
+  for (double decade = 10; decade <= 1e4; decade *= 10) {
+    for (const double m : {1.0, 1.5, 2.2, 3.3, 4.7, 6.8}) parts.push_back(m * decade);
+  }
+  parts.push_back(1e5);
+  const double targets[] = {0.5, 2, 3.4, 6, 9, 1.2e5, 1.6e5, 2.5e5, 3.1e5, 1e7};
+  for (int n = 2; n <= 3; ++n) {
+    for (const ShapeFilter filter :
+         {ShapeFilter::Any, ShapeFilter::SeriesOnly, ShapeFilter::ParallelOnly}) {
+      const std::vector<Reference> all = AllNetworks(parts, n, filter);
+      const NetworkSolver solver = NetworkSolver::Make(parts, {n, filter}).Value;
+      for (const double target : targets) {
+        for (const std::size_t best : {2, 10, 64}) {
+          SCOPED_TRACE(testing::Message()
+                       << "up to " << n << ", filter " << static_cast<int>(filter) << ", target "
+                       << target << ", best " << best);
+          ExpectSame(solver.Solve(target, best), Ranked(all, target), target, best);
+        }
+      }
+    }
+  }
+}
+
 TEST(NetworkSolver, EqualTotalsRankByCountThenValuesThenText) {
   // 2000 alone, from two, three and four resistors: one network each time
   // a value repeats, and never the same network regrouped.

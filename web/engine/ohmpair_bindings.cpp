@@ -33,8 +33,8 @@ std::string Solve(const std::string& requestJson) {
     }
   }
   // One page, one thread: the module's only state is this cache of the
-  // last solver, which no answer depends on.
-  static ohmpair::KeptNetworkSolver kept;
+  // last tables, which no answer depends on.
+  static ohmpair::WebKept kept;
   return ohmpair::SolveWebRequest(fields, kept);
 }
 

@@ -2,6 +2,7 @@
 // So every byte and message is the same.
 #include "web_solve.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -14,11 +15,15 @@
 
 #include "report/divider_output.h"
 #include "report/list_output.h"
+#include "report/network_note.h"
 #include "report/network_output.h"
 #include "report/parts_text.h"
 #include "report/shortest_number.h"
 #include "search/pair_search.h"
 #include "solver/divider.h"
+#include "solver/divider_arms.h"
+#include "solver/divider_power.h"
+#include "solver/divider_rank.h"
 #include "solver/network.h"
 #include "solver/network_band.h"
 #include "solver/network_solver.h"
@@ -110,7 +115,8 @@ std::string RefusalJson(const Refusal& refusal) {
 
 // The answer's envelope; `answers` is the JSON array already written.
 std::string AnswerJson(std::string_view header, const std::string& answers, double tolerance,
-                       const Outputs& outputs) {
+                       const Outputs& outputs, std::string_view note = {},
+                       std::string_view warning = {}) {
   std::string out = "{\"ok\":true";
   StringField(out, "header", header);
   Key(out, "answers");
@@ -119,6 +125,8 @@ std::string AnswerJson(std::string_view header, const std::string& answers, doub
   StringField(out, "csv", outputs.Csv);
   StringField(out, "json", outputs.Json);
   StringField(out, "text", outputs.Text);
+  if (!note.empty()) StringField(out, "note", note);
+  if (!warning.empty()) StringField(out, "warning", warning);
   out += '}';
   return out;
 }
@@ -198,16 +206,18 @@ struct ChosenPartList {
   std::vector<double> Parts;
   PartList Stock;           // the parts again, with the file's quantities and tolerances
   std::string Description;  // for headers
+  std::string Warning;      // exclusions that matched no part, as ohmpair-list warns of them
 };
 
 // The parts, as ohmpair-list's ListParts and PartsDescription make them.
-Parsed<ChosenPartList> ChooseParts(const PartsQuestion& parts) {
+Parsed<ChosenPartList> ChooseParts(const PartsQuestion& parts, bool eachOnce) {
   PartChoice choice = ChoiceOf(parts);
   if (parts.Values) {
     Parsed<StockValues> values = ReadValuesText(*parts.Values, parts.ValuesName, ReadPartValue);
     if (!values.Ok()) return Parsed<ChosenPartList>::Bad(values.Error);
     choice.Values = std::move(values.Value.Values);
     choice.Notes = std::move(values.Value.Notes);
+    choice.EachOnce = eachOnce;
   }
   std::vector<double> unmatched;
   Parsed<PartList> chosen = ChosenStock(choice, &unmatched);
@@ -218,6 +228,7 @@ Parsed<ChosenPartList> ChooseParts(const PartsQuestion& parts) {
   ChosenPartList list;
   list.Parts = chosen.Value.Ohms;
   list.Stock = std::move(chosen.Value);
+  list.Warning = UnmatchedExclusionsText(unmatched);
   list.Description =
       PartsText(parts.Values ? ShownName(parts.ValuesName) : SeriesUnionText(parts.Series),
                 choice.Range, parts.Exclude.size() - unmatched.size());
@@ -231,12 +242,15 @@ std::string_view PartsField(const PartsQuestion& parts) {
   return "series";
 }
 
-// --tolerance, as a fraction; nothing when not given.
-std::optional<Refusal> ReadTolerance(const WebRequest& request, std::optional<double>& tolerance) {
-  const std::string text = Field(request, "tolerance");
+// --tolerance (or another percentage option), as a fraction; nothing when
+// not given.
+std::optional<Refusal> ReadTolerance(const WebRequest& request, std::optional<double>& tolerance,
+                                     std::string_view field = "tolerance",
+                                     std::string_view option = "--tolerance") {
+  const std::string text = Field(request, field);
   if (text.empty()) return std::nullopt;
   const Parsed<double> read = ParseTolerancePercent(text);
-  if (!read.Ok()) return Refusal{"tolerance", "--tolerance: " + read.Error};
+  if (!read.Ok()) return Refusal{std::string(field), std::string(option) + ": " + read.Error};
   tolerance = read.Value;
   return std::nullopt;
 }
@@ -308,9 +322,13 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
     return RefusalJson({"rank", "--rank must be nominal or worst, not " + QuotedInput(text)});
   }
   if (auto refused = SeriesAndValues(parts)) return RefusalJson(*refused);
+  const bool eachOnce = Field(request, "each_once") == "true";
+  if (eachOnce && !parts.Values) {
+    return RefusalJson({"each_once", "--each-once works with --values only"});
+  }
   const Parsed<double> target = ReadNetworkTarget(Field(request, "target"));
   if (!target.Ok()) return RefusalJson({"target", target.Error});
-  const Parsed<ChosenPartList> chosen = ChooseParts(parts);
+  const Parsed<ChosenPartList> chosen = ChooseParts(parts, eachOnce);
   if (!chosen.Ok()) return RefusalJson({std::string(PartsField(parts)), chosen.Error});
   // The worst case of every part at one end of its tolerance: the series'
   // IEC tolerance, or the one given (own values have none: no spread).
@@ -341,6 +359,21 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
     writer.End(*out, true);
   }
 
+  // The note ohmpair-list prints beside the answers when the best is no
+  // good: held to --tolerance, else the series' (own values promise none);
+  // it speaks of the nominal best, which the worst case may rank lower.
+  std::optional<double> noteTolerance = tolerance;
+  if (!noteTolerance && !parts.Values) {
+    const Parsed<double> series = ChosenTolerance(ChoiceOf(parts), std::nullopt);
+    if (series.Ok()) noteTolerance = series.Value;
+  }
+  std::string note;
+  if (noteTolerance) {
+    note = rank == NetworkRank::Nominal
+               ? NoGoodNetworkNote(solver, target.Value, answers, *noteTolerance)
+               : NoGoodNetworkNote(solver, target.Value, solver.Solve(target.Value, 1),
+                                   *noteTolerance);
+  }
   std::string list = "[";
   for (const NetworkAnswer& a : answers) {
     if (list.size() > 1) list += ',';
@@ -364,7 +397,8 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
     list += '}';
   }
   list += ']';
-  return AnswerJson(FirstLine(outputs.Text), list, partTolerance, outputs);
+  return AnswerJson(FirstLine(outputs.Text), list, partTolerance, outputs, note,
+                    chosen.Value.Warning);
 }
 
 std::optional<Refusal> ReadOhmRange(const WebRequest& request, std::string_view name,
@@ -377,12 +411,81 @@ std::optional<Refusal> ReadOhmRange(const WebRequest& request, std::string_view 
   return std::nullopt;
 }
 
-std::string Divider(const WebRequest& request) {
+// ohmpair-list's options that ask for a pair's quantity, under the request
+// fields that carry them.
+struct PairGoalOption {
+  std::string_view Field;
+  std::string_view Option;
+  PairQuantity Quantity;
+};
+constexpr std::array<PairGoalOption, 4> kPairGoalOptions = {{
+    {"ratio", "--divider", PairQuantity::DividerRatio},
+    {"gain", "--gain", PairQuantity::Gain},
+    {"inverting_gain", "--inverting-gain", PairQuantity::InvertingGain},
+    {"r1_r2", "--ratio", PairQuantity::R1OverR2},
+}};
+
+// --vref V, or MIN..MAX standing for its middle, as ohmpair-list reads it.
+std::optional<Refusal> ReadVref(const std::string& text, std::optional<double>& vref,
+                                std::optional<std::pair<double, double>>& band) {
+  if (text.empty()) return std::nullopt;
+  const std::size_t dots = text.find("..");
+  if (dots == std::string::npos) {
+    const Parsed<double> volts = ParseVoltage(text);
+    if (!volts.Ok()) return Refusal{"vref", "--vref: " + volts.Error};
+    vref = volts.Value;
+    return std::nullopt;
+  }
+  const Parsed<double> low = ParseVoltage(std::string_view(text).substr(0, dots));
+  if (!low.Ok()) return Refusal{"vref", "--vref: " + low.Error};
+  const Parsed<double> high = ParseVoltage(std::string_view(text).substr(dots + 2));
+  if (!high.Ok()) return Refusal{"vref", "--vref: " + high.Error};
+  if (low.Value > high.Value) {
+    return Refusal{"vref", "--vref: range " + QuotedInput(text) +
+                               " is empty (its lower end is above its upper end)"};
+  }
+  band = std::pair{low.Value, high.Value};
+  vref = low.Value + (high.Value - low.Value) / 2;
+  return std::nullopt;
+}
+
+// The kept arms when they were made of these parts for this many
+// resistors, else new ones in their place.
+std::shared_ptr<const DividerArms> ArmsFor(const std::vector<double>& parts, int resistors,
+                                           KeptDividerArms& kept) {
+  if (kept.Arms && kept.Resistors == resistors && kept.Parts == parts) return kept.Arms;
+  kept.Arms = std::make_shared<const DividerArms>(parts, resistors);
+  kept.Parts = parts;
+  kept.Resistors = resistors;
+  return kept.Arms;
+}
+
+// One arm of an answer for the page: its RKM text and its parts' values.
+// Without arms tables the answer's networks are unset.
+void ArmFields(std::string& list, std::string_view name, const Network* net, double ohms) {
+  const bool network = net != nullptr;
+  StringField(list, name, network ? NetworkRkmText(*net) : RkmText(ohms));
+  Key(list, std::string(name) + "_values");
+  list += '[';
+  if (network) {
+    const auto values = net->UsedValues();
+    for (std::size_t v = 0; v < values.size(); ++v) {
+      if (v > 0) list += ',';
+      AppendJsonNumber(list, values[v]);
+    }
+  } else {
+    AppendJsonNumber(list, ohms);
+  }
+  list += ']';
+}
+
+std::string Divider(const WebRequest& request, KeptDividerArms& kept) {
   PartsQuestion parts;
   parts.Series = {SeriesName::E96};
   int best = kDefaultBest;
   std::optional<OhmRange> total;
   std::optional<OhmRange> bottom;
+  std::optional<OhmRange> top;
   std::optional<double> tolerance;
   if (auto refused = ReadSeries(Field(request, "series"), parts)) return RefusalJson(*refused);
   if (auto refused = ReadPartOptions(request, parts)) return RefusalJson(*refused);
@@ -390,26 +493,105 @@ std::string Divider(const WebRequest& request) {
   if (auto refused = ReadOhmRange(request, "total", total)) return RefusalJson(*refused);
   if (auto refused = ReadOhmRange(request, "r2", bottom)) return RefusalJson(*refused);
   if (auto refused = ReadTolerance(request, tolerance)) return RefusalJson(*refused);
-  const std::string ratioText = Field(request, "ratio");
-  const std::string vrefText = Field(request, "vref");
-  const std::string voutText = Field(request, "vout");
-  std::optional<double> vref;
-  if (!vrefText.empty()) {
-    const Parsed<double> volts = ParseVoltage(vrefText);
-    if (!volts.Ok()) return RefusalJson({"vref", "--vref: " + volts.Error});
-    vref = volts.Value;
+  std::optional<int> resistors;
+  if (const std::string text = Field(request, "resistors"); !text.empty()) {
+    resistors = ReadWholeNumber(text, 1, kMaxNetworkResistors);
+    if (!resistors) {
+      return RefusalJson(
+          {"resistors", "--resistors must be 1, 2, 3 or 4, not " + QuotedInput(text)});
+    }
   }
+  DividerRank rank = DividerRank::Nominal;
+  if (const std::string text = Field(request, "rank"); text == "worst") {
+    rank = DividerRank::WorstCase;
+  } else if (!text.empty() && text != "nominal") {
+    return RefusalJson({"rank", "--rank must be nominal or worst, not " + QuotedInput(text)});
+  }
+  if (auto refused = ReadOhmRange(request, "r1", top)) return RefusalJson(*refused);
+  std::optional<double> vin;
+  if (const std::string text = Field(request, "vin"); !text.empty()) {
+    const Parsed<double> volts = ParseVoltage(text);
+    if (!volts.Ok()) return RefusalJson({"vin", "--vin: " + volts.Error});
+    vin = volts.Value;
+  }
+  std::optional<double> impedance;
+  if (const std::string text = Field(request, "impedance"); !text.empty()) {
+    const Parsed<std::vector<double>> values = ParseValueList(text, ReadPartValue);
+    if (!values.Ok()) return RefusalJson({"impedance", "--impedance: " + values.Error});
+    if (values.Value.size() != 1) {
+      return RefusalJson(
+          {"impedance", "--impedance takes one resistance, such as 10k, not " + QuotedInput(text)});
+    }
+    impedance = values.Value.front();
+  }
+  std::optional<double> vrefTolerance;
+  if (auto refused = ReadTolerance(request, vrefTolerance, "vref_tolerance", "--vref-tolerance")) {
+    return RefusalJson(*refused);
+  }
+  std::optional<double> vref;
+  std::optional<std::pair<double, double>> vrefBand;
+  if (auto refused = ReadVref(Field(request, "vref"), vref, vrefBand)) return RefusalJson(*refused);
+  const bool allScales = Field(request, "all_scales") == "true";
+  const bool eachOnce = Field(request, "each_once") == "true";
+  // The pair options given: the first names the quantity, as on the
+  // command line; another of a different quantity is refused.
+  const PairGoalOption* pairOption = nullptr;
+  const PairGoalOption* otherOption = nullptr;
+  for (const PairGoalOption& option : kPairGoalOptions) {
+    if (Field(request, option.Field).empty()) continue;
+    if (pairOption == nullptr) {
+      pairOption = &option;
+    } else if (otherOption == nullptr && option.Quantity != pairOption->Quantity) {
+      otherOption = &option;
+    }
+  }
+  const PairQuantity quantity =
+      pairOption != nullptr ? pairOption->Quantity : PairQuantity::DividerRatio;
+  const std::string voutText = Field(request, "vout");
+
   // ohmpair-list's checks of the options together, in its order.
+  if (vrefTolerance && !vref) {
+    return RefusalJson({"vref_tolerance", "--vref-tolerance works with --vref only"});
+  }
+  if (vrefTolerance && vrefBand) {
+    return RefusalJson({"vref_tolerance",
+                        "--vref MIN..MAX and --vref-tolerance both give the reference's spread: "
+                        "give one"});
+  }
   if (auto refused = SeriesAndValues(parts)) return RefusalJson(*refused);
+  if (eachOnce && !parts.Values) {
+    return RefusalJson({"each_once", "--each-once works with --values only"});
+  }
+  if (impedance && allScales) {
+    return RefusalJson({"impedance", "--impedance and --all-scales exclude each other"});
+  }
+  if (otherOption != nullptr) {
+    return RefusalJson({std::string(otherOption->Field), std::string(pairOption->Option) + " and " +
+                                                             std::string(otherOption->Option) +
+                                                             " exclude each other"});
+  }
   const bool regulator = vref || !voutText.empty();
-  if (!ratioText.empty() && regulator) {
+  if (pairOption != nullptr && regulator) {
+    if (quantity != PairQuantity::DividerRatio) {
+      return RefusalJson(
+          {std::string(pairOption->Field),
+           std::string(pairOption->Option) + " and --vout/--vref exclude each other"});
+    }
     return RefusalJson({"ratio",
                         "--divider and --vout/--vref exclude each other (a regulator's ratio is "
                         "Vref / Vout)"});
   }
-  if (regulator && !vref) {
+  if (!vref && pairOption == nullptr) {
     return RefusalJson({"vref", "--vout needs --vref, the regulator's reference voltage"});
   }
+  if (resistors && *resistors < 2) {
+    return RefusalJson({"resistors", "--resistors in the divider modes counts both arms: 2 to 4"});
+  }
+  // An amplifier's feedback pair has no one voltage across it.
+  if (vin && quantity != PairQuantity::DividerRatio) {
+    return RefusalJson({"vin", "--vin works with --divider and --vref only"});
+  }
+
   DividerGoal goal;
   if (vref) {
     const Parsed<double> vout = ParseVoltage(voutText);
@@ -418,13 +600,34 @@ std::string Divider(const WebRequest& request) {
     if (!read.Ok()) {
       return RefusalJson({"vout", "--vout: output " + QuotedInput(voutText) + ": " + read.Error});
     }
-    goal = read.Value;
+    // The reference's own spread, as ohmpair-list folds it into the band.
+    std::pair<double, double> band = vrefBand.value_or(std::pair{*vref, *vref});
+    if (vrefTolerance) band = {*vref * (1 - *vrefTolerance), *vref * (1 + *vrefTolerance)};
+    goal = RegulatorGoal(vout.Value, *vref, band.first, band.second).Value;
   } else {
-    const Parsed<double> ratio = ParseRatio(ratioText);
-    if (!ratio.Ok()) return RefusalJson({"ratio", "--divider: " + ratio.Error});
-    goal = RatioGoal(ratio.Value).Value;
+    const std::string text = Field(request, pairOption->Field);
+    Parsed<double> wanted;
+    switch (quantity) {
+      case PairQuantity::DividerRatio:
+        wanted = ParseRatio(text);
+        break;
+      case PairQuantity::Gain:
+        wanted = ParseGain(text, false);
+        break;
+      case PairQuantity::InvertingGain:
+        wanted = ParseGain(text, true);
+        break;
+      case PairQuantity::R1OverR2:
+        wanted = ParseResistorRatio(text);
+        break;
+    }
+    if (!wanted.Ok()) {
+      return RefusalJson(
+          {std::string(pairOption->Field), std::string(pairOption->Option) + ": " + wanted.Error});
+    }
+    goal = QuantityGoal(quantity, wanted.Value).Value;
   }
-  Parsed<ChosenPartList> chosen = ChooseParts(parts);
+  Parsed<ChosenPartList> chosen = ChooseParts(parts, eachOnce);
   if (!chosen.Ok()) return RefusalJson({std::string(PartsField(parts)), chosen.Error});
 
   DividerSettings settings;
@@ -434,37 +637,62 @@ std::string Divider(const WebRequest& request) {
     own.Values.emplace();
     Parsed<std::vector<double>> each = PartTolerances(own, chosen.Value.Stock, tolerance);
     if (!each.Ok()) {
+      const PartList& stock = chosen.Value.Stock;
+      const std::size_t without = stock.WithoutTolerance();
+      if (without == stock.Ohms.size()) {
+        return RefusalJson({"tolerance",
+                            "--values needs --tolerance PCT in divider mode "
+                            "(your own parts have no series tolerance)"});
+      }
       return RefusalJson(
-          {"tolerance", chosen.Value.Stock.WithoutTolerance() == chosen.Value.Stock.Ohms.size()
-                            ? "--values needs --tolerance PCT in divider mode "
-                              "(your own parts have no series tolerance)"
-                            : each.Error});
+          {"values", ShownName(parts.ValuesName) + ": " + std::to_string(without) + " of the " +
+                         std::to_string(stock.Ohms.size()) + " part values " +
+                         (without == 1 ? "has" : "have") +
+                         " no tolerance (give one on each line, or --tolerance PCT for the rest)"});
     }
     settings.PartTolerances = std::move(each.Value);
     settings.Quantities = chosen.Value.Stock.Quantities;
   }
+  const std::string warning = chosen.Value.Warning;
   settings.Parts = std::move(chosen.Value.Parts);
   if (total) settings.Bounds.Total = *total;
   settings.Bounds.Bottom = bottom;
+  settings.Bounds.Top = top;
   settings.Best = best;
   settings.Tolerance = parts.Values ? 0.0 : ChosenTolerance(ChoiceOf(parts), tolerance).Value;
   settings.Regulator = vref.has_value();
-  // One answer per ratio, as ohmpair-list lists them by default.
-  settings.Impedance = MiddleImpedance(settings.Parts, settings.Bounds.Total);
-  const std::string boundsField = bottom ? "r2" : "total";
-  // As ohmpair-list: whether any pair lies within the bounds, asked once.
-  const Parsed<std::vector<DividerAnswer>> probe =
-      SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1, settings.Tolerance,
-                   settings.Stock());
-  if (!probe.Ok()) return RefusalJson({boundsField, probe.Error});
-  if (probe.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
+  settings.Rank = rank;
+  settings.Vin = vin;
+  settings.Quantity = quantity;
+  // One answer per ratio unless every scale is asked for, as ohmpair-list.
+  if (!allScales) {
+    settings.Impedance = impedance.value_or(MiddleImpedance(settings.Parts, settings.Bounds.Total));
+  }
+  if (resistors && *resistors > 2) settings.Arms = ArmsFor(settings.Parts, *resistors, kept);
+  const std::string boundsField = bottom ? "r2" : top ? "r1" : "total";
   const Parsed<std::vector<DividerAnswer>> answers =
-      SolveDivider(settings.Parts, goal, settings.Bounds, settings.Best, settings.Tolerance,
-                   settings.Stock(), settings.Impedance);
-  if (!answers.Ok()) return RefusalJson({boundsField, answers.Error});
-  if (answers.Value.empty()) return RefusalJson({boundsField, NoPairText(settings)});
+      settings.Arms ? SolveDividerRanked(*settings.Arms, goal, settings.Bounds, settings.Best,
+                                         settings.Tolerance, settings.Rank, settings.Stock(),
+                                         settings.Impedance)
+                    : SolveDividerRanked(settings.Parts, goal, settings.Bounds, settings.Best,
+                                         settings.Tolerance, settings.Rank, settings.Stock(),
+                                         settings.Impedance);
+  if (!answers.Ok() || answers.Value.empty()) {
+    // ohmpair-list asks first whether any pair lies within the bounds, and
+    // its refusal is the one to give. Answers found say yes without it,
+    // which saves a second search of four parts at every key.
+    const Parsed<std::vector<DividerAnswer>> probe =
+        settings.Arms ? SolveNetworkDivider(*settings.Arms, RatioGoal(0.5).Value, settings.Bounds,
+                                            1, settings.Tolerance, settings.Stock())
+                      : SolveDivider(settings.Parts, RatioGoal(0.5).Value, settings.Bounds, 1,
+                                     settings.Tolerance, settings.Stock());
+    if (!probe.Ok()) return RefusalJson({boundsField, probe.Error});
+    if (!answers.Ok()) return RefusalJson({boundsField, answers.Error});
+    return RefusalJson({boundsField, NoPairText(settings)});
+  }
 
   Outputs outputs;
+  const DividerWriter textWriter(settings, {ListFormat::Text, chosen.Value.Description});
   for (const auto& [format, out] :
        {std::pair{ListFormat::Text, &outputs.Text}, std::pair{ListFormat::Csv, &outputs.Csv},
         std::pair{ListFormat::Json, &outputs.Json}}) {
@@ -473,12 +701,26 @@ std::string Divider(const WebRequest& request) {
     writer.Append(*out, goal, answers.Value, true);
     writer.End(*out, true);
   }
+  // The note ohmpair-list prints on stderr when even the best is no good;
+  // it speaks of the nominal best, which the worst case may rank lower.
+  std::string note;
+  if (settings.Rank == DividerRank::Nominal) {
+    note = textWriter.NoGoodAnswerNote(goal, answers.Value);
+  } else {
+    const Parsed<std::vector<DividerAnswer>> nominal =
+        settings.Arms
+            ? SolveNetworkDivider(*settings.Arms, goal, settings.Bounds, 1, settings.Tolerance,
+                                  settings.Stock(), settings.Impedance)
+            : SolveDivider(settings.Parts, goal, settings.Bounds, 1, settings.Tolerance,
+                           settings.Stock(), settings.Impedance);
+    note = textWriter.NoGoodAnswerNote(goal, nominal.Value);
+  }
   std::string list = "[";
   for (const DividerAnswer& a : answers.Value) {
     if (list.size() > 1) list += ',';
     list += '{';
-    StringField(list, "r1", RkmText(a.R1));
-    StringField(list, "r2", RkmText(a.R2));
+    ArmFields(list, "r1", settings.Arms ? &a.R1Network : nullptr, a.R1);
+    ArmFields(list, "r2", settings.Arms ? &a.R2Network : nullptr, a.R2);
     NumberField(list, "r1_ohms", a.R1);
     NumberField(list, "r2_ohms", a.R2);
     NumberField(list, "ratio", a.Ratio);
@@ -492,10 +734,16 @@ std::string Divider(const WebRequest& request) {
       NumberField(list, "min_vout", a.Vout->Min);
       NumberField(list, "max_vout", a.Vout->Max);
     }
+    if (vin) {
+      const DividerPower power = PowerOf(a.R1, a.R2, a.Vout ? a.Vout->Actual : vin.value_or(0.0));
+      NumberField(list, "current_amps", power.Current);
+      NumberField(list, "r1_watts", power.R1Watts);
+      NumberField(list, "r2_watts", power.R2Watts);
+    }
     list += '}';
   }
   list += ']';
-  return AnswerJson(FirstLine(outputs.Text), list, settings.Tolerance, outputs);
+  return AnswerJson(FirstLine(outputs.Text), list, settings.Tolerance, outputs, note, warning);
 }
 
 std::string Pairs(const WebRequest& request) {
@@ -567,10 +815,10 @@ std::string Pairs(const WebRequest& request) {
 
 }  // namespace
 
-std::string SolveWebRequest(const WebRequest& request, KeptNetworkSolver& kept) {
+std::string SolveWebRequest(const WebRequest& request, WebKept& kept) {
   const std::string mode = Field(request, "mode");
-  if (mode == "networks") return Networks(request, kept);
-  if (mode == "divider") return Divider(request);
+  if (mode == "networks") return Networks(request, kept.Network);
+  if (mode == "divider") return Divider(request, kept.Arms);
   if (mode == "pairs") return Pairs(request);
   return RefusalJson({"mode", "mode must be networks, divider or pairs, not " + QuotedInput(mode)});
 }
@@ -578,7 +826,8 @@ std::string SolveWebRequest(const WebRequest& request, KeptNetworkSolver& kept) 
 std::string WebDefaults() {
   return "{\"networks\":{\"series\":\"E48\",\"resistors\":\"2\",\"best\":\"10\",\"only\":\"any\","
          "\"range\":\"1..10M\"},"
-         "\"divider\":{\"series\":\"E96\",\"best\":\"10\",\"total\":\"1k..1M\"},"
+         "\"divider\":{\"series\":\"E96\",\"best\":\"10\",\"total\":\"1k..1M\",\"resistors\":\"2\"}"
+         ","
          "\"pairs\":{\"class\":\"2\",\"series\":\"E48\"}}";
 }
 

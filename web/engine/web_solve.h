@@ -3,10 +3,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "solver/divider_arms.h"
 #include "solver/network_solver.h"
 
 namespace ohmpair {
@@ -26,12 +28,29 @@ struct KeptNetworkSolver {
   std::optional<NetworkSolver> Solver;
 };
 
-// {"ok":true,"header","answers","tolerance","csv","json","text"} or
+// The arms of the last divider of network arms, kept as the solver is:
+// four parts over E96 take milliseconds to tabulate.
+struct KeptDividerArms {
+  std::vector<double> Parts;
+  int Resistors = 0;
+  std::shared_ptr<const DividerArms> Arms;
+};
+
+// All the module keeps between questions.
+struct WebKept {
+  KeptNetworkSolver Network;
+  KeptDividerArms Arms;
+};
+
+// {"ok":true,"header","answers","tolerance","csv","json","text"[,"warning"][,"note"]} or
 // {"ok":false,"field","message"}: the field at fault and the words
 // ohmpair-list prints after "ohmpair-list: " for the same arguments. A
 // values file comes as its text ("values"), named "values_name" ("values"
 // when not given) where ohmpair-list would name the file.
-std::string SolveWebRequest(const WebRequest& request, KeptNetworkSolver& kept);
+// "warning" and "note" are the lines ohmpair-list would print on stderr
+// beside the answers: exclusions that matched no part, and that no answer
+// comes within the parts' tolerance.
+std::string SolveWebRequest(const WebRequest& request, WebKept& kept);
 
 // The defaults per mode, and the series names, as JSON.
 std::string WebDefaults();

@@ -2,7 +2,7 @@
 
 import { rkm, parseNetwork, partsOf, people } from './notation.js';
 import { colourCode } from './bands.js';
-import { networkSvg, dividerSvg, partSvg, escapeXml } from './draw.js';
+import { networkSvg, dividerSvg, armsDividerSvg, opampSvg, ratioSvg, partSvg, escapeXml } from './draw.js';
 
 const kStockKey = 'ohmpair.stock';
 // Rows drawn at most; the downloads always hold every answer.
@@ -12,13 +12,16 @@ const kMaxRows = 250;
 // examples it opens with so there is an answer before anyone types.
 const kViews = {
   networks: {
-    fields: ['target', 'resistors', 'only', 'rank', 'best', 'source', 'series', 'range', 'exclude', 'tolerance'],
+    fields: ['target', 'resistors', 'only', 'rank', 'best', 'source', 'each_once', 'series', 'range', 'exclude', 'tolerance'],
     start: { target: '4k7', source: 'series', only: 'any', rank: 'nominal' },
     goal: 'target',
   },
   divider: {
-    fields: ['kind', 'ratio', 'vref', 'vout', 'total', 'r2', 'tolerance', 'best', 'source', 'series', 'range', 'exclude'],
-    start: { kind: 'ratio', ratio: '1/3', vref: '0.8', vout: '3.3', source: 'series' },
+    fields: ['kind', 'ratio', 'vref', 'vout', 'vref_tolerance', 'power', 'gain', 'inverting_gain', 'r1_r2', 'vin',
+      'resistors', 'rank', 'total', 'r1', 'r2', 'tolerance', 'best', 'impedance', 'all_scales', 'source', 'each_once',
+      'series', 'range', 'exclude'],
+    start: { kind: 'ratio', ratio: '1/3', vref: '0.8', vout: '3.3', gain: '10', inverting_gain: '10', r1_r2: '2',
+      rank: 'nominal', source: 'series' },
     goal: 'ratio',
   },
   pairs: {
@@ -27,6 +30,18 @@ const kViews = {
     goal: 'target',
   },
 };
+
+// The divider view's kinds of goal: the field that holds each, the option
+// ohmpair-list takes it by, and what the answers' figure is called.
+const kDividerKinds = {
+  ratio: { field: 'ratio', option: '--divider', figure: 'Ratio' },
+  regulator: { field: 'vout', option: '--vout', figure: 'Vout' },
+  gain: { field: 'gain', option: '--gain', figure: 'Gain' },
+  inverting: { field: 'inverting_gain', option: '--inverting-gain', figure: 'Gain' },
+  r1r2: { field: 'r1_r2', option: '--ratio', figure: 'R1/R2' },
+};
+const dividerKind = (s) => kDividerKinds[s.kind] || kDividerKinds.ratio;
+const goalField = (view, s) => (view === 'divider' ? dividerKind(s).field : kViews[view].goal);
 
 const page = {
   engine: null,
@@ -38,6 +53,8 @@ const page = {
   updates: 0,
   firstAnswerMs: null,
   pending: false,
+  timer: null,
+  solveMs: {}, // each view's last two solves, to choose between answering at once and after a pause
 };
 // What tests and the benchmark read.
 window.ohmpairPage = page;
@@ -86,6 +103,7 @@ function writeControls(view, state) {
 function showKind(view, state) {
   const form = controlsOf(view);
   for (const el of form.querySelectorAll('[data-kind]')) el.hidden = el.dataset.kind !== state.kind;
+  for (const el of form.querySelectorAll('[data-source]')) el.hidden = el.dataset.source !== state.source;
   const series = $(`${view}-series`);
   if (series) series.closest('.field').hidden = state.source === 'stock';
   const stock = $('stock');
@@ -118,15 +136,20 @@ function requestOf(view, s) {
     return {
       mode: 'networks', target: s.target, resistors: s.resistors, series: stock ? '' : s.series,
       only: s.only, rank: s.rank, best: s.best, range: s.range, exclude: s.exclude,
-      values: stock ? page.stock : '', tolerance: s.tolerance,
+      values: stock ? page.stock : '', tolerance: s.tolerance, each_once: stock && s.each_once !== '',
     };
   }
   if (view === 'divider') {
-    const goal = s.kind === 'regulator' ? { vref: s.vref, vout: s.vout } : { ratio: s.ratio };
+    const kind = dividerKind(s);
+    const goal = s.kind === 'regulator'
+      // A feedback divider has Vout across it: that is its Vin.
+      ? { vref: s.vref, vout: s.vout, vref_tolerance: s.vref_tolerance, vin: s.power ? s.vout : '' }
+      : { [kind.field]: s[kind.field], vin: s.kind === 'ratio' ? s.vin : '' };
     return {
-      mode: 'divider', ...goal, total: s.total, r2: s.r2, tolerance: s.tolerance,
+      mode: 'divider', ...goal, total: s.total, r1: s.r1, r2: s.r2, tolerance: s.tolerance,
       series: stock ? '' : s.series, values: stock ? page.stock : '', exclude: s.exclude,
-      range: s.range, best: s.best,
+      range: s.range, best: s.best, resistors: s.resistors, rank: s.rank, impedance: s.impedance,
+      all_scales: s.all_scales !== '', each_once: stock && s.each_once !== '',
     };
   }
   const set = s.set || 'c2';
@@ -145,6 +168,7 @@ function commandOf(view, s) {
   if (view === 'networks') {
     opt('-n', s.resistors);
     if (s.source === 'stock') args.push('--values', 'stock.txt'); else opt('-s', s.series);
+    if (s.source === 'stock' && s.each_once) args.push('--each-once');
     if (s.only === 'series') args.push('--series-only');
     if (s.only === 'parallel') args.push('-p');
     if (s.rank === 'worst') args.push('--rank', 'worst');
@@ -152,9 +176,21 @@ function commandOf(view, s) {
     opt('--tolerance', s.tolerance);
     goal(s.target);
   } else if (view === 'divider') {
-    if (s.kind === 'regulator') { opt('--vref', s.vref); opt('--vout', s.vout); } else opt('--divider', s.ratio);
+    const kind = dividerKind(s);
+    if (s.kind === 'regulator') {
+      opt('--vref', s.vref); opt('--vout', s.vout); opt('--vref-tolerance', s.vref_tolerance);
+    } else {
+      opt(kind.option, s[kind.field]);
+    }
+    if (s.resistors && s.resistors !== '2') args.push('-n', s.resistors);
     if (s.source === 'stock') args.push('--values', 'stock.txt'); else opt('-s', s.series);
-    opt('--total', s.total); opt('--r2', s.r2); opt('--tolerance', s.tolerance);
+    if (s.source === 'stock' && s.each_once) args.push('--each-once');
+    opt('--total', s.total); opt('--r1', s.r1); opt('--r2', s.r2); opt('--tolerance', s.tolerance);
+    if (s.rank === 'worst') args.push('--rank', 'worst');
+    if (s.kind === 'ratio') opt('--vin', s.vin);
+    if (s.kind === 'regulator' && s.power) opt('--vin', s.vout);
+    opt('--impedance', s.impedance);
+    if (s.all_scales) args.push('--all-scales');
     opt('-b', s.best); opt('--range', s.range); opt('--exclude', s.exclude);
   } else {
     const set = s.set || 'c2';
@@ -202,15 +238,18 @@ function clearMessages(view) {
 
 function fieldControl(view, field) {
   if (field === 'values') return $('stock-text');
+  // The regulator's --vin is its Vout.
+  if (view === 'divider' && field === 'vin' && page.state.divider?.kind === 'regulator') return $('divider-vout');
   if (view === 'pairs' && (field === 'class' || field === 'series')) return $('pairs-set');
   return $(`${view}-${field}`);
 }
 
 function showError(view, field, message) {
   const control = field && fieldControl(view, field);
-  if (control && !control.closest('[hidden]')) {
+  const messageBox = control && $(control.id === 'stock-text' ? 'stock-msg' : `${control.id}-msg`);
+  if (messageBox && !control.closest('[hidden]')) {
     control.setAttribute('aria-invalid', 'true');
-    $(control.id === 'stock-text' ? 'stock-msg' : `${control.id}-msg`).textContent = message;
+    messageBox.textContent = message;
   } else {
     $(`${view}-msg`).textContent = message;
   }
@@ -268,19 +307,37 @@ function networkRow(a, i, tol) {
   ]);
 }
 
-function dividerRow(a, i, tol, regulator) {
+// The drawing of one divider-view answer: the divider (its arms as their
+// networks once any arm is one), the op-amp and its feedback pair, or the
+// two resistors of a ratio.
+function dividerDrawing(a, s, ratio) {
+  const regulator = s.kind === 'regulator';
+  const r1 = parseNetwork(a.r1);
+  const r2 = parseNetwork(a.r2);
+  if (s.kind === 'gain' || s.kind === 'inverting') {
+    return opampSvg({ r1, r2, r1Text: a.r1, r2Text: a.r2, inverting: s.kind === 'inverting',
+      gain: `${s.kind === 'inverting' ? '−' : ''}${people(ratio)}` });
+  }
+  if (s.kind === 'r1r2') return ratioSvg({ r1, r2, r1Text: a.r1, r2Text: a.r2 });
+  const vref = regulator ? people(a.actual_vout / (1 + a.r1_ohms / a.r2_ohms)) : '';
+  const top = regulator ? `Vout ${people(a.actual_vout)} V` : 'Vin';
+  const tap = regulator ? `FB ${vref} V` : `Vout ${people(ratio)} × Vin`;
+  if (r1.kind === 'part' && r2.kind === 'part') return dividerSvg({ r1: a.r1, r2: a.r2, top, tap });
+  return armsDividerSvg({ r1, r2, r1Text: a.r1, r2Text: a.r2, top, tap });
+}
+
+const milli = (x) => people(x * 1e3);
+
+function dividerRow(a, i, tol, s) {
   const t = a.tolerance ?? tol;
-  // The engine's "ratio" is the pair's own, as actual_ratio is in the files.
+  const regulator = s.kind === 'regulator';
+  // The engine's "ratio" is the pair's own figure (ratio, gain or R1/R2),
+  // as actual_ratio is in the files.
   const ratio = a.actual_ratio ?? a.ratio;
-  const vref = regulator ? people(ratio * a.actual_vout) : '';
-  const svg = dividerSvg({
-    r1: a.r1, r2: a.r2,
-    top: regulator ? `Vout ${people(a.actual_vout)} V` : 'Vin',
-    tap: regulator ? `FB ${vref} V` : `Vout ${people(ratio)} × Vin`,
-  });
+  const values = [...(a.r1_values || [a.r1_ohms]), ...(a.r2_values || [a.r2_ohms])];
   const cells = [
-    ['R1, R2', `<div><code class="net">R1 ${escapeXml(a.r1)}, R2 ${escapeXml(a.r2)}</code>${svg}</div>`, 'net-cell'],
-    ['Parts', partsCell([a.r1_ohms, a.r2_ohms], t * 100)],
+    ['R1, R2', `<div><code class="net">R1 ${escapeXml(a.r1)}, R2 ${escapeXml(a.r2)}</code>${dividerDrawing(a, s, ratio)}</div>`, 'net-cell'],
+    ['Parts', partsCell(values, t * 100)],
   ];
   if (regulator) {
     const errorV = a.vout - a.actual_vout;
@@ -288,9 +345,12 @@ function dividerRow(a, i, tol, regulator) {
       ['Error %', people((errorV * 100) / a.vout), 'num'],
       ['Worst case', `${people(a.min_vout)} .. ${people(a.max_vout)} V`, 'num']);
   } else {
-    cells.push(['Ratio', people(ratio), 'num'], ['Error', people(a.error), 'num'],
+    cells.push([dividerKind(s).figure, people(ratio), 'num'], ['Error', people(a.error), 'num'],
       ['Error %', people(a.error_percent), 'num'],
       ['Worst case', `${people(a.min_ratio)} .. ${people(a.max_ratio)}`, 'num']);
+  }
+  if (a.current_amps !== undefined) {
+    cells.push(['Current, power', `${milli(a.current_amps)} mA<br>R1 ${milli(a.r1_watts)} mW<br>R2 ${milli(a.r2_watts)} mW`, 'num']);
   }
   return rowHtml(i + 1, i === 0 ? 'best' : '', cells);
 }
@@ -318,7 +378,6 @@ function showAnswers(view, s, response) {
       : 'No answer: nothing fits these parts.');
     return;
   }
-  const regulator = view === 'divider' && s.kind === 'regulator';
   const tol = response.tolerance;
   let heads;
   let rows;
@@ -327,9 +386,11 @@ function showAnswers(view, s, response) {
     heads = ['#', 'Network', 'Parts and bands', 'Total', 'Error', 'Error %', 'Worst case'];
     rows = shown.map((a, i) => networkRow(a, i, tol));
   } else if (view === 'divider') {
-    heads = ['#', 'R1 (top), R2 (bottom)', 'Parts and bands', regulator ? 'Vout' : 'Ratio', 'Error',
+    const arms = { gain: 'R1 (feedback), R2 (to ground)', inverting: 'R1 (feedback), R2 (input)', r1r2: 'R1, R2' };
+    heads = ['#', arms[s.kind] || 'R1 (top), R2 (bottom)', 'Parts and bands', dividerKind(s).figure, 'Error',
       'Error %', 'Worst case'];
-    rows = shown.map((a, i) => dividerRow(a, i, tol, regulator));
+    if (answers[0].current_amps !== undefined) heads.push('Current, power');
+    rows = shown.map((a, i) => dividerRow(a, i, tol, s));
   } else {
     const parallel = s.parallel === 'parallel';
     heads = ['#', 'Pair', 'Parts and bands', 'Total', 'Error', 'Error %', 'Worst case'];
@@ -341,6 +402,9 @@ function showAnswers(view, s, response) {
   const more = answers.length > shown.length
     ? `<p class="note">The first ${shown.length} of ${answers.length} answers; the downloads hold all.</p>` : '';
   const caption = response.header ? `<caption>${escapeXml(response.header)}</caption>` : '';
+  // What ohmpair-list would say on stderr beside the same answers.
+  const notes = [response.warning, response.note].filter(Boolean)
+    .map((line) => `<p class="note cli-note">${escapeXml(line)}</p>`).join('');
   const first = answers[0];
   const summary = view === 'pairs'
     ? `${answers.length} pairs.`
@@ -356,7 +420,7 @@ function showAnswers(view, s, response) {
         <button type="button" data-copy-link>Copy link</button>
       </div>
     </div>
-    <p class="command">Same as <code>${escapeXml(commandOf(view, s))}</code></p>
+    <p class="command">Same as <code>${escapeXml(commandOf(view, s))}</code></p>${notes}
     <div class="table-wrap"><table class="answers" role="table">${caption}
       <thead role="rowgroup"><tr role="row">${heads.map((h) => `<th scope="col" role="columnheader">${h}</th>`).join('')}</tr></thead>
       <tbody role="rowgroup">${rows.join('')}</tbody></table></div>${more}`;
@@ -374,6 +438,7 @@ function solve() {
   const done = performance.now();
   // From the first input event this solve answers to its answers on the page.
   page.timing = { view, ms: done - t0, latencyMs: page.inputAt == null ? null : done - page.inputAt, ...page.timing };
+  if (page.timing.solveMs != null) page.solveMs[view] = [...(page.solveMs[view] ?? []), page.timing.solveMs].slice(-2);
   page.inputAt = null;
   if (page.firstAnswerMs === null && ok) page.firstAnswerMs = done;
   document.body.dataset.updates = String(page.updates);
@@ -383,9 +448,10 @@ function solve() {
 function answer(view, s) {
   clearMessages(view);
   page.timing = {};
-  const goal = view === 'divider' && s.kind === 'regulator' ? 'vout' : kViews[view].goal;
-  if (s[goal].trim() === '') {
-    noAnswer(view, 'empty', `Type a ${goal === 'target' ? 'target' : goal} to see answers.`);
+  const goal = goalField(view, s);
+  if ((s[goal] ?? '').trim() === '') {
+    const names = { target: 'target', vout: 'Vout', inverting_gain: 'gain', r1_r2: 'ratio R1/R2' };
+    noAnswer(view, 'empty', `Type a ${names[goal] || goal} to see answers.`);
     return false;
   }
   if (s.source === 'stock' && page.stock.trim() === '') {
@@ -408,12 +474,20 @@ function answer(view, s) {
 
 // Input events that queue up while a solve runs get one solve between them;
 // the answers are marked as being redone until then, so an old table never
-// passes for the new question.
+// passes for the new question. A view whose last two solves were slow (the
+// worst case of four parts, four over E192; one slow solve may only have
+// built the tables) waits for a pause in the typing instead, so that keys are not
+// held up behind answers nobody waits for.
+const kSlowSolveMs = 50;
+const kTypingPauseMs = 200;
 function schedule() {
   $(`results-${page.view}`).setAttribute('aria-busy', 'true');
-  if (page.pending || !page.engine) return;
+  if (!page.engine) return;
+  const slow = (page.solveMs[page.view] ?? []).every((ms) => ms > kSlowSolveMs) && page.solveMs[page.view]?.length === 2;
+  if (page.pending && !slow) return;
+  clearTimeout(page.timer);
   page.pending = true;
-  setTimeout(solve, 0);
+  page.timer = setTimeout(solve, slow ? kTypingPauseMs : 0);
 }
 
 function changed(view) {
@@ -445,7 +519,7 @@ function download(kind) {
   if (!last) return;
   const text = last.response[kind];
   const s = last.state;
-  const goal = page.view === 'divider' ? (s.kind === 'regulator' ? `${s.vref}-${s.vout}` : s.ratio) : s.target;
+  const goal = page.view === 'divider' ? (s.kind === 'regulator' ? `${s.vref}-${s.vout}` : `${s.kind}-${s[dividerKind(s).field]}`) : s.target;
   const name = `ohmpair-${page.view}-${goal.replace(/[^\w.+-]+/g, '_')}.${kind}`;
   const url = URL.createObjectURL(new Blob([text], { type: kind === 'csv' ? 'text/csv' : 'application/json' }));
   const a = document.createElement('a');

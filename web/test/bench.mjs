@@ -59,6 +59,36 @@ try {
   console.log(`  solve and drawing the table: ${fmt(work)}`);
   console.log(`  input event to answers drawn (the solve waits its turn behind rendering): ${fmt(latency)}`);
 
+  // The divider view's gains, typed key by key, for each count of parts
+  // over E96: the arms' tables are built once, at the first key.
+  for (const resistors of ['2', '3', '4']) {
+    await page.goto(`${site.url}#divider?kind=gain&gain=&resistors=${resistors}&series=E96&source=series`, { waitUntil: 'load' });
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.ohmpairPage?.updates > 0 && !window.ohmpairPage.pending);
+    await page.focus('#divider-gain');
+    const gainSolve = [];
+    const gainWork = [];
+    const gainLatency = [];
+    let first = null;
+    for (let round = 0; round < 3; round++) {
+      for (const key of ['1', '2', '.', '5', '7', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace']) {
+        const before = await page.evaluate(() => window.ohmpairPage.updates);
+        await page.keyboard.press(key);
+        await page.waitForFunction((n) => window.ohmpairPage.updates > n && !window.ohmpairPage.pending, {}, before);
+        const t = await page.evaluate(() => window.ohmpairPage.timing);
+        if (t.solveMs == null) continue;
+        const answeredHere = await page.evaluate(() => document.getElementById('results-divider').dataset.state === 'answer');
+        if (first === null && answeredHere) { first = t.solveMs; continue; } // the arms' tables built here
+        gainSolve.push(t.solveMs);
+        gainWork.push(t.ms);
+        gainLatency.push(t.latencyMs);
+      }
+    }
+    console.log(`per keystroke, a gain from ${resistors} resistors over E96: first answer (tables built) ${first.toFixed(1)} ms; then solve ${fmt(gainSolve)}`);
+    console.log(`  solve and drawing the table: ${fmt(gainWork)}`);
+    console.log(`  input event to answers drawn (after a 200 ms pause in typing once two solves took over 50 ms): ${fmt(gainLatency)}`);
+  }
+
   let total = 0;
   const parts = [];
   for (const file of fs.readdirSync(siteDir).sort()) {

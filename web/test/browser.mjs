@@ -77,7 +77,11 @@ try {
     await page.waitForFunction((n) => {
       const p = window.ohmpairPage;
       return p.updates > n && !p.pending && !document.getElementById(`results-${p.view}`).hasAttribute('aria-busy');
-    }, { timeout: 20000 }, before);
+    }, { timeout: 20000 }, before).catch(async (err) => {
+      const p = await page.evaluate(() => ({ updates: window.ohmpairPage.updates, pending: window.ohmpairPage.pending,
+        focus: document.activeElement.id, busy: document.getElementById(`results-${window.ohmpairPage.view}`).getAttribute('aria-busy') }));
+      throw new Error(`no answer (${JSON.stringify(p)}, ${before} before): ${err.message}`);
+    });
   }
   const results = async () => page.evaluate(() => {
     const box = document.getElementById(`results-${window.ohmpairPage.view}`);
@@ -363,6 +367,144 @@ try {
     await other.close();
   });
 
+  // The kind of drawing on each row: 'divider', 'divider arms', 'opamp', 'ratio'.
+  const drawings = () => page.$$eval('#results-divider tbody tr', (rows) =>
+    rows.map((tr) => tr.querySelector('svg.schematic')?.getAttribute('class').replace('schematic ', '')));
+  const partCount = (net) => net.replace(/^R1 /, '').split(/, R2 | \+ | \|\| /).length;
+  let gainLink;
+  await check('gains, inverting gains and R1/R2: typed key by key, drawn, the command line\'s answers', async () => {
+    await answered(() => page.click('input[name=divider-source][value=series]'));
+    await setField('#divider-tolerance', '');
+    await setField('#divider-total', '');
+    await setField('#divider-r2', '');
+    await answered(() => page.click('input[name=divider-kind][value=gain]'));
+    await setField('#divider-gain', '');
+    assert.equal((await results()).state, 'empty');
+    let typed = '';
+    for (const key of '12.5') {
+      typed += key;
+      // The download below takes the focus: back to the end of the field.
+      await page.focus('#divider-gain');
+      await answered(() => page.keyboard.type(key));
+      const r = await results();
+      const native = cli(['--gain', typed, '-s', 'E96', '-b', '10', '-f', 'csv']);
+      if (native.status !== 0) {
+        assert.equal(r.state, 'error', `after ${typed}`);
+        assert.equal(await page.$eval('#divider-gain-msg', (e) => e.textContent), native.err, `after ${typed}`);
+        continue;
+      }
+      assert.equal(r.state, 'answer', `after ${typed}`);
+      assert.equal(r.command, `ohmpair-list --gain ${typed} -s E96 -b 10`);
+      assert.equal(await downloaded('csv'), native.out, `after ${typed}`);
+    }
+    assert.ok((await drawings()).every((d) => d === 'opamp'));
+    // A gain of 1 or less is no non-inverting amplifier's: the command line's words at the field.
+    await setField('#divider-gain', '0.5');
+    assert.equal((await results()).state, 'error');
+    assert.equal(await page.$eval('#divider-gain-msg', (e) => e.textContent), cli(['--gain', '0.5']).err);
+    assert.equal(await page.$eval('#divider-gain', (e) => e.getAttribute('aria-invalid')), 'true');
+    await setField('#divider-gain', '7.3');
+    await answered(() => page.select('#divider-resistors', '4'));
+    await setField('#divider-series', 'E12');
+    let args = ['--gain', '7.3', '-n', '4', '-s', 'E12', '-b', '10'];
+    let r = await results();
+    assert.equal(r.command, `ohmpair-list ${args.join(' ')}`);
+    assert.equal(r.caption, cli(args).out.split('\n')[0]);
+    assert.equal(await downloaded('csv'), cli([...args, '-f', 'csv']).out);
+    assert.equal(await downloaded('json'), cli([...args, '-f', 'json']).out);
+    // Each row's arms as the CSV names them, every part with its bands.
+    const csvRows = cli([...args, '-f', 'csv']).out.trimEnd().split('\n').slice(1).map((l) => l.split(','));
+    const expected = await page.evaluate(async (arms) => {
+      const { rkm } = await import('./notation.js');
+      const named = (text) => text.replace(/\d+(?:\.\d+)?(?:e[+-]?\d+)?/g, (x) => rkm(Number(x)));
+      return arms.map(([r1, r2]) => `R1 ${named(r1)}, R2 ${named(r2)}`);
+    }, csvRows.map((c) => c.slice(-2)));
+    assert.deepEqual(r.rows.map((row) => row.net), expected);
+    assert.ok(r.rows.some((row) => partCount(row.net) > 2), 'some answer uses more than two parts');
+    for (const row of r.rows) assert.equal(row.bands, new Set(row.net.replace(/^R1 /, '').split(/, R2 | \+ | \|\| /).map((x) => x.replace(/[()]/g, ''))).size, row.net);
+    await answered(() => page.click('input[name=divider-kind][value=inverting]'));
+    await setField('#divider-inverting_gain', '4.7');
+    await answered(() => page.select('#divider-rank', 'worst'));
+    args = ['--inverting-gain', '4.7', '-n', '4', '-s', 'E12', '--rank', 'worst', '-b', '10'];
+    r = await results();
+    assert.equal(r.command, `ohmpair-list ${args.join(' ')}`);
+    assert.equal(await downloaded('csv'), cli([...args, '-f', 'csv']).out);
+    assert.ok((await drawings()).every((d) => d === 'opamp'));
+    assert.match(await page.$eval('#results-divider svg.opamp', (e) => e.getAttribute('aria-label')), /^inverting amplifier/);
+    await answered(() => page.select('#divider-rank', 'nominal'));
+    await answered(() => page.click('input[name=divider-kind][value=r1r2]'));
+    await setField('#divider-r1_r2', '3.3');
+    await setField('#divider-r1', '..50k');
+    args = ['--ratio', '3.3', '-n', '4', '-s', 'E12', '--r1', '..50k', '-b', '10'];
+    assert.equal((await results()).command, `ohmpair-list ${args.join(' ')}`);
+    assert.equal(await downloaded('csv'), cli([...args, '-f', 'csv']).out);
+    assert.ok((await drawings()).every((d) => d === 'ratio'));
+    await setField('#divider-r1', '');
+  });
+
+  await check('dividers of network arms, Vin, the impedance and the reference\'s tolerance', async () => {
+    await answered(() => page.click('input[name=divider-kind][value=ratio]'));
+    await setField('#divider-ratio', '0.1234');
+    await answered(() => page.select('#divider-resistors', '3'));
+    await setField('#divider-series', 'E24');
+    await setField('#divider-vin', '12');
+    let args = ['--divider', '0.1234', '-n', '3', '-s', 'E24', '--vin', '12', '-b', '10'];
+    let r = await results();
+    assert.equal(r.command, `ohmpair-list ${args.join(' ')}`);
+    assert.equal(await downloaded('csv'), cli([...args, '-f', 'csv']).out);
+    const kinds = await drawings();
+    r.rows.forEach((row, i) => assert.equal(kinds[i], partCount(row.net) > 2 ? 'divider arms' : 'divider', row.net));
+    assert.ok(kinds.includes('divider arms'));
+    const first = cli([...args, '-f', 'json']).out;
+    const native = JSON.parse(first)[0].pairs[0];
+    assert.equal(r.rows[0].cells['Current, power'].split(' mA')[0], String(Number((native.current_amps * 1e3).toPrecision(6))));
+    // Two options that exclude each other: the command line's message at the first.
+    await setField('#divider-impedance', '10k');
+    await answered(() => page.click('#divider-all_scales'));
+    assert.equal(await page.$eval('#divider-impedance-msg', (e) => e.textContent),
+      cli([...args, '--impedance', '10k', '--all-scales']).err);
+    await answered(() => page.click('#divider-all_scales'));
+    args = [...args.slice(0, -2), '--impedance', '10k', '-b', '10'];
+    assert.equal((await results()).command, `ohmpair-list ${args.join(' ')}`);
+    assert.equal(await downloaded('csv'), cli([...args, '-f', 'csv']).out);
+    await setField('#divider-impedance', '');
+    await setField('#divider-vin', '');
+    await answered(() => page.click('input[name=divider-kind][value=regulator]'));
+    await setField('#divider-vref_tolerance', '2');
+    await answered(() => page.click('#divider-power'));
+    args = ['--vref', '0.8', '--vout', '3.3', '--vref-tolerance', '2', '-n', '3', '-s', 'E24', '--vin', '3.3', '-b', '10'];
+    assert.equal((await results()).command, `ohmpair-list ${args.join(' ')}`);
+    assert.equal(await downloaded('csv'), cli([...args, '-f', 'csv']).out);
+    // The stock's quantities: each value once when its line gives none.
+    fs.writeFileSync(stockFile, stock);
+    await answered(() => page.click('input[name=divider-source][value=stock]'));
+    await setField('#divider-tolerance', '1');
+    await answered(() => page.click('#divider-each_once'));
+    args = ['--vref', '0.8', '--vout', '3.3', '--vref-tolerance', '2', '-n', '3', '--values', stockFile, '--each-once',
+      '--tolerance', '1', '--vin', '3.3', '-b', '10'];
+    r = await results();
+    assert.equal(r.command, `ohmpair-list ${args.join(' ').replace(stockFile, 'stock.txt')}`);
+    const csv = cli([...args, '-f', 'csv']);
+    assert.equal(await downloaded('csv'), csv.out);
+    // What ohmpair-list says beside its answers, the page says under the command.
+    assert.deepEqual(await page.$$eval('#results-divider .cli-note', (all) => all.map((e) => e.textContent)),
+      csv.err ? csv.err.split('\n').map((l) => l.replace(/^ohmpair-list: /, '')) : []);
+    await answered(() => page.click('input[name=divider-source][value=series]'));
+    await setField('#divider-tolerance', '');
+    // The same question again as a gain of 4 parts, for the link and the screenshots.
+    await answered(() => page.click('input[name=divider-kind][value=gain]'));
+    await answered(() => page.select('#divider-resistors', '4'));
+    await setField('#divider-series', 'E12');
+    gainLink = page.url();
+    const html = await page.$eval('#results-divider', (e) => e.innerHTML);
+    const other = await browser.newPage();
+    await other.goto(gainLink, { waitUntil: 'load' });
+    await other.waitForFunction(() => window.ohmpairPage?.updates > 0 && !window.ohmpairPage.pending);
+    assert.equal(await other.$eval('#results-divider', (e) => e.innerHTML), html, 'a shared link answers alike');
+    assert.equal(await other.$eval('input[name=divider-kind]:checked', (e) => e.value), 'gain');
+    await other.close();
+  });
+
   await check('the pairs view: the calculator\'s list for a class, series or parallel, sorted or not', async () => {
     await answered(() => page.click('#tab-pairs'));
     const defaults = await page.evaluate(() => window.ohmpairPage.defaults.pairs);
@@ -415,9 +557,12 @@ try {
     for (const width of [1280, 360]) {
       await check(`screenshots at ${width} px (${scheme}) hold the table`, async () => {
         await page.setViewport({ width, height: 900 });
-        for (const name of ['networks', 'divider', 'pairs']) {
-          if (scheme === 'dark' && name !== 'networks') continue;
-          await page.goto(`${site.url}${name === 'divider' ? link.slice(link.indexOf('#')) : `#${name}`}`, { waitUntil: 'load' });
+        const hashes = { networks: '#networks', divider: link.slice(link.indexOf('#')),
+          gains: gainLink.slice(gainLink.indexOf('#')), pairs: '#pairs' };
+        for (const shot of ['networks', 'divider', 'gains', 'pairs']) {
+          if (scheme === 'dark' && shot !== 'networks') continue;
+          const name = shot === 'gains' ? 'divider' : shot;
+          await page.goto(`${site.url}${hashes[shot]}`, { waitUntil: 'load' });
           await page.reload({ waitUntil: 'load' });
           await page.waitForFunction(() => window.ohmpairPage?.updates > 0 && !window.ohmpairPage.pending);
           const fit = await page.evaluate((n) => {
@@ -432,7 +577,7 @@ try {
           assert.ok(fit.right <= fit.inner + 0.5, `${name}: something ends at ${fit.right} px in ${fit.inner}`);
           const [r, g, b] = fit.bg.match(/\d+/g).map(Number);
           assert.equal(r + g + b < 200, scheme === 'dark', `${name}: background ${fit.bg}`);
-          await page.screenshot({ path: path.join(outDir, `${name}-${width}${scheme === 'dark' ? '-dark' : ''}.png`), fullPage: true });
+          await page.screenshot({ path: path.join(outDir, `${shot}-${width}${scheme === 'dark' ? '-dark' : ''}.png`), fullPage: true });
         }
       });
     }
