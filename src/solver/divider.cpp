@@ -45,13 +45,20 @@ std::vector<DividerPair> DistinctValues(std::vector<Candidate> pairs, double imp
     return Before(a, b);
   });
   std::vector<Candidate> chosen;
+  chosen.reserve(pairs.size());
   for (std::size_t i = 0; i < pairs.size();) {
     const Candidate* nearest = &pairs[i];
     std::size_t j = i + 1;
+    // The nearest one's distance is worked out once, and only for a group
+    // of more than one: a logarithm each.
+    double best = -1.0;
     for (; j < pairs.size() && SameValue(pairs[j - 1].Pair.Ratio, pairs[j].Pair.Ratio); ++j) {
+      if (best < 0.0) best = ImpedanceDistance(nearest->Total, impedance);
       const double d = ImpedanceDistance(pairs[j].Total, impedance);
-      const double best = ImpedanceDistance(nearest->Total, impedance);
-      if (d < best || (d == best && Before(pairs[j], *nearest))) nearest = &pairs[j];
+      if (d < best || (d == best && Before(pairs[j], *nearest))) {
+        nearest = &pairs[j];
+        best = d;
+      }
     }
     chosen.push_back(*nearest);
     i = j;
@@ -87,6 +94,7 @@ class FewBest {
 
   std::vector<DividerPair> BestFirst() const {
     std::vector<DividerPair> pairs;
+    pairs.reserve(limit_);
     for (std::size_t i = 0; i < limit_ && std::isfinite(kept_[i].Error); ++i) {
       pairs.push_back(kept_[i].Pair);
     }
@@ -127,7 +135,12 @@ constexpr std::size_t kMostFewBest = 32;
 class DistinctBest {
  public:
   DistinctBest(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {}
+      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {
+    // Room for all the buffer holds before its first pruning: growing it
+    // step by step copied it each time (in WebAssembly a copy of 512 bytes
+    // or more is a call out to JavaScript).
+    pairs_.reserve(prune_ + 1);
+  }
 
   double Bar() const { return bar_.Bar(); }
 
@@ -179,16 +192,102 @@ std::pair<const double*, const double*> RunWithin(const double* begin, const dou
           std::partition_point(first, end, [&](double v) { return v <= bound->HighEdge(); })};
 }
 
-// Every pair in the bounds, offered to `kept` in an order that lets most
-// of them go untried. For each R2, ascending, three places in the list:
-// the first R1 whose total reaches the bounds' low end, the first past
-// their high end, and the crossing, the first R1 whose quantity lies at or
+// What one sweep reads besides the keeper: the list, R1's run of it, the
+// total's edges, the wanted value and the quantities (Limited only).
+struct SweepInput {
+  const double* Begin;
+  const double* End;
+  const double* TopBegin;
+  const double* TopEnd;
+  double LowTotal;
+  double HighTotal;
+  double Wanted;
+  const uint32_t* Quantities;
+};
+
+// Offers the pair (top, bottom) to `kept` and brings `bar` up to date;
+// false when it lies past the bar. Along either side of the crossing the
+// computed error never falls (the rounded sum and quotient are monotonic
+// in R1), so such a pair ends that side's walk. A part there is one of
+// (`single`) is passed over as R1 beside itself as R2, which ends nothing:
+// the pairs beyond may still do. Always inlined: clang 14 leaves a lambda
+// of this size out of line, and then loads all it reaches at every step.
+template <class Quantity, bool Limited, class Keeper>
+[[gnu::always_inline]] inline bool OfferPair(double top, double bottom, double wanted, bool single,
+                                             double& bar, Keeper& kept) {
+  if constexpr (Limited) {
+    if (single && top == bottom) return true;
+  }
+  const double actual = Quantity::Of(top, bottom);
+  const double error = std::fabs(wanted - actual);
+  if (error > bar) return false;
+  kept.Offer({error, top + bottom, {top, bottom, actual}});
+  bar = kept.Bar();
+  return true;
+}
+
+// For each R2 from r2 to r2Stop, ascending, three places in the list: the
+// first R1 whose total reaches the bounds' low end, the first past their
+// high end, and the crossing, the first R1 whose quantity lies at or
 // beyond the wanted value. The first two only fall as R2 grows, and the
 // crossing only rises in exact arithmetic, so each starts where it was for
 // the R2 before and walks, which makes the whole pass one sweep of the
 // list. Every place is still found as computed (the walks go both ways
 // when rounding says so), so no pair at an edge is lost. From the crossing
 // the search walks outward on both sides until a pair cannot be kept.
+//
+// A plain function whose inputs are copied in, not a lambda over the
+// caller's locals: the keeper's stores could alias anything reached
+// through a reference, so every step would load the wanted value, the
+// edges and the keeper again (a WebAssembly engine pays for each load).
+// The bar is held here too and read again only after an offer.
+template <class Quantity, bool Limited, class Keeper>
+void SweepBottoms(const SweepInput in, const double* r2, const double* const r2Stop, Keeper& kept) {
+  if (r2 == r2Stop) return;
+  const double* const begin = in.Begin;
+  const double* const end = in.End;
+  const double* const topBegin = in.TopBegin;
+  const double* const topEnd = in.TopEnd;
+  const double lowTotal = in.LowTotal;
+  const double highTotal = in.HighTotal;
+  const double wanted = in.Wanted;
+  const auto beyond = [wanted](double actual) {
+    return Quantity::kRising ? actual >= wanted : actual <= wanted;
+  };
+  const double firstBottom = *r2;
+  const double* low =
+      std::partition_point(begin, end, [&](double r1) { return r1 + firstBottom < lowTotal; });
+  const double* high =
+      std::partition_point(low, end, [&](double r1) { return r1 + firstBottom <= highTotal; });
+  const double* crossing = low;
+  double bar = kept.Bar();
+  for (; r2 != r2Stop; ++r2) {
+    const double bottom = *r2;
+    // Whether R2 is a part there is one of.
+    bool single = false;
+    if constexpr (Limited) single = in.Quantities[static_cast<std::size_t>(r2 - begin)] < 2;
+    // No R1 fits under the high end, nor will for a larger R2.
+    if (begin == end || *begin + bottom > highTotal) break;
+    while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
+    while (high != begin && *(high - 1) + bottom > highTotal) --high;
+    const double* first = std::max(low, topBegin);
+    const double* last = std::min(high, topEnd);
+    if (first >= last) continue;
+    crossing = std::clamp(crossing, first, last);
+    while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
+    while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
+    for (const double* r1 = crossing;
+         r1 != first && OfferPair<Quantity, Limited>(*(r1 - 1), bottom, wanted, single, bar, kept);
+         --r1) {
+    }
+    for (const double* r1 = crossing;
+         r1 != last && OfferPair<Quantity, Limited>(*r1, bottom, wanted, single, bar, kept); ++r1) {
+    }
+  }
+}
+
+// Every pair in the bounds, offered to `kept` in an order that lets most
+// of them go untried: SweepBottoms over the R2 the bounds let in.
 // Limited: whether some part is there once only (quantities), a test the
 // unlimited sweep, the usual one, is compiled without.
 template <class Quantity, bool Limited, class Keeper>
@@ -197,59 +296,14 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
   const auto beyond = [wanted](double actual) {
     return Quantity::kRising ? actual >= wanted : actual <= wanted;
   };
-  bool single = false;  // whether R2 is a part there is one of
-  const auto offer = [&](double r1, double r2) {
-    // Passed over, not an end of the walk: the pairs beyond may still do.
-    if constexpr (Limited) {
-      if (single && r1 == r2) return true;
-    }
-    const double actual = Quantity::Of(r1, r2);
-    const double error = std::fabs(wanted - actual);
-    // Along either side of the crossing the computed error never falls
-    // (the rounded sum and quotient are monotonic in R1), so once a
-    // candidate is worse than the worst kept, the rest of that side is too.
-    if (error > kept.Bar()) return false;
-    kept.Offer({error, r1 + r2, {r1, r2, actual}});
-    return true;
-  };
   const double lowTotal = bounds.Total.LowEdge();
   const double highTotal = bounds.Total.HighEdge();
   const double* const begin = parts.data();
   const double* const end = begin + parts.size();
   const auto [r2Begin, r2End] = RunWithin(begin, end, bounds.Bottom);
   // R1's own bound, a run of the list that the total's run is cut to.
-  // Plain copies: clang 14 (the web build's) cannot capture a structured
-  // binding in a lambda.
-  const std::pair<const double*, const double*> top = RunWithin(begin, end, bounds.Top);
-  const double* const topBegin = top.first;
-  const double* const topEnd = top.second;
-  const auto sweep = [&](const double* r2, const double* r2Stop) {
-    if (r2 == r2Stop) return;
-    const double firstBottom = *r2;
-    const double* low =
-        std::partition_point(begin, end, [&](double r1) { return r1 + firstBottom < lowTotal; });
-    const double* high =
-        std::partition_point(low, end, [&](double r1) { return r1 + firstBottom <= highTotal; });
-    const double* crossing = low;
-    for (; r2 != r2Stop; ++r2) {
-      const double bottom = *r2;
-      if constexpr (Limited) single = quantities[static_cast<std::size_t>(r2 - begin)] < 2;
-      // No R1 fits under the high end, nor will for a larger R2.
-      if (begin == end || *begin + bottom > highTotal) break;
-      while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
-      while (high != begin && *(high - 1) + bottom > highTotal) --high;
-      const double* first = std::max(low, topBegin);
-      const double* last = std::min(high, topEnd);
-      if (first >= last) continue;
-      crossing = std::clamp(crossing, first, last);
-      while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
-      while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
-      for (const double* r1 = crossing; r1 != first && offer(*(r1 - 1), bottom); --r1) {
-      }
-      for (const double* r1 = crossing; r1 != last && offer(*r1, bottom); ++r1) {
-      }
-    }
-  };
+  const auto [topBegin, topEnd] = RunWithin(begin, end, bounds.Top);
+  const SweepInput in{begin, end, topBegin, topEnd, lowTotal, highTotal, wanted, quantities.data()};
   // Below some R2 even the smallest R1 the total allows lies past the
   // crossing, so those R2 give only poor pairs, each better than the one
   // before: met first, every one would be kept a moment and pushed out.
@@ -258,8 +312,8 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
   const double* const start = std::partition_point(r2Begin, r2End, [&](double bottom) {
     return lowTotal > bottom && beyond(Quantity::Of(lowTotal - bottom, bottom));
   });
-  sweep(start, r2End);
-  sweep(r2Begin, start);
+  SweepBottoms<Quantity, Limited>(in, start, r2End, kept);
+  SweepBottoms<Quantity, Limited>(in, r2Begin, start, kept);
 }
 
 template <class Quantity>
@@ -500,9 +554,11 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
     const auto at = std::lower_bound(parts.begin(), parts.end(), part);
     return stock.Tolerances[static_cast<std::size_t>(at - parts.begin())];
   };
+  const std::vector<DividerPair> pairs =
+      BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best, impedance, stock.Quantities);
   std::vector<DividerAnswer> answers;
-  for (const DividerPair& pair :
-       BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best, impedance, stock.Quantities)) {
+  answers.reserve(pairs.size());
+  for (const DividerPair& pair : pairs) {
     DividerAnswer a;
     a.R1 = pair.R1;
     a.R2 = pair.R2;

@@ -1,0 +1,106 @@
+// The network solver timed by a plain loop, so the same source runs natively and as WebAssembly.
+// The companion of divider_loop.cpp, for the ratio of WebAssembly to native that the divider's is
+// set beside: per series and resistor count, one NetworkSolver::Solve (K = 10, parts 10 ohm..1
+// Mohm) per target, cycling through the 97 targets of solver_bench.cpp, the tables built once
+// outside the timing, timed in rounds. It prints each one's median, lowest and highest round in
+// nanoseconds per call.
+//
+//   taskset -c 4 build/bench/network_loop [ROUNDS]
+//   node build-web/site/network_loop.js [ROUNDS]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "solver/network_solver.h"
+#include "values/parts.h"
+
+namespace {
+
+using namespace ohmpair;
+
+struct Case {
+  const char* Name;
+  SeriesName Series;
+  int Resistors;
+};
+
+// 97 targets, log-spaced 1 ohm to 10 Mohm, none a round value.
+std::vector<double> Targets() {
+  std::vector<double> targets;
+  for (int i = 0; i <= 96; ++i) targets.push_back(std::pow(10.0, i / 13.7) * 1.0123);
+  return targets;
+}
+
+// Nanoseconds per call of one round of `calls` calls, starting at target `next`.
+double Round(const NetworkSolver& solver, const std::vector<double>& targets, int calls,
+             std::size_t& next, std::size_t& sink) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) {
+    sink += solver.Solve(targets[next], 10).size();
+    next = (next + 1) % targets.size();
+  }
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / calls;
+}
+
+// The same for calls that build their own tables.
+double OneShotRound(const std::vector<double>& parts, int resistors,
+                    const std::vector<double>& targets, int calls, std::size_t& next,
+                    std::size_t& sink) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) {
+    const NetworkSolver solver = NetworkSolver::Make(parts, {resistors, ShapeFilter::Any}).Value;
+    sink += solver.Solve(targets[next], 10).size();
+    next = (next + 1) % targets.size();
+  }
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / calls;
+}
+
+// Warmed up for about 0.2 s, then `rounds` rounds of about 20 ms; prints
+// the line of figures.
+template <class RoundOf>
+void Report(const char* what, int rounds, const RoundOf& round) {
+  int calls = 1;
+  while (round(calls) * calls < 2e8) calls *= 2;
+  calls = 1;
+  while (round(calls) * calls < 2e7) calls *= 2;
+  std::vector<double> times;
+  for (int r = 0; r < rounds; ++r) times.push_back(round(calls));
+  std::sort(times.begin(), times.end());
+  std::printf("%s: median %.0f ns, min %.0f, max %.0f (%d rounds of %d)\n", what,
+              times[times.size() / 2], times.front(), times.back(), rounds, calls);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const std::vector<double> targets = Targets();
+  std::size_t sink = 0;
+  for (const Case& c : {Case{"E24", SeriesName::E24, 2}, Case{"E24", SeriesName::E24, 3},
+                        Case{"E24", SeriesName::E24, 4}, Case{"E96", SeriesName::E96, 2},
+                        Case{"E96", SeriesName::E96, 3}}) {
+    const std::vector<double> parts = SeriesParts({c.Series}, OhmRange{10.0, 1e6}, {}).Value;
+    const NetworkSolver solver = NetworkSolver::Make(parts, {c.Resistors, ShapeFilter::Any}).Value;
+    // Warmed up first: WebAssembly compiles in tiers, and two resistors
+    // build their pair table after enough targets.
+    std::size_t next = 0;
+    char what[80];
+    std::snprintf(what, sizeof what, "network %-4s %d resistors, K=10", c.Name, c.Resistors);
+    Report(what, rounds, [&](int calls) { return Round(solver, targets, calls, next, sink); });
+  }
+  for (const Case& c : {Case{"E96", SeriesName::E96, 3}, Case{"E24", SeriesName::E24, 4}}) {
+    const std::vector<double> parts = SeriesParts({c.Series}, OhmRange{10.0, 1e6}, {}).Value;
+    std::size_t next = 0;
+    char what[80];
+    std::snprintf(what, sizeof what, "one call %-4s %d resistors, tables and all", c.Name,
+                  c.Resistors);
+    Report(what, rounds,
+           [&](int calls) { return OneShotRound(parts, c.Resistors, targets, calls, next, sink); });
+  }
+  return sink == 0 ? 1 : 0;
+}
