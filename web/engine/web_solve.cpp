@@ -2,6 +2,7 @@
 // So every byte and message is the same.
 #include "web_solve.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -388,6 +389,15 @@ std::string Networks(const WebRequest& request, KeptNetworkSolver& kept) {
       AppendJsonNumber(list, values[v]);
     }
     list += ']';
+    // Each value's own tolerance (a union's series, a stock line), so that
+    // its colour bands are its own.
+    Key(list, "tolerances");
+    list += '[';
+    for (std::size_t v = 0; v < values.size(); ++v) {
+      if (v > 0) list += ',';
+      AppendJsonNumber(list, tolerances.Of(values[v]));
+    }
+    list += ']';
     NumberField(list, "resistors", a.Net.Resistors());
     NumberField(list, "total_ohms", a.Total);
     NumberField(list, "error_ohms", a.Error);
@@ -462,21 +472,34 @@ std::shared_ptr<const DividerArms> ArmsFor(const std::vector<double>& parts, int
 
 // One arm of an answer for the page: its RKM text and its parts' values.
 // Without arms tables the answer's networks are unset.
-void ArmFields(std::string& list, std::string_view name, const Network* net, double ohms) {
+// A divider part's tolerance: its stock line's (or --tolerance filling in)
+// with a values file, else the one all parts are taken at.
+double PartTolerance(const DividerSettings& settings, double ohms) {
+  if (settings.PartTolerances.empty()) return settings.Tolerance;
+  const auto at = std::lower_bound(settings.Parts.begin(), settings.Parts.end(), ohms);
+  if (at == settings.Parts.end() || *at != ohms) return settings.Tolerance;
+  return settings.PartTolerances[static_cast<std::size_t>(at - settings.Parts.begin())];
+}
+
+void ArmFields(std::string& list, std::string_view name, const Network* net, double ohms,
+               const DividerSettings& settings) {
   const bool network = net != nullptr;
   StringField(list, name, network ? NetworkRkmText(*net) : RkmText(ohms));
-  Key(list, std::string(name) + "_values");
-  list += '[';
+  std::vector<double> values;
   if (network) {
-    const auto values = net->UsedValues();
+    for (const double v : net->UsedValues()) values.push_back(v);
+  } else {
+    values.push_back(ohms);
+  }
+  for (const std::string_view field : {"_values", "_tolerances"}) {
+    Key(list, std::string(name) + std::string(field));
+    list += '[';
     for (std::size_t v = 0; v < values.size(); ++v) {
       if (v > 0) list += ',';
-      AppendJsonNumber(list, values[v]);
+      AppendJsonNumber(list, field == "_values" ? values[v] : PartTolerance(settings, values[v]));
     }
-  } else {
-    AppendJsonNumber(list, ohms);
+    list += ']';
   }
-  list += ']';
 }
 
 std::string Divider(const WebRequest& request, KeptDividerArms& kept) {
@@ -719,8 +742,8 @@ std::string Divider(const WebRequest& request, KeptDividerArms& kept) {
   for (const DividerAnswer& a : answers.Value) {
     if (list.size() > 1) list += ',';
     list += '{';
-    ArmFields(list, "r1", settings.Arms ? &a.R1Network : nullptr, a.R1);
-    ArmFields(list, "r2", settings.Arms ? &a.R2Network : nullptr, a.R2);
+    ArmFields(list, "r1", settings.Arms ? &a.R1Network : nullptr, a.R1, settings);
+    ArmFields(list, "r2", settings.Arms ? &a.R2Network : nullptr, a.R2, settings);
     NumberField(list, "r1_ohms", a.R1);
     NumberField(list, "r2_ohms", a.R2);
     NumberField(list, "ratio", a.Ratio);

@@ -265,11 +265,17 @@ function noAnswer(view, state, text) {
   page.last[view] = null;
 }
 
-function partsCell(values, tolerancePercent) {
+// `tolerances`, where the engine gives them, are each value's own (a
+// union's series, a stock line's) as fractions, beside `values`.
+function partsCell(values, tolerancePercent, tolerances) {
   const seen = new Map();
-  for (const v of values) seen.set(v, (seen.get(v) || 0) + 1);
+  const own = new Map();
+  values.forEach((v, i) => {
+    seen.set(v, (seen.get(v) || 0) + 1);
+    if (tolerances && tolerances.length === values.length) own.set(v, tolerances[i] * 100);
+  });
   const items = [...seen].map(([ohms, count]) => {
-    const code = colourCode(ohms, tolerancePercent);
+    const code = colourCode(ohms, own.get(ohms) ?? tolerancePercent);
     const name = rkm(ohms) + (count > 1 ? ` ×${count}` : '');
     if (!code.bands) return `<li><span class="value">${name}</span> <small>${escapeXml(code.note)}</small></li>`;
     const colours = [...code.bands, ...(code.tolerance ? [code.tolerance] : [])].join(' ');
@@ -299,7 +305,7 @@ function networkRow(a, i, tol) {
   const t = a.tolerance ?? tol;
   return rowHtml(i + 1, i === 0 ? 'best' : '', [
     ['Network', `<div><code class="net">${escapeXml(a.network)}</code>${networkSvg(tree, a.network)}</div>`, 'net-cell'],
-    ['Parts', partsCell(values, t * 100)],
+    ['Parts', partsCell(values, t * 100, a.values && a.values.length === ohms.length ? a.tolerances : null)],
     ['Total', ohmsText(a.total_ohms), 'num'],
     ['Error', ohmsText(a.error_ohms), 'num'],
     ['Error %', people(a.error_percent), 'num'],
@@ -337,7 +343,7 @@ function dividerRow(a, i, tol, s) {
   const values = [...(a.r1_values || [a.r1_ohms]), ...(a.r2_values || [a.r2_ohms])];
   const cells = [
     ['R1, R2', `<div><code class="net">R1 ${escapeXml(a.r1)}, R2 ${escapeXml(a.r2)}</code>${dividerDrawing(a, s, ratio)}</div>`, 'net-cell'],
-    ['Parts', partsCell(values, t * 100)],
+    ['Parts', partsCell(values, t * 100, [...(a.r1_tolerances || []), ...(a.r2_tolerances || [])])],
   ];
   if (regulator) {
     const errorV = a.vout - a.actual_vout;

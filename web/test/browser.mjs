@@ -486,6 +486,9 @@ try {
     assert.equal(r.command, `ohmpair-list ${args.join(' ').replace(stockFile, 'stock.txt')}`);
     const csv = cli([...args, '-f', 'csv']);
     assert.equal(await downloaded('csv'), csv.out);
+    // Stock lines without a tolerance take --tolerance's, bands and all.
+    const bands = await page.$$eval('#results-divider ul.bands li', (all) => all.map((e) => e.title));
+    assert.ok(bands.length > 0 && bands.every((t) => t.split(';')[0].endsWith(' brown')), bands.join('\n'));
     // What ohmpair-list says beside its answers, the page says under the command.
     assert.deepEqual(await page.$$eval('#results-divider .cli-note', (all) => all.map((e) => e.textContent)),
       csv.err ? csv.err.split('\n').map((l) => l.replace(/^ohmpair-list: /, '')) : []);
