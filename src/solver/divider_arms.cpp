@@ -136,14 +136,35 @@ class DistinctKeeper {
     const auto [at, fresh] =
         byValue_.TryEmplace(c.Divider.Value, static_cast<std::uint32_t>(kept_.size()));
     if (!fresh) {
+      // Nearer, with the kept one's distance as worked out when it came.
       Candidate& other = kept_[*at];
-      if (Nearer(c, other)) other = c;
+      const int parts = c.Divider.Resistors(), otherParts = other.Divider.Resistors();
+      if (parts != otherParts) {
+        if (parts < otherParts) {
+          other = c;
+          distances_[*at] = ImpedanceDistance(c.Total, impedance_);
+        }
+        return;
+      }
+      const double d = ImpedanceDistance(c.Total, impedance_);
+      if (d < distances_[*at] || (d == distances_[*at] && Before(c, other))) {
+        other = c;
+        distances_[*at] = d;
+      }
       return;
     }
     kept_.push_back(c);
+    distances_.push_back(ImpedanceDistance(c.Total, impedance_));
     bar_.Note(c.Error, c.Divider.Value);
     if (kept_.size() > prune_) {
-      std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
+      std::size_t to = 0;
+      for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (kept_[i].Error > Bar()) continue;
+        kept_[to] = kept_[i];
+        distances_[to++] = distances_[i];
+      }
+      kept_.resize(to);
+      distances_.resize(to);
       byValue_.Clear();
       for (std::size_t i = 0; i < kept_.size(); ++i) {
         byValue_.TryEmplace(kept_[i].Divider.Value, static_cast<std::uint32_t>(i));
@@ -198,7 +219,8 @@ class DistinctKeeper {
   DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
   std::vector<Candidate> kept_;
-  ValueSlots byValue_;  // where each value is in kept_
+  std::vector<double> distances_;  // beside kept_, ImpedanceDistance of each
+  ValueSlots byValue_;             // where each value is in kept_
 };
 
 // Totals met on the way are worked out as a look-up sees them (a part
