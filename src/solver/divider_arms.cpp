@@ -269,9 +269,11 @@ class Search {
     const std::span<const double> parts = arms_.Parts();
     const std::span<const double> totals = arms_.DoubleTotals();
     // The nearest dividers of the cheap splits first, so that the bar is
-    // low before any walk goes far.
+    // low before any walk goes far; BestPairs' answers leave it low
+    // enough that a sampling pass costs more than it saves.
     const bool swept = OfferBestPairs();
-    for (const Visits visits : {Visits::Nearest, Visits::Rest}) {
+    const std::array<Visits, 2> passes{swept ? Visits::All : Visits::Nearest, Visits::Rest};
+    for (const Visits visits : std::span(passes).first(swept ? 1 : 2)) {
       if (!swept) {
         for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false, visits);
       }
