@@ -136,14 +136,35 @@ class DistinctKeeper {
     const auto [at, fresh] =
         byValue_.TryEmplace(c.Divider.Value, static_cast<std::uint32_t>(kept_.size()));
     if (!fresh) {
+      // Nearer, with the kept one's distance as worked out when it came.
       Candidate& other = kept_[*at];
-      if (Nearer(c, other)) other = c;
+      const int parts = c.Divider.Resistors(), otherParts = other.Divider.Resistors();
+      if (parts != otherParts) {
+        if (parts < otherParts) {
+          other = c;
+          distances_[*at] = ImpedanceDistance(c.Total, impedance_);
+        }
+        return;
+      }
+      const double d = ImpedanceDistance(c.Total, impedance_);
+      if (d < distances_[*at] || (d == distances_[*at] && Before(c, other))) {
+        other = c;
+        distances_[*at] = d;
+      }
       return;
     }
     kept_.push_back(c);
+    distances_.push_back(ImpedanceDistance(c.Total, impedance_));
     bar_.Note(c.Error, c.Divider.Value);
     if (kept_.size() > prune_) {
-      std::erase_if(kept_, [&](const Candidate& k) { return k.Error > Bar(); });
+      std::size_t to = 0;
+      for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (kept_[i].Error > Bar()) continue;
+        kept_[to] = kept_[i];
+        distances_[to++] = distances_[i];
+      }
+      kept_.resize(to);
+      distances_.resize(to);
       byValue_.Clear();
       for (std::size_t i = 0; i < kept_.size(); ++i) {
         byValue_.TryEmplace(kept_[i].Divider.Value, static_cast<std::uint32_t>(i));
@@ -198,7 +219,8 @@ class DistinctKeeper {
   DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
   std::vector<Candidate> kept_;
-  ValueSlots byValue_;  // where each value is in kept_
+  std::vector<double> distances_;  // beside kept_, ImpedanceDistance of each
+  ValueSlots byValue_;             // where each value is in kept_
 };
 
 // Totals met on the way are worked out as a look-up sees them (a part
@@ -225,7 +247,8 @@ template <class Keeper>
 class Search {
  public:
   Search(const DividerArms& arms, PairQuantity quantity, double wanted, const DividerBounds& bounds,
-         std::span<const uint32_t> quantities, Keeper& kept)
+         std::span<const uint32_t> quantities, Keeper& kept, std::size_t best,
+         std::optional<double> impedance)
       : arms_(arms),
         quantity_(quantity),
         wanted_(wanted),
@@ -233,7 +256,9 @@ class Search {
         quantities_(quantities),
         kept_(kept),
         totalLow_(bounds.Total.LowEdge()),
-        totalHigh_(bounds.Total.HighEdge()) {}
+        totalHigh_(bounds.Total.HighEdge()),
+        best_(best),
+        impedance_(impedance) {}
 
   void Run() {
     const std::span<const Arm> singles = arms_.Singles();
@@ -244,9 +269,14 @@ class Search {
     const std::span<const double> parts = arms_.Parts();
     const std::span<const double> totals = arms_.DoubleTotals();
     // The nearest dividers of the cheap splits first, so that the bar is
-    // low before any walk goes far.
-    for (const Visits visits : {Visits::Nearest, Visits::Rest}) {
-      for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false, visits);
+    // low before any walk goes far; BestPairs' answers leave it low
+    // enough that a sampling pass costs more than it saves.
+    const bool swept = OfferBestPairs();
+    const std::array<Visits, 2> passes{swept ? Visits::All : Visits::Nearest, Visits::Rest};
+    for (const Visits visits : std::span(passes).first(swept ? 1 : 2)) {
+      if (!swept) {
+        for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false, visits);
+      }
       if (most < 3 || kept_.Closed(3)) continue;
       for (const Arm& r1 : singles) WalkTable(r1, false, doubles, totals, true, visits);
       for (const Arm& r2 : singles) WalkTable(r2, true, doubles, totals, true, visits);
@@ -256,9 +286,47 @@ class Search {
       for (const Arm& r1 : singles) WalkTriples(r1, false);
       for (const Arm& r2 : singles) WalkTriples(r2, true);
     }
+    // The pairs left out may still count: walk them all, as without the
+    // sweep (a divider offered again changes nothing).
+    if (swept && !PairsLeftOutBeyondBar()) {
+      for (const Arm& r2 : singles) WalkTable(r2, true, singles, parts, false);
+    }
   }
 
  private:
+  // Dividers of one part an arm are what BestPairs ranks, in the same
+  // order (their part counts agree), each value grouped and placed at its
+  // scale as the keepers do: of them only the K it answers can be among
+  // the K best, one sweep of the parts in place of a walk per part. With
+  // one divider per value, a value it leaves out has no divider of two
+  // parts left to stand for it, so one of three parts of that value a few
+  // ulps nearer the goal could slip in: PairsLeftOutBeyondBar says when
+  // that cannot be. BestPairs knows no quantity of 0 (a library caller's):
+  // then the walks.
+  bool OfferBestPairs() {
+    if (std::find(quantities_.begin(), quantities_.end(), 0U) != quantities_.end()) return false;
+    const std::vector<DividerPair> pairs =
+        BestPairs(arms_.Parts(), quantity_, wanted_, bounds_, static_cast<int>(best_), impedance_,
+                  quantities_);
+    for (const DividerPair& pair : pairs) {
+      Offer(Single(pair.R1), pair.R1, pair.R2, PairValue(quantity_, pair.R1, pair.R2),
+            Arm{pair.R2, Single(pair.R2)}, true);
+    }
+    pairsLeftOut_ = pairs.size() == best_;
+    if (pairsLeftOut_) lastPairError_ = std::fabs(wanted_ - pairs.back().Ratio);
+    return true;
+  }
+
+  // Whether every divider of two parts BestPairs left out has an error
+  // well past the bar, far beyond the few ulps by which dividers of one
+  // value differ: then none of them, nor any divider grouped with one,
+  // is among the K best.
+  bool PairsLeftOutBeyondBar() const {
+    if (!impedance_ || !pairsLeftOut_) return true;
+    const double bar = kept_.Bar();
+    return lastPairError_ > bar + kWalkSlack * (std::fabs(wanted_) + bar);
+  }
+
   double Error(double r1, double r2) const {
     return std::fabs(wanted_ - PairValue(quantity_, r1, r2));
   }
@@ -510,7 +578,11 @@ class Search {
   const DividerBounds& bounds_;
   std::span<const uint32_t> quantities_;
   Keeper& kept_;
-  double totalLow_, totalHigh_;                                 // the edges of bounds_.Total
+  double totalLow_, totalHigh_;  // the edges of bounds_.Total
+  std::size_t best_;
+  std::optional<double> impedance_;
+  bool pairsLeftOut_ = false;   // whether BestPairs may have left pairs out
+  double lastPairError_ = 0.0;  // the error of the last pair it gave
   double reachBar_ = std::numeric_limits<double>::quiet_NaN();  // the bar of the window
   double quotientLow_ = 0.0;
   double quotientHigh_ = std::numeric_limits<double>::infinity();
@@ -576,11 +648,13 @@ std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQua
   const auto limit = static_cast<std::size_t>(best);
   if (impedance) {
     DistinctKeeper kept(limit, wanted, *impedance);
-    Search<DistinctKeeper>(arms, quantity, wanted, bounds, quantities, kept).Run();
+    Search<DistinctKeeper>(arms, quantity, wanted, bounds, quantities, kept, limit, impedance)
+        .Run();
     return kept.BestFirst();
   }
   NominalKeeper kept(limit);
-  Search<NominalKeeper>(arms, quantity, wanted, bounds, quantities, kept).Run();
+  Search<NominalKeeper>(arms, quantity, wanted, bounds, quantities, kept, limit, std::nullopt)
+      .Run();
   return kept.BestFirst();
 }
 

@@ -231,6 +231,27 @@ TEST(DividerArms, KeepsToTheStock) {
   }
 }
 
+TEST(DividerArms, NeverUsesAPartThereIsNoneOf) {
+  // A library caller may pass a quantity of 0, which the two-resistor
+  // sweep does not know of. 0.3125 is 10 / (22 + 10) at four scales:
+  // without 220, 22k/10k is not among the best, nor the value's scale
+  // nearest 150 ohms.
+  std::vector<uint32_t> quantities(kParts.size(), kUnlimited);
+  quantities[8] = 0;  // 220
+  DividerBounds open;
+  open.Total = {1, 1e6};
+  const DividerArms arms(kParts, 3);
+  for (const double wanted : {0.3125, 0.2424}) {
+    for (const std::optional<double> impedance : {std::optional<double>{}, {150.0}}) {
+      SCOPED_TRACE("goal " + std::to_string(wanted) + (impedance ? ", one per value" : ""));
+      EXPECT_EQ(Listed(BestNetworkDividers(arms, PairQuantity::DividerRatio, wanted, open, 3,
+                                           impedance, quantities)),
+                Listed(TryEveryDivider(kParts, 3, PairQuantity::DividerRatio, wanted, open, 3,
+                                       impedance, quantities)));
+    }
+  }
+}
+
 // A network with every part moved by the factor, evaluated as written.
 double Moved(const Network& net, double factor) {
   Network moved = net;
