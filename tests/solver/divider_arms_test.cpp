@@ -253,7 +253,10 @@ TEST(DividerArms, RanksByTheWorstCaseExactly) {
     const DividerArms arms(kParts, most);
     for (const auto& goalPair :
          {std::pair{PairQuantity::DividerRatio, 0.2424}, std::pair{PairQuantity::Gain, 7.5},
-          std::pair{PairQuantity::R1OverR2, 0.37}}) {
+          std::pair{PairQuantity::R1OverR2, 0.37},
+          // Met exactly by hundreds of dividers (R1 = R2 at every scale),
+          // whose worst cases tie or differ by an ulp.
+          std::pair{PairQuantity::DividerRatio, 0.5}}) {
       const PairQuantity quantity = goalPair.first;
       const double wanted = goalPair.second;
       std::vector<NetworkDivider> every =
