@@ -353,8 +353,13 @@ class Search {
     return error > bar + kWalkSlack * (std::fabs(wanted_) + bar);
   }
 
-  // The totals the walked arm may have beside a fixed one, a little wide.
+  // The totals the walked arm may have beside a fixed one, a little wide;
+  // none when the fixed arm's own bound shuts it out (Offer would refuse
+  // every divider of it, and with a goal the bounds keep out of reach the
+  // bar lets nearly every one into the window).
   std::pair<double, double> WalkedRange(double fixed, bool fixedIsR2) const {
+    const std::optional<OhmRange>& fixedOwn = fixedIsR2 ? bounds_.Bottom : bounds_.Top;
+    if (fixedOwn && !fixedOwn->Contains(fixed)) return {1.0, 0.0};
     double low = totalLow_ - fixed;
     double high = totalHigh_ - fixed;
     const std::optional<OhmRange>& own = fixedIsR2 ? bounds_.Top : bounds_.Bottom;

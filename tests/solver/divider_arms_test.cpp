@@ -165,12 +165,17 @@ TEST(DividerArms, EqualsTryingEveryDivider) {
   DividerBounds bottom;
   bottom.Total = {1, 1e6};
   bottom.Bottom = OhmRange{30, 100};
+  // R1 of 200 or more over R2 of 100 or less: the goals below R1 / R2 = 2
+  // lie out of reach, so the bar lets nearly every divider into its window.
+  DividerBounds shut;
+  shut.Total = {300, 1e6};
+  shut.Bottom = OhmRange{10, 100};
   DividerBounds open;
   open.Total = {1, 1e6};
   for (const int most : {3, 4}) {
     const DividerArms arms(kParts, most);
     for (const Goal& goal : goals) {
-      for (const DividerBounds* bounds : {&open, &narrow, &bottom}) {
+      for (const DividerBounds* bounds : {&open, &narrow, &bottom, &shut}) {
         for (const int best : {1, 5, 1000}) {
           SCOPED_TRACE(std::to_string(most) + " parts, goal " + std::to_string(goal.wanted) +
                        ", best " + std::to_string(best));
@@ -269,7 +274,10 @@ TEST(DividerArms, RanksByTheWorstCaseExactly) {
     const DividerArms arms(kParts, most);
     for (const auto& goalPair :
          {std::pair{PairQuantity::DividerRatio, 0.2424}, std::pair{PairQuantity::Gain, 7.5},
-          std::pair{PairQuantity::R1OverR2, 0.37}}) {
+          std::pair{PairQuantity::R1OverR2, 0.37},
+          // Met exactly by hundreds of dividers (R1 = R2 at every scale),
+          // whose worst cases tie or differ by an ulp.
+          std::pair{PairQuantity::DividerRatio, 0.5}}) {
       const PairQuantity quantity = goalPair.first;
       const double wanted = goalPair.second;
       std::vector<NetworkDivider> every =
