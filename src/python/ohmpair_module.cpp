@@ -63,15 +63,6 @@ std::vector<double> Series(const py::object& name, const py::object& mantissas) 
   return ohmpair::series(OhmsList(own, "mantissas"));
 }
 
-ohmpair::Rank RankOf(const py::handle rank) {
-  if (rank.is_none()) return ohmpair::Rank::nominal;
-  if (!IsText(rank)) WrongType("rank", "'nominal', 'worst' or None", rank);
-  const std::string text = Text(rank);
-  if (text == "nominal") return ohmpair::Rank::nominal;
-  if (text == "worst") return ohmpair::Rank::worst;
-  throw std::invalid_argument("rank must be 'nominal', 'worst' or None, not '" + text + "'");
-}
-
 py::object Networks(const py::object& target, const py::object& resistors, const py::object& best,
                     const py::object& series, const py::object& values, const py::object& exclude,
                     const py::object& range, const py::object& only, const py::object& tolerances,

@@ -5,6 +5,8 @@
 #include <pybind11/stl.h>
 
 #include <cstddef>
+#include <initializer_list>
+#include <utility>
 
 namespace ohmpair_python {
 
@@ -109,13 +111,35 @@ std::string SeriesName(py::handle value, const char* name) {
   return Text(value);
 }
 
+namespace {
+
+// One of the named choices, or None for `none`; the refusals say which
+// names there are ("'series', 'parallel' or None").
+template <typename Choice>
+Choice OneOf(py::handle value, const char* name, Choice none,
+             std::initializer_list<std::pair<const char*, Choice>> choices) {
+  if (value.is_none()) return none;
+  std::string takes;
+  for (const auto& [text, choice] : choices) takes.append("'").append(text).append("', ");
+  takes.replace(takes.size() - 2, 2, " or None");
+  if (!IsText(value)) WrongType(name, takes.c_str(), value);
+  const std::string text = Text(value);
+  for (const auto& [known, choice] : choices) {
+    if (text == known) return choice;
+  }
+  throw std::invalid_argument(std::string(name) + " must be " + takes + ", not '" + text + "'");
+}
+
+}  // namespace
+
 ohmpair::Only OnlyOf(py::handle only) {
-  if (only.is_none()) return ohmpair::Only::any;
-  if (!IsText(only)) WrongType("only", "'series', 'parallel' or None", only);
-  const std::string text = Text(only);
-  if (text == "series") return ohmpair::Only::series;
-  if (text == "parallel") return ohmpair::Only::parallel;
-  throw std::invalid_argument("only must be 'series', 'parallel' or None, not '" + text + "'");
+  return OneOf(only, "only", ohmpair::Only::any,
+               {{"series", ohmpair::Only::series}, {"parallel", ohmpair::Only::parallel}});
+}
+
+ohmpair::Rank RankOf(py::handle rank) {
+  return OneOf(rank, "rank", ohmpair::Rank::nominal,
+               {{"nominal", ohmpair::Rank::nominal}, {"worst", ohmpair::Rank::worst}});
 }
 
 std::optional<double> PercentOrNone(py::handle value, const char* name) {

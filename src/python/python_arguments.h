@@ -51,6 +51,7 @@ int WholeNumber(py::handle value, const char* name);
 bool Flag(py::handle value, const char* name);
 std::string SeriesName(py::handle value, const char* name);
 ohmpair::Only OnlyOf(py::handle only);
+ohmpair::Rank RankOf(py::handle rank);
 // A tolerance in percent: a number, a text such as "1%", or None for none.
 std::optional<double> PercentOrNone(py::handle value, const char* name);
 

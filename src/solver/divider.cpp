@@ -559,26 +559,31 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
   std::vector<DividerAnswer> answers;
   answers.reserve(pairs.size());
   for (const DividerPair& pair : pairs) {
-    DividerAnswer a;
-    a.R1 = pair.R1;
-    a.R2 = pair.R2;
-    a.Ratio = pair.Ratio;
-    a.Error = goal.Ratio - pair.Ratio;
-    a.ErrorPercent = a.Error * 100.0 / goal.Ratio;
     const RatioSpread spread = stock.Tolerances.empty()
                                    ? WorstCase(goal.Quantity, pair.R1, pair.R2, tolerance)
                                    : WorstCase(goal.Quantity, pair.R1, pair.R2,
                                                toleranceOf(pair.R1), toleranceOf(pair.R2));
-    a.MinRatio = spread.Min;
-    a.MaxRatio = spread.Max;
-    if (goal.Feedback) {
-      const Regulator& feedback = *goal.Feedback;
-      a.Vout = VoutFigures{feedback.Vout, feedback.Vref * (1.0 + pair.R1 / pair.R2),
-                           feedback.VrefMin / spread.Max, feedback.VrefMax / spread.Min};
-    }
-    answers.push_back(a);
+    answers.push_back(AnswerFor(goal, pair.R1, pair.R2, pair.Ratio, spread));
   }
   return Answers::Good(std::move(answers));
+}
+
+DividerAnswer AnswerFor(const DividerGoal& goal, double r1, double r2, double value,
+                        RatioSpread spread) {
+  DividerAnswer a;
+  a.R1 = r1;
+  a.R2 = r2;
+  a.Ratio = value;
+  a.Error = goal.Ratio - value;
+  a.ErrorPercent = a.Error * 100.0 / goal.Ratio;
+  a.MinRatio = spread.Min;
+  a.MaxRatio = spread.Max;
+  if (goal.Feedback) {
+    const Regulator& feedback = *goal.Feedback;
+    a.Vout = VoutFigures{feedback.Vout, feedback.Vref * (1.0 + r1 / r2),
+                         feedback.VrefMin / spread.Max, feedback.VrefMax / spread.Min};
+  }
+  return a;
 }
 
 }  // namespace ohmpair

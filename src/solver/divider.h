@@ -154,6 +154,12 @@ struct DividerAnswer {
   Network R2Network;
 };
 
+// The answer of a divider of totals r1 and r2 whose value is `value` and
+// whose band is `spread`, both searches' rows alike: its error against the
+// goal and, for a regulator, the output the reference's spread gives.
+DividerAnswer AnswerFor(const DividerGoal& goal, double r1, double r2, double value,
+                        RatioSpread spread);
+
 // Why SolveDivider would refuse these, or empty.
 std::string DividerProblem(std::span<const double> parts, const DividerGoal& goal,
                            const DividerBounds& bounds, int best, double tolerance,

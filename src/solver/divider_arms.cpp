@@ -681,26 +681,17 @@ Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(const DividerArms& arms,
   std::vector<DividerAnswer> answers;
   for (const NetworkDivider& d : BestNetworkDividers(arms, goal.Quantity, goal.Ratio, bounds, best,
                                                      impedance, stock.Quantities)) {
-    DividerAnswer a;
-    a.R1 = d.R1Total;
-    a.R2 = d.R2Total;
-    a.R1Network = d.R1;
-    a.R2Network = d.R2;
-    a.Ratio = d.Value;
-    a.Error = goal.Ratio - d.Value;
-    a.ErrorPercent = a.Error * 100.0 / goal.Ratio;
     // Every quantity moves one way with each arm: the ends of the band
     // come from the arms' own ends.
     const NetworkBand r1 = BandOf(d.R1, tolerances);
     const NetworkBand r2 = BandOf(d.R2, tolerances);
     const bool falls = goal.Quantity == PairQuantity::DividerRatio;
-    a.MinRatio = falls ? DividerRatio(r1.Max, r2.Min) : PairValue(goal.Quantity, r1.Min, r2.Max);
-    a.MaxRatio = falls ? DividerRatio(r1.Min, r2.Max) : PairValue(goal.Quantity, r1.Max, r2.Min);
-    if (goal.Feedback) {
-      const Regulator& feedback = *goal.Feedback;
-      a.Vout = VoutFigures{feedback.Vout, feedback.Vref * (1.0 + a.R1 / a.R2),
-                           feedback.VrefMin / a.MaxRatio, feedback.VrefMax / a.MinRatio};
-    }
+    const RatioSpread spread{
+        falls ? DividerRatio(r1.Max, r2.Min) : PairValue(goal.Quantity, r1.Min, r2.Max),
+        falls ? DividerRatio(r1.Min, r2.Max) : PairValue(goal.Quantity, r1.Max, r2.Min)};
+    DividerAnswer a = AnswerFor(goal, d.R1Total, d.R2Total, d.Value, spread);
+    a.R1Network = d.R1;
+    a.R2Network = d.R2;
     answers.push_back(a);
   }
   return Answers::Good(std::move(answers));
