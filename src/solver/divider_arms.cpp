@@ -30,8 +30,7 @@ struct Candidate {
 
 // The documented order. The texts come last and are rarely reached (only
 // dividers whose totals all agree), so they are made only then.
-bool Before(const Candidate& a, const Candidate& b) {
-  if (a.Error != b.Error) return a.Error < b.Error;
+bool AfterTheError(const Candidate& a, const Candidate& b) {
   const int aParts = a.Divider.Resistors(), bParts = b.Divider.Resistors();
   if (aParts != bParts) return aParts < bParts;
   if (a.Total != b.Total) return a.Total < b.Total;
@@ -41,6 +40,22 @@ bool Before(const Candidate& a, const Candidate& b) {
     return NetworkText(a.Divider.R1) < NetworkText(b.Divider.R1);
   }
   return NetworkText(a.Divider.R2) < NetworkText(b.Divider.R2);
+}
+
+bool Before(const Candidate& a, const Candidate& b) {
+  if (a.Error != b.Error) return a.Error < b.Error;
+  return AfterTheError(a, b);
+}
+
+// The same with the errors taken against `goal`: a search about another
+// value than the goal chooses each value's divider as the goal's own
+// search would (the errors are worked out alike, so for the goal itself
+// it is Before).
+bool BeforeFor(const Candidate& a, const Candidate& b, double goal) {
+  const double aError = std::fabs(goal - a.Divider.Value);
+  const double bError = std::fabs(goal - b.Divider.Value);
+  if (aError != bError) return aError < bError;
+  return AfterTheError(a, b);
 }
 
 struct InAnswerOrder {
@@ -123,8 +138,8 @@ class ValueSlots {
 // pairs).
 class DistinctKeeper {
  public:
-  DistinctKeeper(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {}
+  DistinctKeeper(std::size_t limit, double wanted, double impedance, double goal)
+      : limit_(limit), impedance_(impedance), goal_(goal), bar_(limit, wanted) {}
 
   double Bar() const { return bar_.Bar(); }
 
@@ -211,11 +226,12 @@ class DistinctKeeper {
     if (aParts != bParts) return aParts < bParts;
     const double da = ImpedanceDistance(a.Total, impedance_);
     const double db = ImpedanceDistance(b.Total, impedance_);
-    return da < db || (da == db && Before(a, b));
+    return da < db || (da == db && BeforeFor(a, b, goal_));
   }
 
   std::size_t limit_;
   double impedance_;
+  double goal_;      // what the choice of a value's divider reads the errors against
   DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
   std::vector<Candidate> kept_;
@@ -246,11 +262,14 @@ enum class Join : uint8_t { Series, Parallel };
 template <class Keeper>
 class Search {
  public:
-  Search(const DividerArms& arms, PairQuantity quantity, double wanted, const DividerBounds& bounds,
-         std::span<const uint32_t> quantities, Keeper& kept, std::size_t best,
-         std::optional<double> impedance)
+  // wanted: the value searched about; goal: what a value's divider is
+  // chosen for (see BestPairsNear).
+  Search(const DividerArms& arms, PairQuantity quantity, double goal, double wanted,
+         const DividerBounds& bounds, std::span<const uint32_t> quantities, Keeper& kept,
+         std::size_t best, std::optional<double> impedance)
       : arms_(arms),
         quantity_(quantity),
+        goal_(goal),
         wanted_(wanted),
         bounds_(bounds),
         quantities_(quantities),
@@ -306,8 +325,8 @@ class Search {
   bool OfferBestPairs() {
     if (std::find(quantities_.begin(), quantities_.end(), 0U) != quantities_.end()) return false;
     const std::vector<DividerPair> pairs =
-        BestPairs(arms_.Parts(), quantity_, wanted_, bounds_, static_cast<int>(best_), impedance_,
-                  quantities_);
+        BestPairsNear(arms_.Parts(), quantity_, goal_, wanted_, bounds_, static_cast<int>(best_),
+                      impedance_, quantities_);
     for (const DividerPair& pair : pairs) {
       Offer(Single(pair.R1), pair.R1, pair.R2, PairValue(quantity_, pair.R1, pair.R2),
             Arm{pair.R2, Single(pair.R2)}, true);
@@ -579,6 +598,7 @@ class Search {
 
   const DividerArms& arms_;
   PairQuantity quantity_;
+  double goal_;
   double wanted_;
   const DividerBounds& bounds_;
   std::span<const uint32_t> quantities_;
@@ -648,17 +668,30 @@ std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQua
                                                 double wanted, const DividerBounds& bounds,
                                                 int best, std::optional<double> impedance,
                                                 std::span<const uint32_t> quantities) {
-  if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
+  return BestNetworkDividersNear(arms, quantity, wanted, wanted, bounds, best, impedance,
+                                 quantities);
+}
+
+std::vector<NetworkDivider> BestNetworkDividersNear(const DividerArms& arms, PairQuantity quantity,
+                                                    double wanted, double center,
+                                                    const DividerBounds& bounds, int best,
+                                                    std::optional<double> impedance,
+                                                    std::span<const uint32_t> quantities) {
+  if (!QuantityGoal(quantity, wanted).Ok() || !QuantityGoal(quantity, center).Ok() || best < 1) {
+    return {};
+  }
   if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) return {};
   const auto limit = static_cast<std::size_t>(best);
   if (impedance) {
-    DistinctKeeper kept(limit, wanted, *impedance);
-    Search<DistinctKeeper>(arms, quantity, wanted, bounds, quantities, kept, limit, impedance)
+    DistinctKeeper kept(limit, center, *impedance, wanted);
+    Search<DistinctKeeper>(arms, quantity, wanted, center, bounds, quantities, kept, limit,
+                           impedance)
         .Run();
     return kept.BestFirst();
   }
   NominalKeeper kept(limit);
-  Search<NominalKeeper>(arms, quantity, wanted, bounds, quantities, kept, limit, std::nullopt)
+  Search<NominalKeeper>(arms, quantity, wanted, center, bounds, quantities, kept, limit,
+                        std::nullopt)
       .Run();
   return kept.BestFirst();
 }
@@ -668,6 +701,12 @@ Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(const DividerArms& arms,
                                                        const DividerBounds& bounds, int best,
                                                        double tolerance, const DividerStock& stock,
                                                        std::optional<double> impedance) {
+  return SolveNetworkDividerNear(arms, goal, goal.Ratio, bounds, best, tolerance, stock, impedance);
+}
+
+Parsed<std::vector<DividerAnswer>> SolveNetworkDividerNear(
+    const DividerArms& arms, const DividerGoal& goal, double center, const DividerBounds& bounds,
+    int best, double tolerance, const DividerStock& stock, std::optional<double> impedance) {
   using Answers = Parsed<std::vector<DividerAnswer>>;
   if (std::string problem =
           DividerProblem(arms.Parts(), goal, bounds, best, tolerance, stock, impedance);
@@ -679,8 +718,8 @@ Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(const DividerArms& arms,
                                : BandTolerances({arms.Parts().begin(), arms.Parts().end()},
                                                 {stock.Tolerances.begin(), stock.Tolerances.end()});
   std::vector<DividerAnswer> answers;
-  for (const NetworkDivider& d : BestNetworkDividers(arms, goal.Quantity, goal.Ratio, bounds, best,
-                                                     impedance, stock.Quantities)) {
+  for (const NetworkDivider& d : BestNetworkDividersNear(
+           arms, goal.Quantity, goal.Ratio, center, bounds, best, impedance, stock.Quantities)) {
     // Every quantity moves one way with each arm: the ends of the band
     // come from the arms' own ends.
     const NetworkBand r1 = BandOf(d.R1, tolerances);
