@@ -27,15 +27,11 @@ struct Candidate {
 // R1, then the smaller R2. The last only parts values a few ulps apart,
 // whose rounded totals can agree; it makes the order total, so the answer
 // never depends on the order the pairs were met in.
-bool AfterTheError(const Candidate& a, const Candidate& b) {
+bool Before(const Candidate& a, const Candidate& b) {
+  if (a.Error != b.Error) return a.Error < b.Error;
   if (a.Total != b.Total) return a.Total < b.Total;
   if (a.Pair.R1 != b.Pair.R1) return a.Pair.R1 < b.Pair.R1;
   return a.Pair.R2 < b.Pair.R2;
-}
-
-bool Before(const Candidate& a, const Candidate& b) {
-  if (a.Error != b.Error) return a.Error < b.Error;
-  return AfterTheError(a, b);
 }
 
 // The answer order with the errors taken against `goal`, which a search
@@ -43,9 +39,8 @@ bool Before(const Candidate& a, const Candidate& b) {
 // the goal's own search would (the same order when the goal is the value
 // searched about: the errors are worked out alike).
 bool BeforeFor(const Candidate& a, const Candidate& b, double goal) {
-  const double aError = std::fabs(goal - a.Pair.Ratio), bError = std::fabs(goal - b.Pair.Ratio);
-  if (aError != bError) return aError < bError;
-  return AfterTheError(a, b);
+  return Before({std::fabs(goal - a.Pair.Ratio), a.Total, a.Pair},
+                {std::fabs(goal - b.Pair.Ratio), b.Total, b.Pair});
 }
 
 // Groups the pairs by value (SameValue, in a chain of ascending values),

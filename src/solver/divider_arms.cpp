@@ -30,7 +30,8 @@ struct Candidate {
 
 // The documented order. The texts come last and are rarely reached (only
 // dividers whose totals all agree), so they are made only then.
-bool AfterTheError(const Candidate& a, const Candidate& b) {
+bool Before(const Candidate& a, const Candidate& b) {
+  if (a.Error != b.Error) return a.Error < b.Error;
   const int aParts = a.Divider.Resistors(), bParts = b.Divider.Resistors();
   if (aParts != bParts) return aParts < bParts;
   if (a.Total != b.Total) return a.Total < b.Total;
@@ -42,20 +43,15 @@ bool AfterTheError(const Candidate& a, const Candidate& b) {
   return NetworkText(a.Divider.R2) < NetworkText(b.Divider.R2);
 }
 
-bool Before(const Candidate& a, const Candidate& b) {
-  if (a.Error != b.Error) return a.Error < b.Error;
-  return AfterTheError(a, b);
-}
-
 // The same with the errors taken against `goal`: a search about another
 // value than the goal chooses each value's divider as the goal's own
 // search would (the errors are worked out alike, so for the goal itself
-// it is Before).
+// it is Before). Met only where two lie equally near the impedance.
 bool BeforeFor(const Candidate& a, const Candidate& b, double goal) {
-  const double aError = std::fabs(goal - a.Divider.Value);
-  const double bError = std::fabs(goal - b.Divider.Value);
-  if (aError != bError) return aError < bError;
-  return AfterTheError(a, b);
+  Candidate x = a, y = b;
+  x.Error = std::fabs(goal - a.Divider.Value);
+  y.Error = std::fabs(goal - b.Divider.Value);
+  return Before(x, y);
 }
 
 struct InAnswerOrder {
@@ -269,7 +265,6 @@ class Search {
          std::size_t best, std::optional<double> impedance)
       : arms_(arms),
         quantity_(quantity),
-        goal_(goal),
         wanted_(wanted),
         bounds_(bounds),
         quantities_(quantities),
@@ -277,7 +272,8 @@ class Search {
         totalLow_(bounds.Total.LowEdge()),
         totalHigh_(bounds.Total.HighEdge()),
         best_(best),
-        impedance_(impedance) {}
+        impedance_(impedance),
+        goal_(goal) {}
 
   void Run() {
     const std::span<const Arm> singles = arms_.Singles();
@@ -598,7 +594,6 @@ class Search {
 
   const DividerArms& arms_;
   PairQuantity quantity_;
-  double goal_;
   double wanted_;
   const DividerBounds& bounds_;
   std::span<const uint32_t> quantities_;
@@ -611,6 +606,7 @@ class Search {
   double reachBar_ = std::numeric_limits<double>::quiet_NaN();  // the bar of the window
   double quotientLow_ = 0.0;
   double quotientHigh_ = std::numeric_limits<double>::infinity();
+  double goal_;
 };
 
 }  // namespace
