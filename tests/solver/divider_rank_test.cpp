@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "values/parts.h"
+
 namespace ohmpair {
 namespace {
 
@@ -231,6 +233,29 @@ TEST(DividerRank, OnePerValueChoosesAsForTheGoal) {
   ASSERT_TRUE(got.Ok()) << got.Error;
   EXPECT_EQ(Rows(got.Value), Rows(every));
   EXPECT_NE(Rows(got.Value).find("33 || 2.2"), std::string::npos);
+}
+
+// Exact at tolerance 0, the worst case is the error and the ranking the
+// nominal one. Here one answer per value comes short of the count asked:
+// 1540000 + 1.1 over 18700 is 82.353 but for an ulp, and the networks
+// 1540000 + (R || 1.1) of every large R chain values within 1e-12 of one
+// another into its group, so 14 asked give one. A short list is not taken
+// for all there is until twice as many give no more.
+TEST(DividerRank, AShortListIsNotAllThereIs) {
+  const std::vector<double> parts =
+      SeriesParts({SeriesName::E12, SeriesName::E48}, kDefaultPartRange, {}).Value;
+  const DividerArms arms(parts, 4);
+  DividerBounds bounds;
+  bounds.Total = {33e3, 2e6};
+  const DividerGoal goal = QuantityGoal(PairQuantity::InvertingGain, 82.353).Value;
+  ASSERT_LT(SolveNetworkDivider(arms, goal, bounds, 14, 0.0, {}, 220e3).Value.size(), 14u);
+  std::vector<DividerAnswer> nominal =
+      SolveNetworkDivider(arms, goal, bounds, 1000, 0.0, {}, 220e3).Value;
+  nominal.resize(3);
+  const Parsed<std::vector<DividerAnswer>> got =
+      SolveDividerRanked(arms, goal, bounds, 3, 0.0, DividerRank::WorstCase, {}, 220e3);
+  ASSERT_TRUE(got.Ok()) << got.Error;
+  EXPECT_EQ(Rows(got.Value), Rows(nominal));
 }
 
 // The nominal ranking is SolveDivider's, and both refuse alike.
