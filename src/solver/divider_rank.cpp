@@ -134,8 +134,9 @@ struct Around {
 // answer left out can rank among the first best or tie with the last of
 // them; otherwise m doubles. Fewer than m answers are all there are only
 // when twice m gives no more: one per value can come a few short of m
-// where values so close that they group lie thick, and taking the short
-// list as all of them once ranked 3,583 values of thousands.
+// where values so close that they group lie thick, and a short list
+// taken for all once stopped a ranking at 3,583 values, better ones
+// unseen. An empty first list is all at once.
 template <class SolveNear>
 Parsed<std::vector<DividerAnswer>> RankedByWorstCase(const SolveNear& solve,
                                                      const DividerGoal& goal, int best,
