@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <functional>
 #include <limits>
 #include <string>
@@ -172,6 +173,11 @@ class DistinctBest {
 struct DividerQuantity {
   static constexpr bool kRising = false;
   static double Of(double r1, double r2) { return DividerRatio(r1, r2); }
+  // R2 over a total: a pair of R2 whose total, as computed, is at most
+  // `total` has a ratio at or above it, one whose total is at least
+  // `total` at or below it (a rounded quotient never moves against its
+  // divisor).
+  static double AtTotal(double r2, double total) { return r2 / total; }
 };
 struct GainQuantity {
   static constexpr bool kRising = true;
@@ -180,6 +186,13 @@ struct GainQuantity {
 struct QuotientQuantity {
   static constexpr bool kRising = true;
   static double Of(double r1, double r2) { return r1 / r2; }
+};
+
+// A quantity whose every pair a total bounds: each pair of an R2 lies
+// between AtTotal at the high and at the low end of the totals.
+template <class Quantity>
+concept BoundedByTotal = requires(double r2, double total) {
+  { Quantity::AtTotal(r2, total) } -> std::same_as<double>;
 };
 
 // The run of an ascending list that a bound, if any, lets through.
@@ -276,6 +289,16 @@ void SweepBottoms(const SweepInput in, const double* r2, const double* const r2S
     crossing = std::clamp(crossing, first, last);
     while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
     while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
+    if constexpr (BoundedByTotal<Quantity>) {
+      // No R1 reaches the crossing, and no pair of this R2 comes nearer the
+      // wanted value than R2 over the high end of the totals. Once that
+      // lies past the bar so does every pair of a larger R2 (the bound
+      // rises with R2, and only an offer moves the bar): the sweep ends.
+      // It spares the last R2, where the largest R1 falls through most of
+      // the list as R2 nears the high end; walking it there was the
+      // dearest step of a sweep.
+      if (crossing == last && Quantity::AtTotal(bottom, highTotal) - wanted > bar) break;
+    }
     for (const double* r1 = crossing;
          r1 != first && OfferPair<Quantity, Limited>(*(r1 - 1), bottom, wanted, single, bar, kept);
          --r1) {
@@ -313,7 +336,18 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
     return lowTotal > bottom && beyond(Quantity::Of(lowTotal - bottom, bottom));
   });
   SweepBottoms<Quantity, Limited>(in, start, r2End, kept);
-  SweepBottoms<Quantity, Limited>(in, r2Begin, start, kept);
+  // Of the R2 below the start, the smallest come no nearer the wanted
+  // value than R2 over the low end of the totals, a bound that rises with
+  // R2: those whose bound lies past the bar offer nothing, and a binary
+  // search passes them over.
+  const double* from = r2Begin;
+  if constexpr (BoundedByTotal<Quantity>) {
+    const double bar = kept.Bar();
+    from = std::partition_point(r2Begin, start, [&](double bottom) {
+      return wanted - Quantity::AtTotal(bottom, lowTotal) > bar;
+    });
+  }
+  SweepBottoms<Quantity, Limited>(in, from, start, kept);
 }
 
 template <class Quantity>
