@@ -6,10 +6,13 @@
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "solver/best_heap.h"
 #include "solver/distinct_values.h"
@@ -39,36 +42,55 @@ bool Before(const Candidate& a, const Candidate& b) {
 // keeps the pair of each group whose total lies nearest the impedance
 // (then the answer order), and returns the best `limit` of those in the
 // answer order.
-std::vector<DividerPair> DistinctValues(std::vector<Candidate> pairs, double impedance,
+//
+// The pairs are ordered by value alone, through keys of a value and a
+// place: the chains and each group's pick do not depend on how pairs of
+// one value are ordered among themselves (the pick is the least by
+// distance, then by the answer order, which is total), and moving keys of
+// 16 bytes costs far less than pairs of 40 compared field by field.
+std::vector<DividerPair> DistinctValues(const std::vector<Candidate>& pairs, double impedance,
                                         std::size_t limit) {
-  std::sort(pairs.begin(), pairs.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.Pair.Ratio != b.Pair.Ratio) return a.Pair.Ratio < b.Pair.Ratio;
-    return Before(a, b);
-  });
+  struct ValueKey {
+    double Value;
+    std::uint32_t At;
+  };
+  std::vector<ValueKey> keys;
+  keys.reserve(pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    keys.push_back({pairs[i].Pair.Ratio, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(keys.begin(), keys.end(),
+            [](const ValueKey& a, const ValueKey& b) { return a.Value < b.Value; });
   std::vector<Candidate> chosen;
   chosen.reserve(pairs.size());
-  for (std::size_t i = 0; i < pairs.size();) {
-    const Candidate* nearest = &pairs[i];
+  for (std::size_t i = 0; i < keys.size();) {
+    const Candidate* nearest = &pairs[keys[i].At];
     std::size_t j = i + 1;
     // The nearest one's distance is worked out once, and only for a group
     // of more than one: a logarithm each.
     double best = -1.0;
-    for (; j < pairs.size() && SameValue(pairs[j - 1].Pair.Ratio, pairs[j].Pair.Ratio); ++j) {
+    for (; j < keys.size() && SameValue(keys[j - 1].Value, keys[j].Value); ++j) {
+      const Candidate& c = pairs[keys[j].At];
       if (best < 0.0) best = ImpedanceDistance(nearest->Total, impedance);
-      const double d = ImpedanceDistance(pairs[j].Total, impedance);
-      if (d < best || (d == best && Before(pairs[j], *nearest))) {
-        nearest = &pairs[j];
+      const double d = ImpedanceDistance(c.Total, impedance);
+      if (d < best || (d == best && Before(c, *nearest))) {
+        nearest = &c;
         best = d;
       }
     }
     chosen.push_back(*nearest);
     i = j;
   }
-  std::sort(chosen.begin(), chosen.end(), Before);
-  if (chosen.size() > limit) chosen.resize(limit);
+  // Only the first `limit` in order are wanted, and the order is total.
+  const auto kept = chosen.begin() + static_cast<std::ptrdiff_t>(std::min(limit, chosen.size()));
+  if (kept == chosen.end()) {
+    std::sort(chosen.begin(), chosen.end(), Before);
+  } else {
+    std::partial_sort(chosen.begin(), kept, chosen.end(), Before);
+  }
   std::vector<DividerPair> result;
-  result.reserve(chosen.size());
-  for (const Candidate& c : chosen) result.push_back(c.Pair);
+  result.reserve(static_cast<std::size_t>(kept - chosen.begin()));
+  for (auto c = chosen.begin(); c != kept; ++c) result.push_back(c->Pair);
   return result;
 }
 
@@ -157,7 +179,7 @@ class DistinctBest {
 
   std::vector<DividerPair> BestFirst() {
     std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
-    return DistinctValues(std::move(pairs_), impedance_, limit_);
+    return DistinctValues(pairs_, impedance_, limit_);
   }
 
  private:
