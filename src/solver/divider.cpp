@@ -240,20 +240,21 @@ struct SweepInput {
   const uint32_t* Quantities;
 };
 
-// Offers the pair (top, bottom) to `kept` and brings `bar` up to date;
-// false when it lies past the bar. Along either side of the crossing the
-// computed error never falls (the rounded sum and quotient are monotonic
-// in R1), so such a pair ends that side's walk. A part there is one of
-// (`single`) is passed over as R1 beside itself as R2, which ends nothing:
-// the pairs beyond may still do. Always inlined: clang 14 leaves a lambda
-// of this size out of line, and then loads all it reaches at every step.
-template <class Quantity, bool Limited, class Keeper>
-[[gnu::always_inline]] inline bool OfferPair(double top, double bottom, double wanted, bool single,
-                                             double& bar, Keeper& kept) {
+// Offers the pair (top, bottom), whose quantity is `actual`, to `kept` and
+// brings `bar` up to date; false when it lies past the bar. Along either
+// side of the crossing the computed error never falls (the rounded sum and
+// quotient are monotonic in R1), so such a pair ends that side's walk. A
+// part there is one of (`single`) is passed over as R1 beside itself as
+// R2, which ends nothing: the pairs beyond may still do. Always inlined:
+// clang 14 leaves a lambda of this size out of line, and then loads all it
+// reaches at every step.
+template <bool Limited, class Keeper>
+[[gnu::always_inline]] inline bool OfferPair(double top, double bottom, double actual,
+                                             double wanted, bool single, double& bar,
+                                             Keeper& kept) {
   if constexpr (Limited) {
     if (single && top == bottom) return true;
   }
-  const double actual = Quantity::Of(top, bottom);
   const double error = std::fabs(wanted - actual);
   if (error > bar) return false;
   kept.Offer({error, top + bottom, {top, bottom, actual}});
@@ -309,8 +310,33 @@ void SweepBottoms(const SweepInput in, const double* r2, const double* const r2S
     const double* last = std::min(high, topEnd);
     if (first >= last) continue;
     crossing = std::clamp(crossing, first, last);
-    while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
-    while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
+    // The quantities of the pairs beside the crossing, of R1 just below it
+    // and at it, are met while placing it: the outward walks start from
+    // them instead of dividing again. Each holds where its side of the
+    // crossing lies within [first, last). Going up, the last pair passed
+    // lies short of the wanted value, so the walk back down only runs
+    // when the crossing did not move.
+    double below = 0.0;
+    double at = 0.0;
+    const double* const placed = crossing;
+    for (; crossing != last; ++crossing) {
+      const double actual = Quantity::Of(*crossing, bottom);
+      if (beyond(actual)) {
+        at = actual;
+        break;
+      }
+      below = actual;
+    }
+    if (crossing == placed) {
+      for (; crossing != first; --crossing) {
+        const double actual = Quantity::Of(*(crossing - 1), bottom);
+        if (!beyond(actual)) {
+          below = actual;
+          break;
+        }
+        at = actual;
+      }
+    }
     if constexpr (BoundedByTotal<Quantity>) {
       // No R1 reaches the crossing, and no pair of this R2 comes nearer the
       // wanted value than R2 over the high end of the totals. Once that
@@ -321,12 +347,24 @@ void SweepBottoms(const SweepInput in, const double* r2, const double* const r2S
       // dearest step of a sweep.
       if (crossing == last && Quantity::AtTotal(bottom, highTotal) - wanted > bar) break;
     }
-    for (const double* r1 = crossing;
-         r1 != first && OfferPair<Quantity, Limited>(*(r1 - 1), bottom, wanted, single, bar, kept);
-         --r1) {
+    if (crossing != first &&
+        OfferPair<Limited>(*(crossing - 1), bottom, below, wanted, single, bar, kept)) {
+      for (const double* r1 = crossing - 1; r1 != first; --r1) {
+        const double top = *(r1 - 1);
+        if (!OfferPair<Limited>(top, bottom, Quantity::Of(top, bottom), wanted, single, bar,
+                                kept)) {
+          break;
+        }
+      }
     }
-    for (const double* r1 = crossing;
-         r1 != last && OfferPair<Quantity, Limited>(*r1, bottom, wanted, single, bar, kept); ++r1) {
+    if (crossing != last && OfferPair<Limited>(*crossing, bottom, at, wanted, single, bar, kept)) {
+      for (const double* r1 = crossing + 1; r1 != last; ++r1) {
+        const double top = *r1;
+        if (!OfferPair<Limited>(top, bottom, Quantity::Of(top, bottom), wanted, single, bar,
+                                kept)) {
+          break;
+        }
+      }
     }
   }
 }
