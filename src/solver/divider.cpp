@@ -279,9 +279,10 @@ template <bool Limited, class Keeper>
 // The bar is held here too and read again only after an offer.
 template <class Quantity, bool Limited, class Keeper>
 void SweepBottoms(const SweepInput in, const double* r2, const double* const r2Stop, Keeper& kept) {
-  if (r2 == r2Stop) return;
   const double* const begin = in.Begin;
   const double* const end = in.End;
+  if (r2 == r2Stop || begin == end) return;
+  const double smallest = *begin;
   const double* const topBegin = in.TopBegin;
   const double* const topEnd = in.TopEnd;
   const double lowTotal = in.LowTotal;
@@ -302,10 +303,11 @@ void SweepBottoms(const SweepInput in, const double* r2, const double* const r2S
     // Whether R2 is a part there is one of.
     bool single = false;
     if constexpr (Limited) single = in.Quantities[static_cast<std::size_t>(r2 - begin)] < 2;
-    // No R1 fits under the high end, nor will for a larger R2.
-    if (begin == end || *begin + bottom > highTotal) break;
+    // No R1 fits under the high end, nor will for a larger R2. Past this
+    // the smallest R1 fits, so the high end's walk stops above it.
+    if (smallest + bottom > highTotal) break;
     while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
-    while (high != begin && *(high - 1) + bottom > highTotal) --high;
+    while (*(high - 1) + bottom > highTotal) --high;
     const double* first = std::max(low, topBegin);
     const double* last = std::min(high, topEnd);
     if (first >= last) continue;
