@@ -4,17 +4,16 @@
 // every scale and one answer per ratio, cycling through the ratios of divider_bench.cpp, timed in
 // rounds. It prints each one's median, lowest and highest round in nanoseconds per call.
 //
-//   taskset -c 4 build/bench/divider_loop [ROUNDS]
-//   node build-web/site/divider_loop.js [ROUNDS]
-#include <algorithm>
+//   taskset -c 4 build/bench/divider_loop [ROUNDS [CASE]]
+//   node build-web/site/divider_loop.js [ROUNDS [CASE]]
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "loop_report.h"
 #include "solver/divider.h"
 #include "values/parts.h"
 
@@ -26,13 +25,14 @@ constexpr std::array<double, 12> kRatios = {0.8 / 3.3,  0.6 / 1.8, 1.25 / 24.0, 
                                             1.0 / 3.0,  0.1,       0.01,        0.999,
                                             0.8 / 12.0, 1.2 / 5.0, 0.5 / 15.0,  0.123456};
 
-// Nanoseconds per call of one round of `calls` calls.
+// Nanoseconds per call of one round of `calls` calls, starting at ratio `next`.
 double Round(const std::vector<double>& parts, std::optional<double> impedance, int calls,
-             std::size_t& sink) {
+             std::size_t& next, std::size_t& sink) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < calls; ++i) {
-    const DividerGoal goal = RatioGoal(kRatios[static_cast<std::size_t>(i) % kRatios.size()]).Value;
+    const DividerGoal goal = RatioGoal(kRatios[next]).Value;
     sink += SolveDivider(parts, goal, DividerBounds{}, 10, 0.01, {}, impedance).Value.size();
+    next = (next + 1) % kRatios.size();
   }
   const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
   return spent.count() / calls;
@@ -41,27 +41,23 @@ double Round(const std::vector<double>& parts, std::optional<double> impedance, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  bench::LoopRun run(argc, argv);
   std::size_t sink = 0;
   for (const auto& [name, series] :
        {std::pair{"E24", SeriesName::E24}, std::pair{"E96", SeriesName::E96},
         std::pair{"E192", SeriesName::E192}}) {
     const std::vector<double> parts = SeriesParts({series}, kDefaultPartRange, {}).Value;
     const std::optional<double> middle = MiddleImpedance(parts, kDefaultDividerTotal);
-    for (const auto& [mode, impedance] :
+    for (const auto& [mode, modeImpedance] :
          {std::pair{"every scale", std::optional<double>()}, std::pair{"one per ratio", middle}}) {
-      // Warmed up first (WebAssembly compiles in tiers), then about 20 ms a
-      // round, whatever the series.
-      Round(parts, impedance, 2000, sink);
-      int calls = 12;
-      while (Round(parts, impedance, calls, sink) * calls < 2e7) calls *= 2;
-      std::vector<double> times;
-      for (int r = 0; r < rounds; ++r) times.push_back(Round(parts, impedance, calls, sink));
-      std::sort(times.begin(), times.end());
-      std::printf(
-          "divider %-4s K=10, %-13s: median %.0f ns, min %.0f, max %.0f (%d rounds of %d)\n", name,
-          mode, times[times.size() / 2], times.front(), times.back(), rounds, calls);
+      if (!run.Next()) continue;
+      // A copy: clang 14, emscripten's, cannot capture a structured binding.
+      const std::optional<double> impedance = modeImpedance;
+      std::size_t next = 0;
+      char what[80];
+      std::snprintf(what, sizeof what, "divider %-4s K=10, %-13s", name, mode);
+      run.Report(what, [&](int calls) { return Round(parts, impedance, calls, next, sink); });
     }
   }
-  return sink == 0 ? 1 : 0;
+  return run.Status(sink);
 }

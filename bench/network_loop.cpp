@@ -5,15 +5,14 @@
 // outside the timing, timed in rounds. It prints each one's median, lowest and highest round in
 // nanoseconds per call.
 //
-//   taskset -c 4 build/bench/network_loop [ROUNDS]
-//   node build-web/site/network_loop.js [ROUNDS]
-#include <algorithm>
+//   taskset -c 4 build/bench/network_loop [ROUNDS [CASE]]
+//   node build-web/site/network_loop.js [ROUNDS [CASE]]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "loop_report.h"
 #include "solver/network_solver.h"
 #include "values/parts.h"
 
@@ -60,30 +59,16 @@ double OneShotRound(const std::vector<double>& parts, int resistors,
   return spent.count() / calls;
 }
 
-// Warmed up for about 0.2 s, then `rounds` rounds of about 20 ms; prints
-// the line of figures.
-template <class RoundOf>
-void Report(const char* what, int rounds, const RoundOf& round) {
-  int calls = 1;
-  while (round(calls) * calls < 2e8) calls *= 2;
-  calls = 1;
-  while (round(calls) * calls < 2e7) calls *= 2;
-  std::vector<double> times;
-  for (int r = 0; r < rounds; ++r) times.push_back(round(calls));
-  std::sort(times.begin(), times.end());
-  std::printf("%s: median %.0f ns, min %.0f, max %.0f (%d rounds of %d)\n", what,
-              times[times.size() / 2], times.front(), times.back(), rounds, calls);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  bench::LoopRun run(argc, argv);
   const std::vector<double> targets = Targets();
   std::size_t sink = 0;
   for (const Case& c : {Case{"E24", SeriesName::E24, 2}, Case{"E24", SeriesName::E24, 3},
                         Case{"E24", SeriesName::E24, 4}, Case{"E96", SeriesName::E96, 2},
                         Case{"E96", SeriesName::E96, 3}}) {
+    if (!run.Next()) continue;
     const std::vector<double> parts = SeriesParts({c.Series}, OhmRange{10.0, 1e6}, {}).Value;
     const NetworkSolver solver = NetworkSolver::Make(parts, {c.Resistors, ShapeFilter::Any}).Value;
     // Warmed up first: WebAssembly compiles in tiers, and two resistors
@@ -91,16 +76,18 @@ int main(int argc, char** argv) {
     std::size_t next = 0;
     char what[80];
     std::snprintf(what, sizeof what, "network %-4s %d resistors, K=10", c.Name, c.Resistors);
-    Report(what, rounds, [&](int calls) { return Round(solver, targets, calls, next, sink); });
+    run.Report(what, [&](int calls) { return Round(solver, targets, calls, next, sink); });
   }
   for (const Case& c : {Case{"E96", SeriesName::E96, 3}, Case{"E24", SeriesName::E24, 4}}) {
+    if (!run.Next()) continue;
     const std::vector<double> parts = SeriesParts({c.Series}, OhmRange{10.0, 1e6}, {}).Value;
     std::size_t next = 0;
     char what[80];
     std::snprintf(what, sizeof what, "one call %-4s %d resistors, tables and all", c.Name,
                   c.Resistors);
-    Report(what, rounds,
-           [&](int calls) { return OneShotRound(parts, c.Resistors, targets, calls, next, sink); });
+    run.Report(what, [&](int calls) {
+      return OneShotRound(parts, c.Resistors, targets, calls, next, sink);
+    });
   }
-  return sink == 0 ? 1 : 0;
+  return run.Status(sink);
 }

@@ -29,11 +29,14 @@ inline double ImpedanceDistance(double total, double impedance) {
 // distinct values: the errors of the best values met so far, each value
 // once (SameValue), with the slack their grouping needs. Ascending, equal
 // errors in the order met. For the K a front end asks for they lie in a
-// small sorted array, walked once from the worst to find both the window
-// of like errors and a newcomer's place; a tree's walk, its nodes and a
-// binary search took half of a one-per-ratio offer in WebAssembly, twice
-// their native time. For a K in the thousands, where moving the array
-// would cost more, they lie in the tree.
+// small sorted array, walked from the best to the end of the window of
+// like errors (a newcomer usually beats most of those kept, so from the
+// worst the walk went nearly the whole way), then back through the window
+// to the newcomer's place; a tree's walk, its nodes and a binary search
+// took half of a one-per-ratio offer in WebAssembly, twice their native
+// time, and a binary search in the array is slower there than the walk.
+// For a K in the thousands, where moving the array would cost more, they
+// lie in the tree.
 class DistinctBar {
  public:
   DistinctBar(std::size_t limit, double wanted) : limit_(limit), wanted_(wanted) {}
@@ -61,8 +64,8 @@ class DistinctBar {
   // first limit_, unless a value SameValue as this one has an error from
   // low to high (low <= error <= high); false then.
   bool AddFew(double error, double value, double low, double high) {
-    std::size_t past = size_;  // past the window
-    while (past > 0 && few_[past - 1].Error > high) --past;
+    std::size_t past = 0;  // past the window
+    while (past < size_ && few_[past].Error <= high) ++past;
     for (std::size_t i = past; i > 0 && few_[i - 1].Error >= low; --i) {
       if (SameValue(few_[i - 1].Value, value)) return false;
     }

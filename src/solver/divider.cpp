@@ -5,10 +5,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "solver/best_heap.h"
 #include "solver/distinct_values.h"
@@ -47,36 +51,55 @@ bool BeforeFor(const Candidate& a, const Candidate& b, double goal) {
 // keeps the pair of each group whose total lies nearest the impedance
 // (then the answer order for `goal`), and returns the best `limit` of
 // those in the answer order.
-std::vector<DividerPair> DistinctValues(std::vector<Candidate> pairs, double impedance,
+//
+// The pairs are ordered by value alone, through keys of a value and a
+// place: the chains and each group's pick do not depend on how pairs of
+// one value are ordered among themselves (the pick is the least by
+// distance, then by the answer order, which is total), and moving keys of
+// 16 bytes costs far less than pairs of 40 compared field by field.
+std::vector<DividerPair> DistinctValues(const std::vector<Candidate>& pairs, double impedance,
                                         std::size_t limit, double goal) {
-  std::sort(pairs.begin(), pairs.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.Pair.Ratio != b.Pair.Ratio) return a.Pair.Ratio < b.Pair.Ratio;
-    return Before(a, b);
-  });
+  struct ValueKey {
+    double Value;
+    std::uint32_t At;
+  };
+  std::vector<ValueKey> keys;
+  keys.reserve(pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    keys.push_back({pairs[i].Pair.Ratio, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(keys.begin(), keys.end(),
+            [](const ValueKey& a, const ValueKey& b) { return a.Value < b.Value; });
   std::vector<Candidate> chosen;
   chosen.reserve(pairs.size());
-  for (std::size_t i = 0; i < pairs.size();) {
-    const Candidate* nearest = &pairs[i];
+  for (std::size_t i = 0; i < keys.size();) {
+    const Candidate* nearest = &pairs[keys[i].At];
     std::size_t j = i + 1;
     // The nearest one's distance is worked out once, and only for a group
     // of more than one: a logarithm each.
     double best = -1.0;
-    for (; j < pairs.size() && SameValue(pairs[j - 1].Pair.Ratio, pairs[j].Pair.Ratio); ++j) {
+    for (; j < keys.size() && SameValue(keys[j - 1].Value, keys[j].Value); ++j) {
+      const Candidate& c = pairs[keys[j].At];
       if (best < 0.0) best = ImpedanceDistance(nearest->Total, impedance);
-      const double d = ImpedanceDistance(pairs[j].Total, impedance);
-      if (d < best || (d == best && BeforeFor(pairs[j], *nearest, goal))) {
-        nearest = &pairs[j];
+      const double d = ImpedanceDistance(c.Total, impedance);
+      if (d < best || (d == best && BeforeFor(c, *nearest, goal))) {
+        nearest = &c;
         best = d;
       }
     }
     chosen.push_back(*nearest);
     i = j;
   }
-  std::sort(chosen.begin(), chosen.end(), Before);
-  if (chosen.size() > limit) chosen.resize(limit);
+  // Only the first `limit` in order are wanted, and the order is total.
+  const auto kept = chosen.begin() + static_cast<std::ptrdiff_t>(std::min(limit, chosen.size()));
+  if (kept == chosen.end()) {
+    std::sort(chosen.begin(), chosen.end(), Before);
+  } else {
+    std::partial_sort(chosen.begin(), kept, chosen.end(), Before);
+  }
   std::vector<DividerPair> result;
-  result.reserve(chosen.size());
-  for (const Candidate& c : chosen) result.push_back(c.Pair);
+  result.reserve(static_cast<std::size_t>(kept - chosen.begin()));
+  for (auto c = chosen.begin(); c != kept; ++c) result.push_back(c->Pair);
   return result;
 }
 
@@ -165,7 +188,7 @@ class DistinctBest {
 
   std::vector<DividerPair> BestFirst() {
     std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
-    return DistinctValues(std::move(pairs_), impedance_, limit_, goal_);
+    return DistinctValues(pairs_, impedance_, limit_, goal_);
   }
 
  private:
@@ -182,6 +205,11 @@ class DistinctBest {
 struct DividerQuantity {
   static constexpr bool kRising = false;
   static double Of(double r1, double r2) { return DividerRatio(r1, r2); }
+  // R2 over a total: a pair of R2 whose total, as computed, is at most
+  // `total` has a ratio at or above it, one whose total is at least
+  // `total` at or below it (a rounded quotient never moves against its
+  // divisor).
+  static double AtTotal(double r2, double total) { return r2 / total; }
 };
 struct GainQuantity {
   static constexpr bool kRising = true;
@@ -190,6 +218,13 @@ struct GainQuantity {
 struct QuotientQuantity {
   static constexpr bool kRising = true;
   static double Of(double r1, double r2) { return r1 / r2; }
+};
+
+// A quantity whose every pair a total bounds: each pair of an R2 lies
+// between AtTotal at the high and at the low end of the totals.
+template <class Quantity>
+concept BoundedByTotal = requires(double r2, double total) {
+  { Quantity::AtTotal(r2, total) } -> std::same_as<double>;
 };
 
 // The run of an ascending list that a bound, if any, lets through.
@@ -215,20 +250,21 @@ struct SweepInput {
   const uint32_t* Quantities;
 };
 
-// Offers the pair (top, bottom) to `kept` and brings `bar` up to date;
-// false when it lies past the bar. Along either side of the crossing the
-// computed error never falls (the rounded sum and quotient are monotonic
-// in R1), so such a pair ends that side's walk. A part there is one of
-// (`single`) is passed over as R1 beside itself as R2, which ends nothing:
-// the pairs beyond may still do. Always inlined: clang 14 leaves a lambda
-// of this size out of line, and then loads all it reaches at every step.
-template <class Quantity, bool Limited, class Keeper>
-[[gnu::always_inline]] inline bool OfferPair(double top, double bottom, double wanted, bool single,
-                                             double& bar, Keeper& kept) {
+// Offers the pair (top, bottom), whose quantity is `actual`, to `kept` and
+// brings `bar` up to date; false when it lies past the bar. Along either
+// side of the crossing the computed error never falls (the rounded sum and
+// quotient are monotonic in R1), so such a pair ends that side's walk. A
+// part there is one of (`single`) is passed over as R1 beside itself as
+// R2, which ends nothing: the pairs beyond may still do. Always inlined:
+// clang 14 leaves a lambda of this size out of line, and then loads all it
+// reaches at every step.
+template <bool Limited, class Keeper>
+[[gnu::always_inline]] inline bool OfferPair(double top, double bottom, double actual,
+                                             double wanted, bool single, double& bar,
+                                             Keeper& kept) {
   if constexpr (Limited) {
     if (single && top == bottom) return true;
   }
-  const double actual = Quantity::Of(top, bottom);
   const double error = std::fabs(wanted - actual);
   if (error > bar) return false;
   kept.Offer({error, top + bottom, {top, bottom, actual}});
@@ -253,9 +289,10 @@ template <class Quantity, bool Limited, class Keeper>
 // The bar is held here too and read again only after an offer.
 template <class Quantity, bool Limited, class Keeper>
 void SweepBottoms(const SweepInput in, const double* r2, const double* const r2Stop, Keeper& kept) {
-  if (r2 == r2Stop) return;
   const double* const begin = in.Begin;
   const double* const end = in.End;
+  if (r2 == r2Stop || begin == end) return;
+  const double smallest = *begin;
   const double* const topBegin = in.TopBegin;
   const double* const topEnd = in.TopEnd;
   const double lowTotal = in.LowTotal;
@@ -276,22 +313,70 @@ void SweepBottoms(const SweepInput in, const double* r2, const double* const r2S
     // Whether R2 is a part there is one of.
     bool single = false;
     if constexpr (Limited) single = in.Quantities[static_cast<std::size_t>(r2 - begin)] < 2;
-    // No R1 fits under the high end, nor will for a larger R2.
-    if (begin == end || *begin + bottom > highTotal) break;
+    // No R1 fits under the high end, nor will for a larger R2. Past this
+    // the smallest R1 fits, so the high end's walk stops above it.
+    if (smallest + bottom > highTotal) break;
     while (low != begin && *(low - 1) + bottom >= lowTotal) --low;
-    while (high != begin && *(high - 1) + bottom > highTotal) --high;
+    while (*(high - 1) + bottom > highTotal) --high;
     const double* first = std::max(low, topBegin);
     const double* last = std::min(high, topEnd);
     if (first >= last) continue;
     crossing = std::clamp(crossing, first, last);
-    while (crossing != last && !beyond(Quantity::Of(*crossing, bottom))) ++crossing;
-    while (crossing != first && beyond(Quantity::Of(*(crossing - 1), bottom))) --crossing;
-    for (const double* r1 = crossing;
-         r1 != first && OfferPair<Quantity, Limited>(*(r1 - 1), bottom, wanted, single, bar, kept);
-         --r1) {
+    // The quantities of the pairs beside the crossing, of R1 just below it
+    // and at it, are met while placing it: the outward walks start from
+    // them instead of dividing again. Each holds where its side of the
+    // crossing lies within [first, last). Going up, the last pair passed
+    // lies short of the wanted value, so the walk back down only runs
+    // when the crossing did not move.
+    double below = 0.0;
+    double at = 0.0;
+    const double* const placed = crossing;
+    for (; crossing != last; ++crossing) {
+      const double actual = Quantity::Of(*crossing, bottom);
+      if (beyond(actual)) {
+        at = actual;
+        break;
+      }
+      below = actual;
     }
-    for (const double* r1 = crossing;
-         r1 != last && OfferPair<Quantity, Limited>(*r1, bottom, wanted, single, bar, kept); ++r1) {
+    if (crossing == placed) {
+      for (; crossing != first; --crossing) {
+        const double actual = Quantity::Of(*(crossing - 1), bottom);
+        if (!beyond(actual)) {
+          below = actual;
+          break;
+        }
+        at = actual;
+      }
+    }
+    if constexpr (BoundedByTotal<Quantity>) {
+      // No R1 reaches the crossing, and no pair of this R2 comes nearer the
+      // wanted value than R2 over the high end of the totals. Once that
+      // lies past the bar so does every pair of a larger R2 (the bound
+      // rises with R2, and only an offer moves the bar): the sweep ends.
+      // It spares the last R2, where the largest R1 falls through most of
+      // the list as R2 nears the high end; walking it there was the
+      // dearest step of a sweep.
+      if (crossing == last && Quantity::AtTotal(bottom, highTotal) - wanted > bar) break;
+    }
+    if (crossing != first &&
+        OfferPair<Limited>(*(crossing - 1), bottom, below, wanted, single, bar, kept)) {
+      for (const double* r1 = crossing - 1; r1 != first; --r1) {
+        const double top = *(r1 - 1);
+        if (!OfferPair<Limited>(top, bottom, Quantity::Of(top, bottom), wanted, single, bar,
+                                kept)) {
+          break;
+        }
+      }
+    }
+    if (crossing != last && OfferPair<Limited>(*crossing, bottom, at, wanted, single, bar, kept)) {
+      for (const double* r1 = crossing + 1; r1 != last; ++r1) {
+        const double top = *r1;
+        if (!OfferPair<Limited>(top, bottom, Quantity::Of(top, bottom), wanted, single, bar,
+                                kept)) {
+          break;
+        }
+      }
     }
   }
 }
@@ -323,7 +408,18 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
     return lowTotal > bottom && beyond(Quantity::Of(lowTotal - bottom, bottom));
   });
   SweepBottoms<Quantity, Limited>(in, start, r2End, kept);
-  SweepBottoms<Quantity, Limited>(in, r2Begin, start, kept);
+  // Of the R2 below the start, the smallest come no nearer the wanted
+  // value than R2 over the low end of the totals, a bound that rises with
+  // R2: those whose bound lies past the bar offer nothing, and a binary
+  // search passes them over.
+  const double* from = r2Begin;
+  if constexpr (BoundedByTotal<Quantity>) {
+    const double bar = kept.Bar();
+    from = std::partition_point(r2Begin, start, [&](double bottom) {
+      return wanted - Quantity::AtTotal(bottom, lowTotal) > bar;
+    });
+  }
+  SweepBottoms<Quantity, Limited>(in, from, start, kept);
 }
 
 // The pairs nearest `center`, each value's pair chosen as for `wanted`.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "values/rkm_text.h"
 
@@ -78,17 +79,15 @@ std::string WriteNetwork(const Network& network, void (*appendValue)(std::string
 
 }  // namespace
 
-int ResistorCount(NetworkShape shape) {
-  static constexpr std::array<int8_t, kNetworkShapeCount> kCounts = [] {
-    std::array<int8_t, kNetworkShapeCount> counts{};
-    for (std::size_t s = 0; s < kNetworkShapeCount; ++s) {
-      for (const char c : kShapes[s].Pattern)
-        counts[s] = static_cast<int8_t>(counts[s] + (c >= '0' && c <= '9'));
-    }
-    return counts;
-  }();
-  return kCounts[static_cast<std::size_t>(shape)];
-}
+// The header's counts are the patterns' digits.
+static_assert([] {
+  for (std::size_t s = 0; s < kNetworkShapeCount; ++s) {
+    int digits = 0;
+    for (const char c : kShapes[s].Pattern) digits += c >= '0' && c <= '9';
+    if (digits != kShapeResistors[s]) return false;
+  }
+  return true;
+}());
 
 bool IsAllSeries(NetworkShape shape) {
   return InfoOf(shape).Pattern.find('|') == std::string_view::npos;
@@ -98,23 +97,64 @@ bool IsAllParallel(NetworkShape shape) {
   return InfoOf(shape).Pattern.find('+') == std::string_view::npos;
 }
 
+namespace {
+
+// Slots i and j in order, the larger first, without a branch: which way a
+// pair of part values goes is as good as a coin toss, and the final
+// ranking sorts every answer.
+inline void LargerFirst(double* v, std::size_t i, std::size_t j) {
+  const double larger = std::max(v[i], v[j]);
+  v[j] = std::min(v[i], v[j]);
+  v[i] = larger;
+}
+
+// Slots [First, First + Count) sorted larger first, by a sorting network:
+// the values are positive and finite, so any sort gives this order.
+template <std::size_t First, std::size_t Count>
+void SortRun(double* v) {
+  static_assert(Count >= 2 && Count <= 4 && First + Count <= kMaxNetworkResistors);
+  if constexpr (Count == 2) {
+    LargerFirst(v, First, First + 1);
+  } else if constexpr (Count == 3) {
+    LargerFirst(v, First, First + 1);
+    LargerFirst(v, First + 1, First + 2);
+    LargerFirst(v, First, First + 1);
+  } else {
+    LargerFirst(v, First, First + 1);
+    LargerFirst(v, First + 2, First + 3);
+    LargerFirst(v, First, First + 2);
+    LargerFirst(v, First + 1, First + 3);
+    LargerFirst(v, First + 1, First + 2);
+  }
+}
+
+// The sorted runs of kShapes, spelled out: the final ranking makes every
+// kept candidate canonical, and a loop over the table's runs cost more
+// than the sorting.
+template <NetworkShape Shape>
+void SortRuns(double* v) {
+  constexpr const ShapeInfo& kInfo = kShapes[static_cast<std::size_t>(Shape)];
+  constexpr std::size_t kFirst = kInfo.SortedRuns[0], kLast = kInfo.SortedRuns[1];
+  constexpr std::size_t kSecond = kInfo.SortedRuns[2], kSecondLast = kInfo.SortedRuns[3];
+  if constexpr (kLast - kFirst >= 2) SortRun<kFirst, kLast - kFirst>(v);
+  if constexpr (kSecondLast - kSecond >= 2) SortRun<kSecond, kSecondLast - kSecond>(v);
+  if constexpr (kInfo.PairsOrdered) {
+    if (std::lexicographical_compare(v, v + 2, v + 2, v + 4)) std::swap_ranges(v, v + 2, v + 2);
+  }
+}
+
+template <std::size_t... Shapes>
+constexpr std::array<void (*)(double*), sizeof...(Shapes)> RunSorters(
+    std::index_sequence<Shapes...>) {
+  return {&SortRuns<static_cast<NetworkShape>(Shapes)>...};
+}
+
+constexpr auto kRunSorters = RunSorters(std::make_index_sequence<kNetworkShapeCount>());
+
+}  // namespace
+
 void Canonicalize(Network& network) {
-  const ShapeInfo& info = InfoOf(network.Shape);
-  double* v = network.Values.data();
-  // Runs of at most four: insertion sort, larger first.
-  for (std::size_t run = 0; run < 4; run += 2) {
-    double* const first = v + info.SortedRuns[run];
-    double* const last = v + info.SortedRuns[run + 1];
-    for (double* p = first + 1; p < last; ++p) {
-      const double x = *p;
-      double* q = p;
-      for (; q > first && q[-1] < x; --q) *q = q[-1];
-      *q = x;
-    }
-  }
-  if (info.PairsOrdered && std::lexicographical_compare(v, v + 2, v + 2, v + 4)) {
-    std::swap_ranges(v, v + 2, v + 2);
-  }
+  kRunSorters[static_cast<std::size_t>(network.Shape)](network.Values.data());
 }
 
 double NetworkTotal(const Network& network) {

@@ -42,7 +42,13 @@ enum class NetworkShape : uint8_t {
 };
 inline constexpr std::size_t kNetworkShapeCount = 17;
 
-int ResistorCount(NetworkShape shape);
+// How many resistors each shape holds, in the order above; inline, since
+// every offered candidate asks.
+inline constexpr std::array<int8_t, kNetworkShapeCount> kShapeResistors = {
+    1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+inline int ResistorCount(NetworkShape shape) {
+  return kShapeResistors[static_cast<std::size_t>(shape)];
+}
 // Networks with no parallel join (true for One too), and with no series join.
 bool IsAllSeries(NetworkShape shape);
 bool IsAllParallel(NetworkShape shape);

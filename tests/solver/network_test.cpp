@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 
 namespace ohmpair {
 namespace {
@@ -50,6 +53,78 @@ TEST(Network, CanonicalOrderTextAndTotal) {
     EXPECT_EQ(NetworkText(net), c.text);
     EXPECT_EQ(NetworkRkmText(net), c.rkm);
     EXPECT_DOUBLE_EQ(NetworkTotal(net), c.total) << c.text;
+  }
+}
+
+// The operands of one join may come in any order: whatever the order, and
+// with ties, each network must come out as one canonical form, larger
+// operands first (and of two like groups, the larger group first).
+TEST(Network, EveryOrderOfAJoinsOperandsIsOneCanonicalForm) {
+  struct Runs {
+    NetworkShape Shape;
+    std::array<int, 4> Run;  // [Run[0], Run[1]) and [Run[2], Run[3]) are one join's operands
+    bool SwapGroups;         // (0,1) and (2,3) are like groups of one join
+  };
+  const Runs shapes[] = {
+      {NetworkShape::Series2, {0, 2, 0, 0}, false},
+      {NetworkShape::Parallel2, {0, 2, 0, 0}, false},
+      {NetworkShape::Series3, {0, 3, 0, 0}, false},
+      {NetworkShape::Parallel3, {0, 3, 0, 0}, false},
+      {NetworkShape::SeriesLeafParallel, {1, 3, 0, 0}, false},
+      {NetworkShape::ParallelLeafSeries, {1, 3, 0, 0}, false},
+      {NetworkShape::Series4, {0, 4, 0, 0}, false},
+      {NetworkShape::Parallel4, {0, 4, 0, 0}, false},
+      {NetworkShape::Series2Parallel, {0, 2, 2, 4}, false},
+      {NetworkShape::Parallel2Series, {0, 2, 2, 4}, false},
+      {NetworkShape::SeriesParallel3, {1, 4, 0, 0}, false},
+      {NetworkShape::ParallelSeries3, {1, 4, 0, 0}, false},
+      {NetworkShape::SeriesParallelSeries, {2, 4, 0, 0}, false},
+      {NetworkShape::ParallelSeriesParallel, {2, 4, 0, 0}, false},
+      {NetworkShape::ParallelOfSeriesPairs, {0, 2, 2, 4}, true},
+      {NetworkShape::SeriesOfParallelPairs, {0, 2, 2, 4}, true},
+  };
+  for (const Runs& r : shapes) {
+    for (const std::array<double, 4> values :
+         {std::array<double, 4>{1, 2, 3, 4}, {4, 3, 2, 1}, {2, 2, 1, 3}, {5, 1, 5, 1}}) {
+      // What canonical form means, by sorting: each run larger first, then
+      // the larger group first.
+      std::array<double, 4> want = values;
+      // A plain exchange sort (std::sort on these short runs trips GCC 12's
+      // array-bounds warning).
+      const auto sortRun = [](std::array<double, 4>& v, int first, int last, auto before) {
+        for (int i = first; i < last; ++i) {
+          for (int j = i + 1; j < last; ++j) {
+            if (before(v[static_cast<std::size_t>(j)], v[static_cast<std::size_t>(i)]))
+              std::swap(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
+          }
+        }
+      };
+      const auto larger = [](double x, double y) { return x > y; };
+      const auto smaller = [](double x, double y) { return x < y; };
+      sortRun(want, r.Run[0], r.Run[1], larger);
+      sortRun(want, r.Run[2], r.Run[3], larger);
+      if (r.SwapGroups && std::lexicographical_compare(want.begin(), want.begin() + 2,
+                                                       want.begin() + 2, want.end())) {
+        std::swap_ranges(want.begin(), want.begin() + 2, want.begin() + 2);
+      }
+      // Every order within the runs, and the groups either way round.
+      std::array<double, 4> v = values;
+      sortRun(v, r.Run[0], r.Run[1], smaller);
+      do {
+        sortRun(v, r.Run[2], r.Run[3], smaller);
+        do {
+          for (const bool swapped : {false, true}) {
+            Network net{r.Shape, v};
+            if (swapped) {
+              if (!r.SwapGroups) continue;
+              std::swap_ranges(net.Values.begin(), net.Values.begin() + 2, net.Values.begin() + 2);
+            }
+            Canonicalize(net);
+            EXPECT_EQ(net.Values, want) << static_cast<int>(r.Shape);
+          }
+        } while (std::next_permutation(v.begin() + r.Run[2], v.begin() + r.Run[3]));
+      } while (std::next_permutation(v.begin() + r.Run[0], v.begin() + r.Run[1]));
+    }
   }
 }
 
