@@ -10,6 +10,7 @@
 
 #include "solver/divider.h"
 #include "solver/divider_arms.h"
+#include "solver/divider_rank.h"
 #include "values/parts.h"
 
 namespace {
@@ -66,6 +67,32 @@ void BM_NetworkDividerE96(benchmark::State& run) {
 BENCHMARK(BM_NetworkDividerE96)
     ->ArgNames({"resistors", "every_scale"})
     ->ArgsProduct({{3, 4}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same ranked by the worst case (--rank worst), one answer per ratio:
+// two parts, and arms of three and four. Among the ratios, 1/3 over four
+// parts has its winner well off the goal, where its band lies evenly
+// about it.
+void BM_WorstCaseDividerE96(benchmark::State& run) {
+  const std::vector<double> parts = SeriesParts({SeriesName::E96}, kDefaultPartRange, {}).Value;
+  const auto resistors = static_cast<int>(run.range(0));
+  const DividerArms arms(parts, resistors);
+  const DividerBounds bounds;
+  const std::optional<double> impedance = MiddleImpedance(parts, bounds.Total);
+  std::size_t next = 0;
+  for (auto _ : run) {
+    const DividerGoal goal = RatioGoal(kRatios[next]).Value;
+    const auto answers = resistors == 2 ? SolveDividerRanked(parts, goal, bounds, 10, 0.01,
+                                                             DividerRank::WorstCase, {}, impedance)
+                                        : SolveDividerRanked(arms, goal, bounds, 10, 0.01,
+                                                             DividerRank::WorstCase, {}, impedance);
+    benchmark::DoNotOptimize(answers.Value.data());
+    next = (next + 1) % kRatios.size();
+  }
+}
+BENCHMARK(BM_WorstCaseDividerE96)
+    ->ArgNames({"resistors"})
+    ->DenseRange(2, 4)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_SeriesPartsE96PlusE24(benchmark::State& run) {

@@ -38,10 +38,19 @@ bool Before(const Candidate& a, const Candidate& b) {
   return a.Pair.R2 < b.Pair.R2;
 }
 
+// The answer order with the errors taken against `goal`, which a search
+// about another value than the goal reads to choose each value's pair as
+// the goal's own search would (the same order when the goal is the value
+// searched about: the errors are worked out alike).
+bool BeforeFor(const Candidate& a, const Candidate& b, double goal) {
+  return Before({std::fabs(goal - a.Pair.Ratio), a.Total, a.Pair},
+                {std::fabs(goal - b.Pair.Ratio), b.Total, b.Pair});
+}
+
 // Groups the pairs by value (SameValue, in a chain of ascending values),
 // keeps the pair of each group whose total lies nearest the impedance
-// (then the answer order), and returns the best `limit` of those in the
-// answer order.
+// (then the answer order for `goal`), and returns the best `limit` of
+// those in the answer order.
 //
 // The pairs are ordered by value alone, through keys of a value and a
 // place: the chains and each group's pick do not depend on how pairs of
@@ -49,7 +58,7 @@ bool Before(const Candidate& a, const Candidate& b) {
 // distance, then by the answer order, which is total), and moving keys of
 // 16 bytes costs far less than pairs of 40 compared field by field.
 std::vector<DividerPair> DistinctValues(const std::vector<Candidate>& pairs, double impedance,
-                                        std::size_t limit) {
+                                        std::size_t limit, double goal) {
   struct ValueKey {
     double Value;
     std::uint32_t At;
@@ -73,7 +82,7 @@ std::vector<DividerPair> DistinctValues(const std::vector<Candidate>& pairs, dou
       const Candidate& c = pairs[keys[j].At];
       if (best < 0.0) best = ImpedanceDistance(nearest->Total, impedance);
       const double d = ImpedanceDistance(c.Total, impedance);
-      if (d < best || (d == best && Before(c, *nearest))) {
+      if (d < best || (d == best && BeforeFor(c, *nearest, goal))) {
         nearest = &c;
         best = d;
       }
@@ -157,8 +166,8 @@ constexpr std::size_t kMostFewBest = 32;
 // slack two such values' errors can differ by.
 class DistinctBest {
  public:
-  DistinctBest(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {
+  DistinctBest(std::size_t limit, double wanted, double impedance, double goal)
+      : limit_(limit), impedance_(impedance), goal_(goal), bar_(limit, wanted) {
     // Room for all the buffer holds before its first pruning: growing it
     // step by step copied it each time (in WebAssembly a copy of 512 bytes
     // or more is a call out to JavaScript).
@@ -179,12 +188,13 @@ class DistinctBest {
 
   std::vector<DividerPair> BestFirst() {
     std::erase_if(pairs_, [&](const Candidate& p) { return p.Error > Bar(); });
-    return DistinctValues(pairs_, impedance_, limit_);
+    return DistinctValues(pairs_, impedance_, limit_, goal_);
   }
 
  private:
   std::size_t limit_;
   double impedance_;
+  double goal_;      // what the choice of a value's pair reads the errors against
   DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
   std::vector<Candidate> pairs_;
@@ -412,21 +422,22 @@ void OfferEveryPair(std::span<const double> parts, double wanted, const DividerB
   SweepBottoms<Quantity, Limited>(in, from, start, kept);
 }
 
+// The pairs nearest `center`, each value's pair chosen as for `wanted`.
 template <class Quantity>
-std::vector<DividerPair> BestPairsOf(std::span<const double> parts, double wanted,
+std::vector<DividerPair> BestPairsOf(std::span<const double> parts, double wanted, double center,
                                      const DividerBounds& bounds, int best,
                                      std::optional<double> impedance,
                                      std::span<const uint32_t> quantities) {
   const auto limit = static_cast<std::size_t>(best);
   const auto offerEveryPair = [&](auto& kept) {
     if (quantities.empty()) {
-      OfferEveryPair<Quantity, false>(parts, wanted, bounds, quantities, kept);
+      OfferEveryPair<Quantity, false>(parts, center, bounds, quantities, kept);
     } else {
-      OfferEveryPair<Quantity, true>(parts, wanted, bounds, quantities, kept);
+      OfferEveryPair<Quantity, true>(parts, center, bounds, quantities, kept);
     }
   };
   if (impedance) {
-    DistinctBest kept(limit, wanted, *impedance);
+    DistinctBest kept(limit, center, *impedance, wanted);
     offerEveryPair(kept);
     return kept.BestFirst();
   }
@@ -459,18 +470,28 @@ std::vector<DividerPair> BestPairs(std::span<const double> parts, PairQuantity q
                                    double wanted, const DividerBounds& bounds, int best,
                                    std::optional<double> impedance,
                                    std::span<const uint32_t> quantities) {
-  if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
+  return BestPairsNear(parts, quantity, wanted, wanted, bounds, best, impedance, quantities);
+}
+
+std::vector<DividerPair> BestPairsNear(std::span<const double> parts, PairQuantity quantity,
+                                       double wanted, double center, const DividerBounds& bounds,
+                                       int best, std::optional<double> impedance,
+                                       std::span<const uint32_t> quantities) {
+  if (!QuantityGoal(quantity, wanted).Ok() || !QuantityGoal(quantity, center).Ok() || best < 1) {
+    return {};
+  }
   if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) return {};
   switch (quantity) {
     case PairQuantity::DividerRatio:
-      return BestPairsOf<DividerQuantity>(parts, wanted, bounds, best, impedance, quantities);
+      return BestPairsOf<DividerQuantity>(parts, wanted, center, bounds, best, impedance,
+                                          quantities);
     case PairQuantity::Gain:
-      return BestPairsOf<GainQuantity>(parts, wanted, bounds, best, impedance, quantities);
+      return BestPairsOf<GainQuantity>(parts, wanted, center, bounds, best, impedance, quantities);
     case PairQuantity::InvertingGain:
     case PairQuantity::R1OverR2:
       break;
   }
-  return BestPairsOf<QuotientQuantity>(parts, wanted, bounds, best, impedance, quantities);
+  return BestPairsOf<QuotientQuantity>(parts, wanted, center, bounds, best, impedance, quantities);
 }
 
 double MiddleImpedance(std::span<const double> parts, const OhmRange& total) {
@@ -641,6 +662,14 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerBounds& bounds, int best,
                                                 double tolerance, const DividerStock& stock,
                                                 std::optional<double> impedance) {
+  return SolveDividerNear(parts, goal, goal.Ratio, bounds, best, tolerance, stock, impedance);
+}
+
+Parsed<std::vector<DividerAnswer>> SolveDividerNear(std::span<const double> parts,
+                                                    const DividerGoal& goal, double center,
+                                                    const DividerBounds& bounds, int best,
+                                                    double tolerance, const DividerStock& stock,
+                                                    std::optional<double> impedance) {
   using Answers = Parsed<std::vector<DividerAnswer>>;
   if (std::string problem = DividerProblem(parts, goal, bounds, best, tolerance, stock, impedance);
       !problem.empty()) {
@@ -650,8 +679,8 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
     const auto at = std::lower_bound(parts.begin(), parts.end(), part);
     return stock.Tolerances[static_cast<std::size_t>(at - parts.begin())];
   };
-  const std::vector<DividerPair> pairs =
-      BestPairs(parts, goal.Quantity, goal.Ratio, bounds, best, impedance, stock.Quantities);
+  const std::vector<DividerPair> pairs = BestPairsNear(parts, goal.Quantity, goal.Ratio, center,
+                                                       bounds, best, impedance, stock.Quantities);
   std::vector<DividerAnswer> answers;
   answers.reserve(pairs.size());
   for (const DividerPair& pair : pairs) {

@@ -70,6 +70,16 @@ std::vector<DividerPair> BestPairs(std::span<const double> parts, PairQuantity q
                                    double wanted, const DividerBounds& bounds, int best,
                                    std::optional<double> impedance = std::nullopt,
                                    std::span<const uint32_t> quantities = {});
+// BestPairs for `wanted`, of the values nearest `center` in place of it:
+// by |center - value|, then as above. With an impedance each value's pair
+// is still the one BestPairs for `wanted` picks (where two pairs of a
+// value lie equally near the impedance, the one nearer `wanted`). The
+// worst-case ranking asks about the value whose band lies evenly about
+// the goal. Empty when either is out of the quantity's range.
+std::vector<DividerPair> BestPairsNear(std::span<const double> parts, PairQuantity quantity,
+                                       double wanted, double center, const DividerBounds& bounds,
+                                       int best, std::optional<double> impedance = std::nullopt,
+                                       std::span<const uint32_t> quantities = {});
 
 // The impedance one answer per value is placed by when none is asked for:
 // the geometric middle of the totals the bounds allow, each end cut to what
@@ -178,5 +188,13 @@ Parsed<std::vector<DividerAnswer>> SolveDivider(std::span<const double> parts,
                                                 const DividerBounds& bounds, int best,
                                                 double tolerance, const DividerStock& stock = {},
                                                 std::optional<double> impedance = std::nullopt);
+// The same of the pairs nearest `center` (BestPairsNear), their figures
+// against the goal; center within the quantity's range.
+Parsed<std::vector<DividerAnswer>> SolveDividerNear(std::span<const double> parts,
+                                                    const DividerGoal& goal, double center,
+                                                    const DividerBounds& bounds, int best,
+                                                    double tolerance,
+                                                    const DividerStock& stock = {},
+                                                    std::optional<double> impedance = std::nullopt);
 
 }  // namespace ohmpair

@@ -43,6 +43,17 @@ bool Before(const Candidate& a, const Candidate& b) {
   return NetworkText(a.Divider.R2) < NetworkText(b.Divider.R2);
 }
 
+// The same with the errors taken against `goal`: a search about another
+// value than the goal chooses each value's divider as the goal's own
+// search would (the errors are worked out alike, so for the goal itself
+// it is Before). Met only where two lie equally near the impedance.
+bool BeforeFor(const Candidate& a, const Candidate& b, double goal) {
+  Candidate x = a, y = b;
+  x.Error = std::fabs(goal - a.Divider.Value);
+  y.Error = std::fabs(goal - b.Divider.Value);
+  return Before(x, y);
+}
+
 struct InAnswerOrder {
   bool operator()(const Candidate& a, const Candidate& b) const { return Before(a, b); }
 };
@@ -123,8 +134,8 @@ class ValueSlots {
 // pairs).
 class DistinctKeeper {
  public:
-  DistinctKeeper(std::size_t limit, double wanted, double impedance)
-      : limit_(limit), impedance_(impedance), bar_(limit, wanted) {}
+  DistinctKeeper(std::size_t limit, double wanted, double impedance, double goal)
+      : limit_(limit), impedance_(impedance), goal_(goal), bar_(limit, wanted) {}
 
   double Bar() const { return bar_.Bar(); }
 
@@ -211,11 +222,12 @@ class DistinctKeeper {
     if (aParts != bParts) return aParts < bParts;
     const double da = ImpedanceDistance(a.Total, impedance_);
     const double db = ImpedanceDistance(b.Total, impedance_);
-    return da < db || (da == db && Before(a, b));
+    return da < db || (da == db && BeforeFor(a, b, goal_));
   }
 
   std::size_t limit_;
   double impedance_;
+  double goal_;      // what the choice of a value's divider reads the errors against
   DistinctBar bar_;  // the errors of the best distinct values so far
   std::size_t prune_ = 256;
   std::vector<Candidate> kept_;
@@ -246,9 +258,11 @@ enum class Join : uint8_t { Series, Parallel };
 template <class Keeper>
 class Search {
  public:
-  Search(const DividerArms& arms, PairQuantity quantity, double wanted, const DividerBounds& bounds,
-         std::span<const uint32_t> quantities, Keeper& kept, std::size_t best,
-         std::optional<double> impedance)
+  // wanted: the value searched about; goal: what a value's divider is
+  // chosen for (see BestPairsNear).
+  Search(const DividerArms& arms, PairQuantity quantity, double goal, double wanted,
+         const DividerBounds& bounds, std::span<const uint32_t> quantities, Keeper& kept,
+         std::size_t best, std::optional<double> impedance)
       : arms_(arms),
         quantity_(quantity),
         wanted_(wanted),
@@ -258,7 +272,8 @@ class Search {
         totalLow_(bounds.Total.LowEdge()),
         totalHigh_(bounds.Total.HighEdge()),
         best_(best),
-        impedance_(impedance) {}
+        impedance_(impedance),
+        goal_(goal) {}
 
   void Run() {
     const std::span<const Arm> singles = arms_.Singles();
@@ -306,8 +321,8 @@ class Search {
   bool OfferBestPairs() {
     if (std::find(quantities_.begin(), quantities_.end(), 0U) != quantities_.end()) return false;
     const std::vector<DividerPair> pairs =
-        BestPairs(arms_.Parts(), quantity_, wanted_, bounds_, static_cast<int>(best_), impedance_,
-                  quantities_);
+        BestPairsNear(arms_.Parts(), quantity_, goal_, wanted_, bounds_, static_cast<int>(best_),
+                      impedance_, quantities_);
     for (const DividerPair& pair : pairs) {
       Offer(Single(pair.R1), pair.R1, pair.R2, PairValue(quantity_, pair.R1, pair.R2),
             Arm{pair.R2, Single(pair.R2)}, true);
@@ -591,6 +606,7 @@ class Search {
   double reachBar_ = std::numeric_limits<double>::quiet_NaN();  // the bar of the window
   double quotientLow_ = 0.0;
   double quotientHigh_ = std::numeric_limits<double>::infinity();
+  double goal_;
 };
 
 }  // namespace
@@ -648,17 +664,30 @@ std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQua
                                                 double wanted, const DividerBounds& bounds,
                                                 int best, std::optional<double> impedance,
                                                 std::span<const uint32_t> quantities) {
-  if (!QuantityGoal(quantity, wanted).Ok() || best < 1) return {};
+  return BestNetworkDividersNear(arms, quantity, wanted, wanted, bounds, best, impedance,
+                                 quantities);
+}
+
+std::vector<NetworkDivider> BestNetworkDividersNear(const DividerArms& arms, PairQuantity quantity,
+                                                    double wanted, double center,
+                                                    const DividerBounds& bounds, int best,
+                                                    std::optional<double> impedance,
+                                                    std::span<const uint32_t> quantities) {
+  if (!QuantityGoal(quantity, wanted).Ok() || !QuantityGoal(quantity, center).Ok() || best < 1) {
+    return {};
+  }
   if (impedance && !(*impedance > 0.0 && std::isfinite(*impedance))) return {};
   const auto limit = static_cast<std::size_t>(best);
   if (impedance) {
-    DistinctKeeper kept(limit, wanted, *impedance);
-    Search<DistinctKeeper>(arms, quantity, wanted, bounds, quantities, kept, limit, impedance)
+    DistinctKeeper kept(limit, center, *impedance, wanted);
+    Search<DistinctKeeper>(arms, quantity, wanted, center, bounds, quantities, kept, limit,
+                           impedance)
         .Run();
     return kept.BestFirst();
   }
   NominalKeeper kept(limit);
-  Search<NominalKeeper>(arms, quantity, wanted, bounds, quantities, kept, limit, std::nullopt)
+  Search<NominalKeeper>(arms, quantity, wanted, center, bounds, quantities, kept, limit,
+                        std::nullopt)
       .Run();
   return kept.BestFirst();
 }
@@ -668,6 +697,12 @@ Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(const DividerArms& arms,
                                                        const DividerBounds& bounds, int best,
                                                        double tolerance, const DividerStock& stock,
                                                        std::optional<double> impedance) {
+  return SolveNetworkDividerNear(arms, goal, goal.Ratio, bounds, best, tolerance, stock, impedance);
+}
+
+Parsed<std::vector<DividerAnswer>> SolveNetworkDividerNear(
+    const DividerArms& arms, const DividerGoal& goal, double center, const DividerBounds& bounds,
+    int best, double tolerance, const DividerStock& stock, std::optional<double> impedance) {
   using Answers = Parsed<std::vector<DividerAnswer>>;
   if (std::string problem =
           DividerProblem(arms.Parts(), goal, bounds, best, tolerance, stock, impedance);
@@ -679,8 +714,8 @@ Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(const DividerArms& arms,
                                : BandTolerances({arms.Parts().begin(), arms.Parts().end()},
                                                 {stock.Tolerances.begin(), stock.Tolerances.end()});
   std::vector<DividerAnswer> answers;
-  for (const NetworkDivider& d : BestNetworkDividers(arms, goal.Quantity, goal.Ratio, bounds, best,
-                                                     impedance, stock.Quantities)) {
+  for (const NetworkDivider& d : BestNetworkDividersNear(
+           arms, goal.Quantity, goal.Ratio, center, bounds, best, impedance, stock.Quantities)) {
     // Every quantity moves one way with each arm: the ends of the band
     // come from the arms' own ends.
     const NetworkBand r1 = BandOf(d.R1, tolerances);

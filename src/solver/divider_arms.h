@@ -105,6 +105,14 @@ std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQua
                                                 int best,
                                                 std::optional<double> impedance = std::nullopt,
                                                 std::span<const uint32_t> quantities = {});
+// The same of the values nearest `center`, as BestPairsNear: by
+// |center - Value|, then as above, each value's divider (with an
+// impedance) the one BestNetworkDividers for `wanted` picks.
+std::vector<NetworkDivider> BestNetworkDividersNear(const DividerArms& arms, PairQuantity quantity,
+                                                    double wanted, double center,
+                                                    const DividerBounds& bounds, int best,
+                                                    std::optional<double> impedance = std::nullopt,
+                                                    std::span<const uint32_t> quantities = {});
 
 // SolveDivider over dividers of network arms: BestNetworkDividers for the
 // goal, each arm's band from its parts at the ends of their tolerance (the
@@ -114,6 +122,12 @@ std::vector<NetworkDivider> BestNetworkDividers(const DividerArms& arms, PairQua
 Parsed<std::vector<DividerAnswer>> SolveNetworkDivider(
     const DividerArms& arms, const DividerGoal& goal, const DividerBounds& bounds, int best,
     double tolerance, const DividerStock& stock = {},
+    std::optional<double> impedance = std::nullopt);
+// The same of the dividers nearest `center` (BestNetworkDividersNear),
+// their figures against the goal.
+Parsed<std::vector<DividerAnswer>> SolveNetworkDividerNear(
+    const DividerArms& arms, const DividerGoal& goal, double center, const DividerBounds& bounds,
+    int best, double tolerance, const DividerStock& stock = {},
     std::optional<double> impedance = std::nullopt);
 
 }  // namespace ohmpair

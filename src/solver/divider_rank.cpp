@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace ohmpair {
@@ -48,65 +49,155 @@ bool Reachable(PairQuantity quantity, double p) {
   return p > 0;
 }
 
-// The least worst case of any pair whose value lies at least e from the
-// goal g. Below the goal, p <= g - e, its worst case is at least
-// g - lowest(p) >= g - lowest(g - e); above, p >= g + e, at least
-// highest(p) - g >= highest(g + e) - g. A side no value reaches bounds
+// The value whose band, every part at tolerance t, lies evenly about the
+// goal g (lowest + highest = 2 g): the worst case of a value p is
+// max(g - lowest(p), highest(p) - g), which falls up to there and rises
+// after. R1 / R2 and a gain have it in closed form; a divider's ratio is
+// halved down to it, both ends rising with p.
+double EvenValue(PairQuantity quantity, double g, double tolerance) {
+  if (tolerance == 0) return g;
+  const double lo = 1 - tolerance;
+  const double hi = 1 + tolerance;
+  const double spread = lo / hi + hi / lo;
+  switch (quantity) {
+    case PairQuantity::DividerRatio:
+      break;
+    case PairQuantity::Gain:
+      return 1 + 2 * (g - 1) / spread;
+    case PairQuantity::InvertingGain:
+    case PairQuantity::R1OverR2:
+      return 2 * g / spread;
+  }
+  double below = 0, above = 1;
+  for (;;) {
+    const double p = below + (above - below) / 2;
+    if (p <= below || p >= above) break;
+    const BandEnds ends = BandOf(quantity, p, lo, hi);
+    (ends.Lowest + ends.Highest < 2 * g ? below : above) = p;
+  }
+  return above;
+}
+
+// The least worst case against the goal g of any pair whose value lies
+// at least e from c. Below, p <= c - e, its worst case is at least
+// g - lowest(p) >= g - lowest(c - e); above, p >= c + e, at least
+// highest(p) - g >= highest(c + e) - g. A side no value reaches bounds
 // nothing.
-double UnseenBound(PairQuantity quantity, double g, double e, double tolerance) {
+double UnseenBound(PairQuantity quantity, double g, double c, double e, double tolerance) {
   const double lo = 1 - tolerance;
   const double hi = 1 + tolerance;
   double bound = std::numeric_limits<double>::infinity();
-  if (const double p = g - e; Reachable(quantity, p)) {
+  if (const double p = c - e; Reachable(quantity, p)) {
     bound = std::min(bound, g - BandOf(quantity, p, lo, hi).Lowest);
   }
-  if (const double p = g + e; Reachable(quantity, p)) {
+  if (const double p = c + e; Reachable(quantity, p)) {
     bound = std::min(bound, BandOf(quantity, p, lo, hi).Highest - g);
   }
-  return bound - kRounding * (g + e);
+  return bound;
 }
 
-// The worst-case ranking over what `solve` (asked for a count) lists in
-// the nominal order. It holds for arms of networks too: with every part at
-// one tolerance an arm's band is its total's, and a wider tolerance only
-// widens it.
-template <class Solve>
-Parsed<std::vector<DividerAnswer>> RankedByWorstCase(const Solve& solve, const DividerGoal& goal,
-                                                     int best, double tolerance,
-                                                     const DividerStock& stock) {
-  // A pair's band only widens with either part's tolerance, so the
-  // tightest of them bounds every pair's from below.
-  double tightest = tolerance;
-  if (!stock.Tolerances.empty()) {
-    tightest = *std::min_element(stock.Tolerances.begin(), stock.Tolerances.end());
-  }
-  // SolveDivider's first m pairs hold every pair closer to the goal than the
-  // last of them, e away; any other lies at least e away, so its worst case
-  // is at least UnseenBound. When the best-th worst case among the m is
-  // below that, no pair left out can rank among the first best or tie with
-  // the last of them; otherwise m doubles until it exceeds what there is.
-  int asked = best < INT_MAX / 4 ? 2 * best + 8 : INT_MAX;
-  for (;;) {
-    Parsed<std::vector<DividerAnswer>> answers = solve(asked);
+// The one tolerance of every part, if they have one.
+std::optional<double> CommonTolerance(double tolerance, const DividerStock& stock) {
+  if (stock.Tolerances.empty()) return tolerance;
+  const auto [least, most] = std::minmax_element(stock.Tolerances.begin(), stock.Tolerances.end());
+  if (*least != *most) return std::nullopt;
+  return *least;
+}
+
+// SolveDivider's order (and SolveNetworkDivider's, of which two parts an
+// arm is a case) against the goal: the ties of the worst-case order.
+bool NominalBefore(const DividerAnswer& a, const DividerAnswer& b) {
+  const double aError = std::fabs(a.Error), bError = std::fabs(b.Error);
+  if (aError != bError) return aError < bError;
+  const int aParts = a.R1Network.Resistors() + a.R2Network.Resistors();
+  const int bParts = b.R1Network.Resistors() + b.R2Network.Resistors();
+  if (aParts != bParts) return aParts < bParts;
+  if (a.R1 + a.R2 != b.R1 + b.R2) return a.R1 + a.R2 < b.R1 + b.R2;
+  if (a.R1 != b.R1) return a.R1 < b.R1;
+  if (a.R2 != b.R2) return a.R2 < b.R2;
+  if (a.R1Network != b.R1Network) return NetworkText(a.R1Network) < NetworkText(b.R1Network);
+  return NetworkText(a.R2Network) < NetworkText(b.R2Network);
+}
+
+// Where the ranking asks the search to look, and how sure it must be.
+struct Around {
+  double Center;     // the value the search is asked about
+  double Tolerance;  // the parts' tightest, which bounds every band from below
+  double Margin;     // taken off the unseen bound, relative to the figures
+};
+
+// The worst-case ranking over what `solve(center, count)` lists, nearest
+// the center first, with each answer's figures against the goal. Its first
+// m answers hold every value nearer the center than the last of them, e
+// away; any other lies at least e away, so its worst case is at least
+// UnseenBound. When the best-th worst case among the m is below that, no
+// answer left out can rank among the first best or tie with the last of
+// them; otherwise m doubles. Fewer than m answers are all there are only
+// when twice m gives no more: one per value can come a few short of m
+// where values so close that they group lie thick, and a short list
+// taken for all once stopped a ranking at 3,583 values, better ones
+// unseen. An empty first list is all at once.
+template <class SolveNear>
+Parsed<std::vector<DividerAnswer>> RankedByWorstCase(const SolveNear& solve,
+                                                     const DividerGoal& goal, int best,
+                                                     const Around& around) {
+  const double g = goal.Ratio, c = around.Center;
+  const std::size_t want = static_cast<std::size_t>(best);
+  std::size_t shortList = 0;  // the length of the last list that came short, or 0
+  for (int asked = best < INT_MAX / 4 ? 2 * best + 8 : INT_MAX;;
+       asked = asked < INT_MAX / 2 ? 2 * asked : INT_MAX) {
+    Parsed<std::vector<DividerAnswer>> answers = solve(c, asked);
     if (!answers.Ok()) return answers;
     std::vector<DividerAnswer>& list = answers.Value;
-    std::stable_sort(list.begin(), list.end(),
-                     [&goal](const DividerAnswer& a, const DividerAnswer& b) {
-                       return DividerWorstError(a, goal) < DividerWorstError(b, goal);
-                     });
-    const std::size_t want = static_cast<std::size_t>(best);
-    if (list.size() == static_cast<std::size_t>(asked) && asked < INT_MAX) {
-      double e = 0;
-      for (const DividerAnswer& a : list) e = std::max(e, std::fabs(a.Error));
-      if (!(DividerWorstError(list[want - 1], goal) <
-            UnseenBound(goal.Quantity, goal.Ratio, e, tightest))) {
-        asked = asked < INT_MAX / 2 ? 2 * asked : INT_MAX;
-        continue;
-      }
+    std::vector<std::pair<double, std::size_t>> order;  // worst case, place in list
+    order.reserve(list.size());
+    double e = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      order.emplace_back(DividerWorstError(list[i], goal), i);
+      e = std::max(e, std::fabs(c - list[i].Ratio));
     }
-    if (list.size() > want) list.resize(want);
+    std::sort(order.begin(), order.end(), [&list](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return NominalBefore(list[a.second], list[b.second]);
+    });
+    const bool all = asked == INT_MAX ||
+                     (list.size() < static_cast<std::size_t>(asked) && list.size() == shortList);
+    if (list.size() < static_cast<std::size_t>(asked)) shortList = list.size();
+    const bool proven =
+        list.size() >= want &&
+        order[want - 1].first < UnseenBound(goal.Quantity, g, c, e, around.Tolerance) -
+                                    around.Margin * (g + std::fabs(c - g) + e);
+    if (!all && !proven) continue;
+    std::vector<DividerAnswer> ranked;
+    ranked.reserve(std::min(want, order.size()));
+    for (std::size_t i = 0; i < order.size() && i < want; ++i) {
+      ranked.push_back(std::move(list[order[i].second]));
+    }
+    list = std::move(ranked);
     return answers;
   }
+}
+
+// How the ranking looks. With one tolerance for every part an arm's band
+// is its total's (a series-parallel total is of degree one in its parts),
+// so a divider's worst case is a function of its value alone, least at
+// EvenValue: the best by the worst case are the values nearest it, asked
+// of the search about it. Asked about the goal, the ranking of an answer
+// that lies off it (its band evenly about the goal) needs every value
+// nearer the goal than that, hundreds of thousands over four parts. The
+// margin there holds the first best clear of the edge of what was asked
+// by far more than the ulps the dividers of one value differ by, so that
+// each value's dividers are met whole and its answer is the one the
+// search about the goal gives. With tolerances that differ the bands
+// differ too, and the search is about the goal, the tightest tolerance
+// bounding every band from below (a wider one only widens it), the margin
+// the rounding of bands and ratios.
+Around AroundFor(const DividerGoal& goal, double tolerance, const DividerStock& stock) {
+  if (const std::optional<double> common = CommonTolerance(tolerance, stock)) {
+    return {EvenValue(goal.Quantity, goal.Ratio, *common), *common, 1e-9};
+  }
+  const double tightest = *std::min_element(stock.Tolerances.begin(), stock.Tolerances.end());
+  return {goal.Ratio, tightest, kRounding};
 }
 
 }  // namespace
@@ -117,11 +208,15 @@ Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> pa
                                                       double tolerance, DividerRank rank,
                                                       const DividerStock& stock,
                                                       std::optional<double> impedance) {
-  const auto solve = [&](int asked) {
-    return SolveDivider(parts, goal, bounds, asked, tolerance, stock, impedance);
+  const auto solve = [&](double center, int asked) {
+    return SolveDividerNear(parts, goal, center, bounds, asked, tolerance, stock, impedance);
   };
-  if (rank == DividerRank::Nominal || best < 1) return solve(best);
-  return RankedByWorstCase(solve, goal, best, tolerance, stock);
+  if (rank == DividerRank::Nominal || best < 1) return solve(goal.Ratio, best);
+  if (std::string problem = DividerProblem(parts, goal, bounds, best, tolerance, stock, impedance);
+      !problem.empty()) {
+    return Parsed<std::vector<DividerAnswer>>::Bad(problem);
+  }
+  return RankedByWorstCase(solve, goal, best, AroundFor(goal, tolerance, stock));
 }
 
 Parsed<std::vector<DividerAnswer>> SolveDividerRanked(const DividerArms& arms,
@@ -130,11 +225,16 @@ Parsed<std::vector<DividerAnswer>> SolveDividerRanked(const DividerArms& arms,
                                                       double tolerance, DividerRank rank,
                                                       const DividerStock& stock,
                                                       std::optional<double> impedance) {
-  const auto solve = [&](int asked) {
-    return SolveNetworkDivider(arms, goal, bounds, asked, tolerance, stock, impedance);
+  const auto solve = [&](double center, int asked) {
+    return SolveNetworkDividerNear(arms, goal, center, bounds, asked, tolerance, stock, impedance);
   };
-  if (rank == DividerRank::Nominal || best < 1) return solve(best);
-  return RankedByWorstCase(solve, goal, best, tolerance, stock);
+  if (rank == DividerRank::Nominal || best < 1) return solve(goal.Ratio, best);
+  if (std::string problem =
+          DividerProblem(arms.Parts(), goal, bounds, best, tolerance, stock, impedance);
+      !problem.empty()) {
+    return Parsed<std::vector<DividerAnswer>>::Bad(problem);
+  }
+  return RankedByWorstCase(solve, goal, best, AroundFor(goal, tolerance, stock));
 }
 
 }  // namespace ohmpair

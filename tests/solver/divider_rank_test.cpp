@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
+
+#include "values/parts.h"
 
 namespace ohmpair {
 namespace {
@@ -109,6 +114,148 @@ TEST(DividerRank, GainsAndRatiosByTheirWorstCase) {
       }
     }
   }
+}
+
+// Every figure of each answer to the bit, and its arms.
+std::string Rows(const std::vector<DividerAnswer>& answers) {
+  std::string text;
+  char line[512];
+  for (const DividerAnswer& a : answers) {
+    std::snprintf(line, sizeof line, "%a %a %a %a %a %a %a %a %a ", a.R1, a.R2, a.Ratio, a.Error,
+                  a.ErrorPercent, a.MinRatio, a.MaxRatio, a.Vout ? a.Vout->Min : 0.0,
+                  a.Vout ? a.Vout->Max : 0.0);
+    text += line + NetworkText(a.R1Network) + " / " + NetworkText(a.R2Network) + "\n";
+  }
+  return text;
+}
+
+// Every answer the nominal search lists (asked for far more than there
+// are), by the worst case, stably: the documented order taken to its end.
+std::vector<DividerAnswer> ByWorstCase(std::vector<DividerAnswer> all, const DividerGoal& goal) {
+  std::stable_sort(all.begin(), all.end(), [&goal](const auto& a, const auto& b) {
+    return DividerWorstError(a, goal) < DividerWorstError(b, goal);
+  });
+  return all;
+}
+
+// One tolerance for every part makes the worst case a function of the
+// value, which the ranking searches about the value whose band lies evenly
+// about the goal; tolerances that differ keep the search about the goal.
+// Both against every answer ranked so, for every goal kind, two parts and
+// arms of three and four, one answer per value or every scale, and a
+// stock that limits the parts.
+TEST(DividerRank, EveryGoalKindAndStockEqualsEveryAnswerRankedSo) {
+  const std::vector<double> parts = {10,  15,  22,   33,   47,   68,   100,  150,  220,  330,
+                                     470, 680, 1000, 1500, 2200, 3300, 4700, 6800, 10000};
+  const std::vector<double> few = {10, 15, 22, 33, 47, 68, 100, 150};
+  const std::vector<DividerGoal> goals = {
+      RatioGoal(1.0 / 3).Value,
+      RatioGoal(0.5471).Value,
+      RegulatorGoal(3.3, 0.8, 0.79, 0.81).Value,
+      QuantityGoal(PairQuantity::Gain, 7.5).Value,
+      QuantityGoal(PairQuantity::InvertingGain, 2.2).Value,
+      QuantityGoal(PairQuantity::R1OverR2, 0.37).Value,
+  };
+  struct Stocked {
+    const char* name;
+    double tolerance;
+    std::vector<double> tolerances;  // beside the parts, or empty
+    bool limited;                    // one of every third part, two of the rest
+  };
+  const auto beside = [](const std::vector<double>& list, double odd, double even) {
+    std::vector<double> t;
+    for (std::size_t i = 0; i < list.size(); ++i) t.push_back(i % 2 ? odd : even);
+    return t;
+  };
+  const DividerBounds open{{1, 1e9}, std::nullopt, std::nullopt};
+  for (const int resistors : {2, 3, 4}) {
+    const std::vector<double>& list = resistors == 2 ? parts : few;
+    const DividerArms arms(list, resistors);
+    const std::vector<Stocked> stocks = {
+        {"1 %", 0.01, {}, false},
+        {"exact", 0.0, {}, false},
+        {"20 %, limited", 0.2, {}, true},
+        {"2 % each", 0.0, beside(list, 0.02, 0.02), false},
+        {"1 % and 5 %", 0.0, beside(list, 0.01, 0.05), false},
+        {"1 % and 5 %, limited", 0.0, beside(list, 0.05, 0.01), true},
+    };
+    for (const Stocked& stocked : stocks) {
+      std::vector<uint32_t> quantities;
+      for (std::size_t i = 0; stocked.limited && i < list.size(); ++i) {
+        quantities.push_back(i % 3 == 0 ? 1 : 2);
+      }
+      const DividerStock stock{stocked.tolerances, quantities};
+      for (const DividerGoal& goal : goals) {
+        for (const std::optional<double> impedance : {std::optional<double>{}, {150.0}}) {
+          constexpr int kEvery = 1 << 18;
+          const std::vector<DividerAnswer> every = ByWorstCase(
+              resistors == 2
+                  ? SolveDivider(list, goal, open, kEvery, stocked.tolerance, stock, impedance)
+                        .Value
+                  : SolveNetworkDivider(arms, goal, open, kEvery, stocked.tolerance, stock,
+                                        impedance)
+                        .Value,
+              goal);
+          for (const int best : {1, 4, 25}) {
+            SCOPED_TRACE(testing::Message()
+                         << resistors << " parts, " << stocked.name << ", goal " << goal.Ratio
+                         << (impedance ? ", one per value" : "") << ", best " << best);
+            const Parsed<std::vector<DividerAnswer>> got =
+                resistors == 2 ? SolveDividerRanked(list, goal, open, best, stocked.tolerance,
+                                                    DividerRank::WorstCase, stock, impedance)
+                               : SolveDividerRanked(arms, goal, open, best, stocked.tolerance,
+                                                    DividerRank::WorstCase, stock, impedance);
+            ASSERT_TRUE(got.Ok()) << got.Error;
+            const std::size_t count = std::min(every.size(), static_cast<std::size_t>(best));
+            EXPECT_EQ(Rows(got.Value), Rows({every.begin(), every.begin() + count}));
+          }
+        }
+      }
+    }
+  }
+}
+
+// 14.3 / (5.5 || 3.3) and 14.3 / (33 || 2.2) are one value and one total
+// but for the rounding of parts not exact in binary: an ulp apart, both
+// below the goal and above the value the search asks about, where the
+// band lies evenly about the goal. Of the two, one answer per value keeps
+// the one nearer the goal, as the search about the goal would.
+TEST(DividerRank, OnePerValueChoosesAsForTheGoal) {
+  const std::vector<double> parts = {2.2, 3.3, 5.5, 14.3, 33};
+  const DividerArms arms(parts, 3);
+  const DividerBounds open{{1, 1e9}, std::nullopt, std::nullopt};
+  const DividerGoal goal = RatioGoal(0.1262).Value;
+  const double tolerance = 0.05;
+  const std::vector<DividerAnswer> every =
+      ByWorstCase(SolveNetworkDivider(arms, goal, open, 1000, tolerance, {}, 100.0).Value, goal);
+  const Parsed<std::vector<DividerAnswer>> got =
+      SolveDividerRanked(arms, goal, open, 1000, tolerance, DividerRank::WorstCase, {}, 100.0);
+  ASSERT_TRUE(got.Ok()) << got.Error;
+  EXPECT_EQ(Rows(got.Value), Rows(every));
+  EXPECT_NE(Rows(got.Value).find("33 || 2.2"), std::string::npos);
+}
+
+// Exact at tolerance 0, the worst case is the error and the ranking the
+// nominal one. Here one answer per value comes short of the count asked:
+// 1540000 + 1.1 over 18700 is 82.353 but for an ulp, and the networks
+// 1540000 + (R || 1.1) of every large R chain values within 1e-12 of one
+// another into its group, so 14 asked give one. A short list is not taken
+// for all there is until twice as many give no more.
+TEST(DividerRank, AShortListIsNotAllThereIs) {
+  const std::vector<double> parts =
+      SeriesParts({SeriesName::E12, SeriesName::E48}, kDefaultPartRange, {}).Value;
+  const DividerArms arms(parts, 4);
+  DividerBounds bounds;
+  bounds.Total = {33e3, 2e6};
+  const DividerGoal goal = QuantityGoal(PairQuantity::InvertingGain, 82.353).Value;
+  ASSERT_LT(SolveNetworkDivider(arms, goal, bounds, 14, 0.0, {}, 220e3).Value.size(), 14u);
+  std::vector<DividerAnswer> nominal =
+      SolveNetworkDivider(arms, goal, bounds, 1000, 0.0, {}, 220e3).Value;
+  nominal.resize(3);
+  const Parsed<std::vector<DividerAnswer>> got =
+      SolveDividerRanked(arms, goal, bounds, 3, 0.0, DividerRank::WorstCase, {}, 220e3);
+  ASSERT_TRUE(got.Ok()) << got.Error;
+  EXPECT_EQ(Rows(got.Value), Rows(nominal));
 }
 
 // The nominal ranking is SolveDivider's, and both refuse alike.
