@@ -167,13 +167,12 @@ function dividerQuestion() {
   const either = (fine, bad) => pick(good ? fine : [...fine, ...bad]);
   const resistors = either(['', '', '2', '3', '3', '4'], ['1', '5', 'x']);
   const rank = chance(0.3) ? either(['worst', 'worst', 'nominal'], ['best']) : undefined;
-  // Four parts over E192 would take seconds a question, and so would the
-  // worst case of three beyond E24 or of four beyond E6, and some bounds
-  // over three of E192.
-  const worst = rank === 'worst';
+  // Four parts over E192 would take seconds a question, and so would some
+  // bounds over three of E192. The worst case of a series ranks as fast as
+  // the nominal order (its parts share one tolerance).
   const choices = {
-    3: worst ? allSeries.slice(0, 4) : allSeries.slice(0, 6),
-    4: worst ? small.slice(0, 2) : allSeries.slice(0, 6),
+    3: allSeries.slice(0, 6),
+    4: allSeries.slice(0, 6),
   }[resistors] ?? allSeries;
   if (chance(0.8) || resistors === '4') {
     question.series = seriesText(choices);
