@@ -7,7 +7,6 @@
 //   taskset -c 4 build/bench/divider_loop [ROUNDS [CASE]]
 //   node build-web/site/divider_loop.js [ROUNDS [CASE]]
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -25,17 +24,14 @@ constexpr std::array<double, 12> kRatios = {0.8 / 3.3,  0.6 / 1.8, 1.25 / 24.0, 
                                             1.0 / 3.0,  0.1,       0.01,        0.999,
                                             0.8 / 12.0, 1.2 / 5.0, 0.5 / 15.0,  0.123456};
 
-// Nanoseconds per call of one round of `calls` calls, starting at ratio `next`.
+// One round of `calls` calls, starting at ratio `next`.
 double Round(const std::vector<double>& parts, std::optional<double> impedance, int calls,
              std::size_t& next, std::size_t& sink) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) {
+  return bench::NanosPerCall(calls, [&] {
     const DividerGoal goal = RatioGoal(kRatios[next]).Value;
     sink += SolveDivider(parts, goal, DividerBounds{}, 10, 0.01, {}, impedance).Value.size();
     next = (next + 1) % kRatios.size();
-  }
-  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / calls;
+  });
 }
 
 }  // namespace

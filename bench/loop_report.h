@@ -3,12 +3,22 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace ohmpair::bench {
+
+// Nanoseconds per call of `calls` calls of `call`: one round.
+template <class Call>
+double NanosPerCall(int calls, const Call& call) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) call();
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / calls;
+}
 
 // A loop's run from its command line, `[ROUNDS [CASE]]`: ROUNDS rounds a
 // case (15 unless given), and only case CASE (counting from 1 in the order

@@ -7,7 +7,6 @@
 //
 //   taskset -c 4 build/bench/network_loop [ROUNDS [CASE]]
 //   node build-web/site/network_loop.js [ROUNDS [CASE]]
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -33,30 +32,24 @@ std::vector<double> Targets() {
   return targets;
 }
 
-// Nanoseconds per call of one round of `calls` calls, starting at target `next`.
+// One round of `calls` calls, starting at target `next`.
 double Round(const NetworkSolver& solver, const std::vector<double>& targets, int calls,
              std::size_t& next, std::size_t& sink) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) {
+  return bench::NanosPerCall(calls, [&] {
     sink += solver.Solve(targets[next], 10).size();
     next = (next + 1) % targets.size();
-  }
-  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / calls;
+  });
 }
 
 // The same for calls that build their own tables.
 double OneShotRound(const std::vector<double>& parts, int resistors,
                     const std::vector<double>& targets, int calls, std::size_t& next,
                     std::size_t& sink) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) {
+  return bench::NanosPerCall(calls, [&] {
     const NetworkSolver solver = NetworkSolver::Make(parts, {resistors, ShapeFilter::Any}).Value;
     sink += solver.Solve(targets[next], 10).size();
     next = (next + 1) % targets.size();
-  }
-  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / calls;
+  });
 }
 
 }  // namespace

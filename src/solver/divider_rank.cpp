@@ -96,14 +96,6 @@ double UnseenBound(PairQuantity quantity, double g, double c, double e, double t
   return bound;
 }
 
-// The one tolerance of every part, if they have one.
-std::optional<double> CommonTolerance(double tolerance, const DividerStock& stock) {
-  if (stock.Tolerances.empty()) return tolerance;
-  const auto [least, most] = std::minmax_element(stock.Tolerances.begin(), stock.Tolerances.end());
-  if (*least != *most) return std::nullopt;
-  return *least;
-}
-
 // SolveDivider's order (and SolveNetworkDivider's, of which two parts an
 // arm is a case) against the goal: the ties of the worst-case order.
 bool NominalBefore(const DividerAnswer& a, const DividerAnswer& b) {
@@ -193,11 +185,13 @@ Parsed<std::vector<DividerAnswer>> RankedByWorstCase(const SolveNear& solve,
 // bounding every band from below (a wider one only widens it), the margin
 // the rounding of bands and ratios.
 Around AroundFor(const DividerGoal& goal, double tolerance, const DividerStock& stock) {
-  if (const std::optional<double> common = CommonTolerance(tolerance, stock)) {
-    return {EvenValue(goal.Quantity, goal.Ratio, *common), *common, 1e-9};
-  }
-  const double tightest = *std::min_element(stock.Tolerances.begin(), stock.Tolerances.end());
-  return {goal.Ratio, tightest, kRounding};
+  const auto even = [&goal](double common) -> Around {
+    return {EvenValue(goal.Quantity, goal.Ratio, common), common, 1e-9};
+  };
+  if (stock.Tolerances.empty()) return even(tolerance);
+  const auto [least, most] = std::minmax_element(stock.Tolerances.begin(), stock.Tolerances.end());
+  if (*least == *most) return even(*least);
+  return {goal.Ratio, *least, kRounding};
 }
 
 }  // namespace
@@ -212,10 +206,6 @@ Parsed<std::vector<DividerAnswer>> SolveDividerRanked(std::span<const double> pa
     return SolveDividerNear(parts, goal, center, bounds, asked, tolerance, stock, impedance);
   };
   if (rank == DividerRank::Nominal || best < 1) return solve(goal.Ratio, best);
-  if (std::string problem = DividerProblem(parts, goal, bounds, best, tolerance, stock, impedance);
-      !problem.empty()) {
-    return Parsed<std::vector<DividerAnswer>>::Bad(problem);
-  }
   return RankedByWorstCase(solve, goal, best, AroundFor(goal, tolerance, stock));
 }
 
@@ -229,11 +219,6 @@ Parsed<std::vector<DividerAnswer>> SolveDividerRanked(const DividerArms& arms,
     return SolveNetworkDividerNear(arms, goal, center, bounds, asked, tolerance, stock, impedance);
   };
   if (rank == DividerRank::Nominal || best < 1) return solve(goal.Ratio, best);
-  if (std::string problem =
-          DividerProblem(arms.Parts(), goal, bounds, best, tolerance, stock, impedance);
-      !problem.empty()) {
-    return Parsed<std::vector<DividerAnswer>>::Bad(problem);
-  }
   return RankedByWorstCase(solve, goal, best, AroundFor(goal, tolerance, stock));
 }
 
